@@ -1,0 +1,78 @@
+#pragma once
+// Player input as game code reads it: keys (held, went down/up this frame),
+// named axes with smoothing, the pointer/touches (mouse acts as a touch; screen
+// pixels, origin bottom-left, y up), the accelerometer (emulated with keys on
+// desktop) and game controllers mapped onto the same axes. Edges are valid for
+// the whole frame (Update and LateUpdate). Scripted and test input go through the
+// Inject* functions, so they exercise the same paths as real devices.
+#include <string>
+#include <vector>
+
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
+
+namespace engine {
+
+// Keys by name as SDL names them ("W", "Space", "Return", "Left Ctrl", "Up", "C", ...).
+using KeyName = std::string;
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;       // stable while the finger is down; the mouse is finger 0
+    Vector2 position;       // pixels, origin bottom-left
+    Vector2 deltaPosition;  // since last frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    static bool GetKey(const KeyName& key);
+    static bool GetKeyDown(const KeyName& key);
+    static bool GetKeyUp(const KeyName& key);
+    static bool anyKey();
+
+    // Smoothed axis in [-1, 1] ("Horizontal", "Vertical", "Fire2", "Fire3", "Jump",
+    // "Mouse X", "Mouse Y", "Mouse ScrollWheel"); unknown names read 0.
+    static float GetAxis(const std::string& name);
+    static float GetAxisRaw(const std::string& name);
+    static bool GetButton(const std::string& name);
+    static bool GetButtonDown(const std::string& name);
+
+    // Pointer: button 0 is the primary (left mouse or first touch).
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    static Vector2 mousePosition();
+    static int touchCount();
+    static Touch GetTouch(int index);
+    static const std::vector<Touch>& touches();
+
+    // Device acceleration in g; on desktop x is emulated with keys (tilt left/right).
+    static Vector3 acceleration();
+
+    // --- injection (scripts, tests, the autopilot) ---
+    static void InjectKey(const KeyName& key, bool down);
+    // Holds an axis at a raw value until changed (NaN releases it back to the devices).
+    static void InjectAxis(const std::string& name, float value);
+    // Pointer in screen pixels (origin bottom-left): down, move while down, up.
+    static void InjectPointerDown(int fingerId, Vector2 position);
+    static void InjectPointerMove(int fingerId, Vector2 position);
+    static void InjectPointerUp(int fingerId, Vector2 position);
+    static void InjectAcceleration(Vector3 g);
+    static void ResetAll();
+};
+
+// Virtual touch controls: on-screen pads and buttons publish their values here,
+// in a namespace separate from the keyboard axes.
+class VirtualInput {
+public:
+    static float GetAxis(const std::string& name);
+    static void SetAxis(const std::string& name, float value);
+    static bool GetButton(const std::string& name);
+    static bool GetButtonDown(const std::string& name);
+    static void SetButton(const std::string& name, bool down);
+    static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,157 @@
+#include "engine/io/DataFolder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "engine/core/Debug.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kFolderName = "taxi-game";
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+// Every missing component gets 0700: the profile is private to the player.
+void CreateFolder(const std::filesystem::path& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return;
+        throw std::runtime_error("data folder " + folder.string() + " exists but is not a folder");
+    }
+    std::filesystem::path partial;
+    for (const auto& part : folder) {
+        partial /= part;
+        if (::mkdir(partial.c_str(), 0700) == 0) {
+            // The umask may have taken bits away; the folder must still be usable by its owner.
+            ::chmod(partial.c_str(), 0700);
+            continue;
+        }
+        const int error = errno;
+        if (error == EEXIST && ::stat(partial.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        throw std::runtime_error("cannot create the data folder " + folder.string() + ": " + partial.string() +
+                                 ": " + (error == EEXIST ? std::string("exists but is not a folder")
+                                                         : ErrnoText(error)));
+    }
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::path>& flag) {
+    std::filesystem::path folder;
+    if (flag) {
+        if (flag->empty()) throw std::runtime_error("--data-dir was given an empty path");
+        folder = *flag;
+    } else if (const char* xdg = std::getenv("XDG_DATA_HOME");
+               xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
+        // A relative $XDG_DATA_HOME is invalid and is ignored, as the base-directory rules say.
+        folder = std::filesystem::path(xdg) / kFolderName;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        folder = std::filesystem::path(home) / ".local" / "share" / kFolderName;
+    } else {
+        throw std::runtime_error("no data folder: pass --data-dir, or set $XDG_DATA_HOME or $HOME");
+    }
+    std::error_code ec;
+    std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+    if (ec) throw std::runtime_error("data folder " + folder.string() + ": " + ec.message());
+    absolute = absolute.lexically_normal();
+    // lexically_normal keeps a trailing separator as an empty last component.
+    if (!absolute.has_filename() && absolute.has_parent_path() && absolute != absolute.root_path())
+        absolute = absolute.parent_path();
+    CreateFolder(absolute);
+    return absolute;
+}
+
+std::optional<std::string> ReadFileCapped(const std::filesystem::path& file, size_t maxBytes) {
+    // O_NONBLOCK so a FIFO planted under the expected name cannot hang the caller.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> result;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        // The size from fstat is only a hint: the file can grow while we read,
+        // so the cap is enforced on the bytes actually read.
+        std::string bytes;
+        bytes.reserve(std::min<size_t>(static_cast<size_t>(st.st_size), maxBytes));
+        char buffer[64 * 1024];
+        bool ok = true;
+        while (true) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                ok = false;
+                break;
+            }
+            if (n == 0) break;
+            if (bytes.size() + static_cast<size_t>(n) > maxBytes) {
+                ok = false;
+                break;
+            }
+            bytes.append(buffer, static_cast<size_t>(n));
+        }
+        if (ok) result = std::move(bytes);
+    }
+    ::close(fd);
+    return result;
+}
+
+bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes) {
+    static std::atomic<unsigned> counter{0};
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    const std::filesystem::path temp =
+        folder / ("." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                  std::to_string(counter.fetch_add(1)));
+    auto fail = [&](const std::string& step, int error) {
+        Debug::LogWarning("Cannot write " + file.string() + ": " + step + ": " + ErrnoText(error));
+        ::unlink(temp.c_str());
+        return false;
+    };
+
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int error = errno;
+        Debug::LogWarning("Cannot write " + file.string() + ": create " + temp.string() + ": " + ErrnoText(error));
+        return false;
+    }
+    if (!WriteAll(fd, bytes)) {
+        const int error = errno;
+        ::close(fd);
+        return fail("write", error);
+    }
+    if (::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return fail("fsync", error);
+    }
+    if (::close(fd) != 0) return fail("close", errno);
+    if (::rename(temp.c_str(), file.c_str()) != 0) return fail("rename", errno);
+    // The rename itself is only durable once the folder is synced.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#include "engine/io/detail/SqliteDb.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+namespace engine::detail {
+
+bool SqliteDb::Error::IsDamagedFile() const {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+SqliteDb::SqliteDb(const std::filesystem::path& file) {
+    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        Close();
+        throw Error(rc, "cannot open " + file.string() + ": " + message);
+    }
+    sqlite3_extended_result_codes(db, 1);
+}
+
+SqliteDb::~SqliteDb() { Close(); }
+
+SqliteDb::SqliteDb(SqliteDb&& other) noexcept : db(std::exchange(other.db, nullptr)) {}
+
+SqliteDb& SqliteDb::operator=(SqliteDb&& other) noexcept {
+    if (this != &other) {
+        Close();
+        db = std::exchange(other.db, nullptr);
+    }
+    return *this;
+}
+
+void SqliteDb::Exec(const char* sql) {
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        std::string text = message ? message : sqlite3_errstr(rc);
+        sqlite3_free(message);
+        throw Error(rc, std::string(sql) + ": " + text);
+    }
+}
+
+void SqliteDb::Check(int rc, const char* what) const {
+    if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return;
+    throw Error(rc, std::string(what) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+}
+
+void SqliteDb::Close() {
+    // close_v2 stays safe even if a statement outlived us by mistake: the
+    // connection closes once the last statement is finalised.
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+}
+
+}  // namespace engine::detail

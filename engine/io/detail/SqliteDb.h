@@ -1,0 +1,46 @@
+#pragma once
+// An owned SQLite connection. Errors surface as SqliteDb::Error so callers can
+// tell a file that is not a database (or is damaged) from one that cannot be
+// reached at all, which need different handling.
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+struct sqlite3;
+
+namespace engine::detail {
+
+class SqliteDb {
+public:
+    class Error : public std::runtime_error {
+    public:
+        Error(int code, const std::string& what) : std::runtime_error(what), code(code) {}
+        int Code() const { return code; }
+        // SQLITE_NOTADB or SQLITE_CORRUPT: the bytes are not a usable database.
+        bool IsDamagedFile() const;
+
+    private:
+        int code;
+    };
+
+    SqliteDb() = default;
+    // Opens (and creates if missing) the file for reading and writing. Throws Error.
+    explicit SqliteDb(const std::filesystem::path& file);
+    ~SqliteDb();
+    SqliteDb(SqliteDb&& other) noexcept;
+    SqliteDb& operator=(SqliteDb&& other) noexcept;
+    SqliteDb(const SqliteDb&) = delete;
+    SqliteDb& operator=(const SqliteDb&) = delete;
+
+    sqlite3* Handle() const { return db; }
+    // Runs fixed SQL text written in this code base (never text built from data). Throws Error.
+    void Exec(const char* sql);
+    // Throws Error for a failed result code, with the connection's message.
+    void Check(int rc, const char* what) const;
+    void Close();
+
+private:
+    sqlite3* db = nullptr;
+};
+
+}  // namespace engine::detail

@@ -1,0 +1,546 @@
+#include "engine/io/PrefsStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cfloat>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Debug.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Debug;
+using engine::LogLevel;
+using engine::PrefsStore;
+using Value = std::variant<int, float, std::string>;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+class PrefsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int counter = 0;
+        folder = fs::temp_directory_path() /
+                 ("taxi-prefs-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        Debug::ClearCaptured();
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path File() const { return folder / "prefs.db"; }
+
+    // Copies moved aside, without their SQLite sidecar files.
+    std::vector<fs::path> Aside() const {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(folder)) {
+            const std::string name = e.path().filename().string();
+            if (name.find(".corrupt-") == std::string::npos) continue;
+            if (name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal")) continue;
+            out.push_back(e.path());
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    static bool ErrorLineNames(const fs::path& a, const fs::path& b) {
+        for (const auto& line : Debug::Captured())
+            if (line.level == LogLevel::Error && line.text.find(a.string()) != std::string::npos &&
+                line.text.find(b.string()) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    static bool AnyError() {
+        for (const auto& line : Debug::Captured())
+            if (line.level == LogLevel::Error) return true;
+        return false;
+    }
+
+    fs::path folder;
+};
+
+std::string ReadBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Runs SQL against a file directly, to build files the store did not write.
+void Sql(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+void Put(PrefsStore& store, const std::string& key, const Value& v) {
+    if (const int* i = std::get_if<int>(&v)) store.SetInt(key, *i);
+    else if (const float* f = std::get_if<float>(&v)) store.SetFloat(key, *f);
+    else store.SetString(key, std::get<std::string>(v));
+}
+
+// Reads with the getter matching the default's type.
+Value Read(const PrefsStore& store, const std::string& key, const Value& def) {
+    if (const int* i = std::get_if<int>(&def)) return store.GetInt(key, *i);
+    if (const float* f = std::get_if<float>(&def)) return store.GetFloat(key, *f);
+    return store.GetString(key, std::get<std::string>(def));
+}
+
+// An entry as text, floats by their bits, so NaN and -0 compare exactly.
+std::string Describe(const PrefsStore::Entry& e) {
+    std::string key = e.key.size() > 60 ? e.key.substr(0, 20) + "...(" + std::to_string(e.key.size()) + ")" : e.key;
+    switch (e.type) {
+        case PrefsStore::Entry::Type::Int: return key + " int " + std::to_string(e.i);
+        case PrefsStore::Entry::Type::Float: {
+            uint32_t bits;
+            std::memcpy(&bits, &e.f, sizeof bits);
+            return key + " float " + std::to_string(bits);
+        }
+        case PrefsStore::Entry::Type::String:
+            return key + " string " + std::to_string(e.s.size()) + ":" + e.s.substr(0, 40);
+    }
+    return key;
+}
+
+std::vector<std::string> Describe(const std::vector<PrefsStore::Entry>& entries) {
+    std::vector<std::string> out;
+    for (const auto& e : entries) out.push_back(Describe(e));
+    return out;
+}
+
+TEST(PrefsStoreDefaults, ImplicitDefaultsForAbsentKeys) {
+    PrefsStore store(fs::path{});  // memory only
+    EXPECT_EQ(store.GetInt("Missing"), 0);
+    EXPECT_EQ(store.GetFloat("Missing"), 0.f);
+    EXPECT_EQ(store.GetString("Missing"), "");
+    EXPECT_FALSE(store.HasKey("Missing"));
+    store.SetInt("Present", 0);
+    EXPECT_TRUE(store.HasKey("Present"));
+    EXPECT_FALSE(store.HasKey("present")) << "keys are case-sensitive";
+    store.DeleteKey("Present");
+    EXPECT_FALSE(store.HasKey("Present"));
+    EXPECT_EQ(store.GetInt("Present", 7), 7);
+}
+
+TEST_F(PrefsStoreTest, ReadsGiveDefaultsOnlyWhenAbsentAndConvertNumbers) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        std::optional<Value> earlier;  // written first, then replaced by `stored`
+        std::optional<Value> stored;   // nullopt: the key is absent
+        Value def;                     // its type picks the getter
+        Value expected;
+    };
+    const std::vector<Case> cases = {
+        {"absent int", {}, {}, 7, 7},
+        {"absent float", {}, {}, 2.5f, 2.5f},
+        {"absent string", {}, {}, std::string("d"), std::string("d")},
+        {"stored zero is not absent", {}, 0, 7, 0},
+        {"stored empty string is not absent", {}, std::string(), std::string("d"), std::string()},
+        {"stored 0.0 is not absent", {}, 0.f, 3.5f, 0.f},
+        {"float 1.0 read as int", {}, 1.f, 9, 1},
+        {"int 1 read as float", {}, 1, 9.f, 1.f},
+        {"int 0 read as float", {}, 0, 9.f, 0.f},
+        {"float 0.6 truncates", {}, 0.6f, 9, 0},
+        {"float -0.6 truncates toward zero", {}, -0.6f, 9, 0},
+        {"float -1.9 truncates toward zero", {}, -1.9f, 9, -1},
+        {"float 2.99 truncates", {}, 2.99f, 9, 2},
+        {"float above int range saturates", {}, 3e9f, 9, INT_MAX},
+        {"float below int range saturates", {}, -3e9f, 9, INT_MIN},
+        {"infinity saturates", {}, inf, 9, INT_MAX},
+        {"minus infinity saturates", {}, -inf, 9, INT_MIN},
+        {"NaN read as int gives the default", {}, nan, 9, 9},
+        {"INT_MAX read as float", {}, INT_MAX, 0.f, 2147483648.f},
+        {"string read as int gives the default", {}, std::string("5"), 3, 3},
+        {"string read as float gives the default", {}, std::string("2.5"), 1.f, 1.f},
+        {"int read as string gives the default", {}, 5, std::string("d"), std::string("d")},
+        {"float read as string gives the default", {}, 5.f, std::string("d"), std::string("d")},
+        {"int replaced by a string", 5, std::string("x"), 9, 9},
+        {"string replaced by a float", std::string("x"), 2.5f, 0, 2},
+        {"float replaced by an int", 2.5f, 4, std::string("d"), std::string("d")},
+    };
+    auto key = [](size_t i) { return "Key" + std::to_string(i); };
+    {
+        PrefsStore store(File());
+        for (size_t i = 0; i < cases.size(); ++i) {
+            if (cases[i].earlier) Put(store, key(i), *cases[i].earlier);
+            if (cases[i].stored) Put(store, key(i), *cases[i].stored);
+        }
+        for (size_t i = 0; i < cases.size(); ++i)
+            EXPECT_EQ(Read(store, key(i), cases[i].def), cases[i].expected) << cases[i].name << " (live)";
+    }
+    // Types must survive the file too: SQLite's column affinities must not turn 1.0 into 1 or "5" into 5.
+    PrefsStore reopened(File());
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(Read(reopened, key(i), cases[i].def), cases[i].expected) << cases[i].name << " (reopened)";
+}
+
+TEST_F(PrefsStoreTest, EveryKindOfValueSurvivesReopen) {
+    std::vector<std::string> expected;
+    {
+        PrefsStore store(File());
+        store.SetInt("Coins", 1500);
+        store.SetFloat("Volume", 0.75f);
+        store.SetString("Name", "Taxi \xC3\xBC driver");
+        store.SetInt("Min", INT_MIN);
+        store.SetInt("Max", INT_MAX);
+        store.SetFloat("Big", FLT_MAX);
+        store.SetFloat("Inf", std::numeric_limits<float>::infinity());
+        store.SetFloat("NaN", std::numeric_limits<float>::quiet_NaN());
+        store.SetFloat("Tiny", std::numeric_limits<float>::denorm_min());
+        store.SetString("Empty", "");
+        store.SetString("Nul", std::string("a\0b", 3));
+        store.SetString("Longest", std::string(PrefsStore::kMaxStringBytes, 'x'));
+        store.SetString("Robert'); DROP TABLE prefs;--", "quotes are data");
+        store.SetInt("", 3);
+        store.SetInt(std::string(PrefsStore::kMaxKeyBytes, 'k'), 4);
+        store.SetInt("case", 1);
+        store.SetInt("Case", 2);
+        store.SetInt("Deleted", 1);
+        store.Save();
+        store.DeleteKey("Deleted");
+        store.SetInt("Retyped", 1);
+        store.SetString("Retyped", "now text");
+        expected = Describe(store.Dump());
+    }
+    EXPECT_EQ(Describe(PrefsStore(File()).Dump()), expected);
+    EXPECT_FALSE(AnyError());
+}
+
+TEST_F(PrefsStoreTest, DeleteAllClearsCommittedAndUnsavedKeys) {
+    {
+        PrefsStore store(File());
+        store.SetInt("Committed", 1);
+        store.Save();
+        store.SetInt("Unsaved", 2);
+        store.DeleteAll();
+        store.SetInt("After", 3);
+    }
+    PrefsStore reopened(File());
+    EXPECT_EQ(Describe(reopened.Dump()), std::vector<std::string>{"After int 3"});
+}
+
+// A second store on the same file sees only what was committed.
+TEST_F(PrefsStoreTest, WritesReachTheFileWithoutClosing) {
+    struct Case {
+        const char* name;
+        bool save;  // else: only wait for the background writer
+    };
+    for (const Case& c : {Case{"Save()", true}, Case{"background writer", false}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        PrefsStore store(File());
+        store.SetInt("Coins", 42);
+        store.SetString("Car", "Yellow");
+        if (c.save) store.Save();
+        else std::this_thread::sleep_for(PrefsStore::kCommitWindow * 4);
+        PrefsStore other(File());
+        EXPECT_EQ(other.GetInt("Coins"), 42);
+        EXPECT_EQ(other.GetString("Car"), "Yellow");
+    }
+}
+
+TEST_F(PrefsStoreTest, WritesMadeDuringCommitsAreNotLost) {
+    // Writes are paced so that background commits (and a Save) keep running
+    // while they are made, as in a running game; the values are large enough
+    // for each commit to take a while.
+    constexpr int kKeys = 300, kRounds = 4;
+    auto value = [](int v) { return std::to_string(v) + std::string(4096, '.'); };
+    {
+        PrefsStore store(File());
+        for (int round = 0; round < kRounds; ++round) {
+            for (int k = 0; k < kKeys; ++k) {
+                store.SetString("K" + std::to_string(k), value(round * kKeys + k));
+                std::this_thread::sleep_for(100us);
+            }
+            if (round == 1) store.Save();
+        }
+    }
+    PrefsStore reopened(File());
+    for (int k = 0; k < kKeys; ++k)
+        ASSERT_EQ(reopened.GetString("K" + std::to_string(k)), value((kRounds - 1) * kKeys + k)) << "key K" << k;
+}
+
+TEST_F(PrefsStoreTest, BurstsAreBatchedAndUnchangedValuesCostNoCommit) {
+    PrefsStore store(File());
+    for (int i = 0; i < 2000; ++i) store.SetInt("Stat" + std::to_string(i), i);
+    std::this_thread::sleep_for(PrefsStore::kCommitWindow * 3);
+    const uint64_t afterBurst = store.GetStats().commits;
+    EXPECT_GE(afterBurst, 1u);
+    EXPECT_LE(afterBurst, 2u) << "a burst of writes should be one transaction, not one per write";
+
+    for (int frame = 0; frame < 10; ++frame)
+        for (int i = 0; i < 2000; ++i) store.SetInt("Stat" + std::to_string(i), i);
+    std::this_thread::sleep_for(PrefsStore::kCommitWindow * 3);
+    EXPECT_EQ(store.GetStats().commits, afterBurst) << "rewriting the same values must not touch the disk";
+}
+
+TEST_F(PrefsStoreTest, RefusesWhatItCouldNotReadBack) {
+    PrefsStore store(File());
+    store.SetString("Note", "kept");
+    store.SetString("Note", std::string(PrefsStore::kMaxStringBytes + 1, 'x'));
+    store.SetInt(std::string(PrefsStore::kMaxKeyBytes + 1, 'k'), 1);
+    EXPECT_EQ(store.GetString("Note"), "kept");
+    EXPECT_EQ(store.Dump().size(), 1u);
+    EXPECT_TRUE(AnyError());
+}
+
+std::string RandomBytes(size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string bytes(n, '\0');
+    for (char& c : bytes) c = static_cast<char>(rng());
+    return bytes;
+}
+
+TEST_F(PrefsStoreTest, AFileThatIsNotAStoreIsMovedAsideAndAFreshStoreStarts) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        bool movedAside;
+    };
+    auto realStore = [](const fs::path& f) {
+        PrefsStore store(f);
+        for (int i = 0; i < 200; ++i) store.SetString("Text" + std::to_string(i), std::string(1000, 'a' + i % 26));
+    };
+    const std::vector<Case> cases = {
+        {"garbage bytes", [](const fs::path& f) { WriteBytes(f, RandomBytes(8192, 1)); }, true},
+        {"a short text file", [](const fs::path& f) { WriteBytes(f, "coins=100\n"); }, true},
+        {"a database with another schema",
+         [](const fs::path& f) {
+             Sql(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT); INSERT INTO prefs VALUES('a', 'b');");
+         },
+         true},
+        {"a store with an extra trigger",
+         [&](const fs::path& f) {
+             realStore(f);
+             Sql(f, "CREATE TRIGGER t AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END;");
+         },
+         true},
+        {"a store of a newer schema version",
+         [&](const fs::path& f) {
+             realStore(f);
+             Sql(f, "UPDATE meta SET value = 2 WHERE name = 'schema_version';");
+         },
+         true},
+        {"a truncated store",
+         [&](const fs::path& f) {
+             realStore(f);
+             fs::resize_file(f, fs::file_size(f) / 2);
+         },
+         true},
+        {"a store with a damaged page",
+         [&](const fs::path& f) {
+             realStore(f);
+             std::string bytes = ReadBytes(f);
+             ASSERT_GT(bytes.size(), 3 * 4096u);
+             bytes.replace(2 * 4096, 4096, RandomBytes(4096, 2));
+             WriteBytes(f, bytes);
+         },
+         true},
+        {"an empty file", [](const fs::path& f) { WriteBytes(f, ""); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
+        c.make(File());
+        const std::string original = ReadBytes(File());
+        Debug::ClearCaptured();
+        {
+            PrefsStore store(File());
+            EXPECT_TRUE(store.IsPersistent());
+            EXPECT_TRUE(store.Dump().empty());
+            store.SetInt("Fresh", 1);
+        }
+        const auto aside = Aside();
+        if (c.movedAside) {
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(ReadBytes(aside[0]), original) << "the copy set aside must be the file as it was";
+            EXPECT_TRUE(aside[0].filename().string().starts_with("prefs.db.corrupt-"));
+            EXPECT_TRUE(ErrorLineNames(File(), aside[0])) << "the error line names both paths";
+        } else {
+            EXPECT_TRUE(aside.empty());
+            EXPECT_FALSE(AnyError());
+        }
+        Debug::ClearCaptured();
+        PrefsStore reopened(File());
+        EXPECT_EQ(reopened.GetInt("Fresh"), 1) << "the fresh store is a working store";
+        EXPECT_EQ(Aside().size(), aside.size());
+        EXPECT_FALSE(AnyError());
+    }
+}
+
+TEST_F(PrefsStoreTest, ACopySetAsideIsNeverOverwritten) {
+    const std::string first = RandomBytes(4096, 3), second = RandomBytes(4096, 4);
+    WriteBytes(File(), first);
+    { PrefsStore store(File()); }
+    WriteBytes(File(), second);  // damaged again within the same second
+    { PrefsStore store(File()); }
+    const auto aside = Aside();
+    ASSERT_EQ(aside.size(), 2u);
+    std::vector<std::string> contents = {ReadBytes(aside[0]), ReadBytes(aside[1])};
+    std::sort(contents.begin(), contents.end());
+    std::vector<std::string> expected = {first, second};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(contents, expected);
+}
+
+TEST_F(PrefsStoreTest, BadRowsAreSkippedAndTheRestLoads) {
+    { PrefsStore store(File()); }
+    const std::string longKey(PrefsStore::kMaxKeyBytes + 1, 'k');
+    const std::string longText(PrefsStore::kMaxStringBytes + 1, 's');
+    Sql(File(),
+        "INSERT INTO prefs(key, type, ival, fval, sval) VALUES"
+        " ('GoodInt', 0, 42, NULL, NULL),"
+        " ('GoodFloat', 1, NULL, 2.5, NULL),"
+        " ('GoodString', 2, NULL, NULL, 'hi'),"
+        " ('FloatWithoutValue', 1, NULL, NULL, NULL),"  // how NaN is stored
+        " ('" + longKey + "', 0, 1, NULL, NULL),"
+        " ('LongString', 2, NULL, NULL, '" + longText + "'),"
+        " ('UnknownType', 7, 1, 1.0, 'x'),"
+        " ('TypeAsText', 'int', 1, NULL, NULL),"
+        " ('IntOutOfRange', 0, 1099511627776, NULL, NULL),"
+        " ('IntAsText', 0, 'abc', NULL, NULL),"
+        " ('IntAsReal', 0, 1.5, NULL, NULL),"
+        " ('FloatOutOfRange', 1, NULL, 1e300, NULL),"
+        " ('FloatAsText', 1, NULL, 'abc', NULL),"
+        " ('StringMissing', 2, NULL, NULL, NULL),"
+        " (X'00FF', 0, 1, NULL, NULL);");
+    {
+        PrefsStore store(File());
+        std::vector<std::string> keys;
+        for (const auto& e : store.Dump()) keys.push_back(e.key);
+        EXPECT_EQ(keys, (std::vector<std::string>{"FloatWithoutValue", "GoodFloat", "GoodInt", "GoodString"}));
+        EXPECT_TRUE(std::isnan(store.GetFloat("FloatWithoutValue")));
+        EXPECT_EQ(store.GetInt("GoodInt"), 42);
+        EXPECT_EQ(store.GetFloat("GoodFloat"), 2.5f);
+        EXPECT_EQ(store.GetString("GoodString"), "hi");
+        EXPECT_TRUE(Debug::Contains("skipped"));
+        store.SetInt("GoodInt", 43);
+    }
+    EXPECT_TRUE(Aside().empty()) << "bad rows are not a bad file";
+    EXPECT_EQ(PrefsStore(File()).GetInt("GoodInt"), 43);
+}
+
+// The child writes and is killed with SIGKILL; everything written longer than
+// the commit window before the kill must be in the file, and the file must be
+// a valid store.
+TEST_F(PrefsStoreTest, SurvivesKillNine) {
+    constexpr int kMaxKeys = 100000;
+    struct Shared {
+        std::atomic<int> written;
+        std::atomic<int64_t> doneAt[kMaxKeys];  // steady clock, ns, after SetInt returned
+    };
+    static_assert(std::atomic<int64_t>::is_always_lock_free);
+    auto* shared = static_cast<Shared*>(
+        mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(shared, MAP_FAILED);
+    auto nowNs = [] { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); };
+
+    struct Case {
+        const char* name;
+        int keys;                // written 1 ms apart; a pause follows if pauseMs > 0
+        int pauseMs;             // then one more write and the kill right after it
+        int killAfterMs;         // when pauseMs == 0: killed this long after the start, while writing
+        std::chrono::milliseconds slack;  // extra allowance for a loaded machine
+    };
+    const std::vector<Case> cases = {
+        {"killed right after a write that follows a pause", 200, 150, 0, 0ms},
+        {"killed while writing (1)", kMaxKeys, 0, 250, 100ms},
+        {"killed while writing (2)", kMaxKeys, 0, 330, 100ms},
+        {"killed while writing (3)", kMaxKeys, 0, 410, 100ms},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        shared->written = 0;
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            PrefsStore store(File());
+            for (int i = 0; i < c.keys; ++i) {
+                store.SetInt("Key" + std::to_string(i), i);
+                shared->doneAt[i] = nowNs();
+                shared->written = i + 1;
+                if (c.pauseMs == 0) std::this_thread::sleep_for(200us);
+                else std::this_thread::sleep_for(1ms);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.pauseMs));
+            store.SetInt("Last", 1);
+            if (write(ready[1], "x", 1) != 1) _exit(3);
+            while (true) std::this_thread::sleep_for(1s);
+        }
+        close(ready[1]);
+        if (c.pauseMs > 0) {
+            char byte;
+            ASSERT_EQ(read(ready[0], &byte, 1), 1);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.killAfterMs));
+        }
+        const int64_t killedAt = nowNs();
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(ready[0]);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child must die by the kill";
+
+        const int written = shared->written;
+        const int64_t oldEnough =
+            killedAt - std::chrono::duration_cast<std::chrono::nanoseconds>(PrefsStore::kCommitWindow + c.slack).count();
+        Debug::ClearCaptured();
+        PrefsStore reopened(File());
+        EXPECT_TRUE(Aside().empty()) << "the file must still be a valid store";
+        EXPECT_FALSE(AnyError());
+        int mustSurvive = 0, missing = 0;
+        for (int i = 0; i < written; ++i) {
+            const int v = reopened.GetInt("Key" + std::to_string(i), -1);
+            if (v != -1) {
+                EXPECT_EQ(v, i);
+            }
+            if (shared->doneAt[i] <= oldEnough) {
+                ++mustSurvive;
+                if (v == -1) ++missing;
+            }
+        }
+        EXPECT_GT(mustSurvive, 0);
+        EXPECT_EQ(missing, 0) << "of " << mustSurvive << " writes older than the window (" << written << " written)";
+    }
+    munmap(shared, sizeof(Shared));
+}
+
+}  // namespace
