@@ -18,7 +18,9 @@ namespace {
 
 constexpr const char* kFolderName = "taxi-game";
 
-std::string ErrnoText(int error) { return std::strerror(error); }
+std::string ErrnoText(int error) {
+    return std::strerror(error);
+}
 
 // Every missing component gets 0700: the profile is private to the player.
 void CreateFolder(const std::filesystem::path& folder) {
@@ -37,9 +39,9 @@ void CreateFolder(const std::filesystem::path& folder) {
         }
         const int error = errno;
         if (error == EEXIST && ::stat(partial.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
-        throw std::runtime_error("cannot create the data folder " + folder.string() + ": " + partial.string() +
-                                 ": " + (error == EEXIST ? std::string("exists but is not a folder")
-                                                         : ErrnoText(error)));
+        throw std::runtime_error(
+            "cannot create the data folder " + folder.string() + ": " + partial.string() + ": " +
+            (error == EEXIST ? std::string("exists but is not a folder") : ErrnoText(error)));
     }
 }
 
@@ -130,7 +132,8 @@ bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes) 
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         const int error = errno;
-        Debug::LogWarning("Cannot write " + file.string() + ": create " + temp.string() + ": " + ErrnoText(error));
+        Debug::LogWarning("Cannot write " + file.string() + ": create " + temp.string() + ": " +
+                          ErrnoText(error));
         return false;
     }
     if (!WriteAll(fd, bytes)) {

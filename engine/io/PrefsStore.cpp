@@ -3,11 +3,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <cctype>
 #include <ctime>
 #include <limits>
 #include <set>
@@ -64,7 +64,8 @@ struct NotAStore {
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -157,7 +158,8 @@ int FloatToInt(float f, int def) {
     return static_cast<int>(d);
 }
 
-bool SameValue(const std::variant<int, float, std::string>& a, const std::variant<int, float, std::string>& b) {
+bool SameValue(const std::variant<int, float, std::string>& a,
+               const std::variant<int, float, std::string>& b) {
     if (a.index() != b.index()) return false;
     if (const float* fa = std::get_if<float>(&a)) {
         // Bitwise, so NaN matches NaN and -0 differs from 0: both are stored as given.
@@ -242,8 +244,8 @@ std::unique_ptr<PrefsStore::Database> PrefsStore::OpenDatabase(bool& notAStore, 
         d->begin = SqliteStatement(h, "BEGIN IMMEDIATE");
         d->commit = SqliteStatement(h, "COMMIT");
         d->rollback = SqliteStatement(h, "ROLLBACK");
-        d->upsert =
-            SqliteStatement(h, "INSERT OR REPLACE INTO prefs(key, type, ival, fval, sval) VALUES(?1, ?2, ?3, ?4, ?5)");
+        d->upsert = SqliteStatement(
+            h, "INSERT OR REPLACE INTO prefs(key, type, ival, fval, sval) VALUES(?1, ?2, ?3, ?4, ?5)");
         d->remove = SqliteStatement(h, "DELETE FROM prefs WHERE key = ?1");
         d->clear = SqliteStatement(h, "DELETE FROM prefs");
         d->checkpoint = SqliteStatement(h, "PRAGMA wal_checkpoint(PASSIVE)");
@@ -285,13 +287,14 @@ void PrefsStore::MoveAside(const std::string& problem) {
         std::filesystem::rename(from, WithSuffix(aside, s), ec);
         if (ec) {
             Debug::LogError("Preferences: " + file.string() + " is not a valid store (" + problem +
-                            "); moved it aside to " + aside.string() + " but could not move " + from.string() +
-                            " (" + ec.message() + "); this session's preferences are kept in memory only");
+                            "); moved it aside to " + aside.string() + " but could not move " +
+                            from.string() + " (" + ec.message() +
+                            "); this session's preferences are kept in memory only");
             return;
         }
     }
-    Debug::LogError("Preferences: " + file.string() + " is not a valid store (" + problem + "); moved it aside to " +
-                    aside.string() + " and started a fresh profile");
+    Debug::LogError("Preferences: " + file.string() + " is not a valid store (" + problem +
+                    "); moved it aside to " + aside.string() + " and started a fresh profile");
 
     bool notAStore = false;
     std::string again;
@@ -308,8 +311,8 @@ void PrefsStore::Load(Database& d) {
     size_t bad = 0, rowNumber = 0;
     auto skip = [&](const std::string& why) {
         if (++bad <= kLoggedBadRows)
-            Debug::LogWarning("Preferences: skipped row " + std::to_string(rowNumber) + " of " + file.string() +
-                              ": " + why);
+            Debug::LogWarning("Preferences: skipped row " + std::to_string(rowNumber) + " of " +
+                              file.string() + ": " + why);
     };
     while (rows.Step()) {
         ++rowNumber;
@@ -354,7 +357,8 @@ void PrefsStore::Load(Database& d) {
         values.insert_or_assign(std::string(key), std::move(*value));
     }
     if (bad > kLoggedBadRows)
-        Debug::LogWarning("Preferences: skipped " + std::to_string(bad) + " bad rows of " + file.string() + " in all");
+        Debug::LogWarning("Preferences: skipped " + std::to_string(bad) + " bad rows of " + file.string() +
+                          " in all");
 }
 
 int PrefsStore::GetInt(const std::string& key, int def) const {
@@ -380,11 +384,19 @@ std::string PrefsStore::GetString(const std::string& key, const std::string& def
     return def;
 }
 
-void PrefsStore::SetInt(const std::string& key, int value) { Store(key, value); }
-void PrefsStore::SetFloat(const std::string& key, float value) { Store(key, value); }
-void PrefsStore::SetString(const std::string& key, const std::string& value) { Store(key, value); }
+void PrefsStore::SetInt(const std::string& key, int value) {
+    Store(key, value);
+}
+void PrefsStore::SetFloat(const std::string& key, float value) {
+    Store(key, value);
+}
+void PrefsStore::SetString(const std::string& key, const std::string& value) {
+    Store(key, value);
+}
 
-bool PrefsStore::HasKey(const std::string& key) const { return values.count(key) != 0; }
+bool PrefsStore::HasKey(const std::string& key) const {
+    return values.count(key) != 0;
+}
 
 void PrefsStore::DeleteKey(const std::string& key) {
     if (values.erase(key)) Schedule(key, std::nullopt);
@@ -443,7 +455,9 @@ void PrefsStore::Schedule(const std::string& key, std::optional<Value> value) {
     if (wasEmpty) wake.notify_one();
 }
 
-void PrefsStore::Save() { Flush(true); }
+void PrefsStore::Save() {
+    Flush(true);
+}
 
 void PrefsStore::WriterLoop() {
     std::unique_lock lock(stateMutex);
@@ -508,7 +522,8 @@ void PrefsStore::Flush(bool durable) {
                 if (!pending.clearAll) {
                     if (pending.Empty()) firstPendingAt = Clock::now();
                     pending.clearAll = batch.clearAll;
-                    for (auto& [key, value] : batch.changes) pending.changes.try_emplace(key, std::move(value));
+                    for (auto& [key, value] : batch.changes)
+                        pending.changes.try_emplace(key, std::move(value));
                 }
                 retryAt = Clock::now() + kRetryDelay;
             }
@@ -552,7 +567,8 @@ void PrefsStore::Commit(const Batch& batch) {
                 // since SQLite keeps integral reals as integers.
                 if (!std::isnan(*f)) d.upsert.Bind(4, static_cast<double>(*f));
             } else {
-                d.upsert.Bind(2, int64_t{kTypeString}).Bind(5, std::string_view(std::get<std::string>(*value)));
+                d.upsert.Bind(2, int64_t{kTypeString})
+                    .Bind(5, std::string_view(std::get<std::string>(*value)));
             }
             d.upsert.Step();
             d.upsert.Reset();
@@ -602,6 +618,8 @@ PrefsStore::Stats PrefsStore::GetStats() const {
     return stats;
 }
 
-bool PrefsStore::IsPersistent() const { return database != nullptr; }
+bool PrefsStore::IsPersistent() const {
+    return database != nullptr;
+}
 
 }  // namespace engine

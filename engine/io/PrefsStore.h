@@ -36,11 +36,11 @@ public:
     };
 
     struct Stats {
-        uint64_t commits = 0;         // transactions written, by the writer and by Save()
-        uint64_t failedCommits = 0;   // rolled back; their changes are retried
+        uint64_t commits = 0;        // transactions written, by the writer and by Save()
+        uint64_t failedCommits = 0;  // rolled back; their changes are retried
         double lastCommitMs = 0.0;
         double maxCommitMs = 0.0;
-        double totalCommitMs = 0.0;   // for a mean over `commits`
+        double totalCommitMs = 0.0;  // for a mean over `commits`
     };
 
     // Longest a write may stay only in memory before it is on disk.

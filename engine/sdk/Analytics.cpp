@@ -66,7 +66,8 @@ void WriteLine(AnalyticsState& s, const AnalyticsEvent& event) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             if (!s.writeFailed)
-                Debug::LogError("Analytics: cannot append to " + s.file.string() + ": " + std::strerror(errno));
+                Debug::LogError("Analytics: cannot append to " + s.file.string() + ": " +
+                                std::strerror(errno));
             s.writeFailed = true;
             return;
         }
@@ -104,7 +105,8 @@ void Analytics::Initialize(const std::string& settingsNote) {
         if (s.initialized) return;
         s.initialized = true;
     }
-    Debug::Log("Analytics initialised" + (settingsNote.empty() ? std::string() : " (" + Cap(settingsNote) + ")"));
+    Debug::Log("Analytics initialised" +
+               (settingsNote.empty() ? std::string() : " (" + Cap(settingsNote) + ")"));
 }
 
 bool Analytics::IsInitialized() {
@@ -127,7 +129,8 @@ void Analytics::NewProgressionEvent(ProgressionStatus status, std::string progre
     Record(std::move(e));
 }
 
-void Analytics::NewProgressionEvent(ProgressionStatus status, std::string progression01, std::string progression02) {
+void Analytics::NewProgressionEvent(ProgressionStatus status, std::string progression01,
+                                    std::string progression02) {
     AnalyticsEvent e;
     e.kind = "progression";
     e.status = static_cast<int>(status);

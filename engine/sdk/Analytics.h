@@ -17,14 +17,41 @@ namespace engine {
 
 // The integer codes are part of the event format; never renumber them.
 enum class ProgressionStatus {
-    Undefined = 0, Start = 1, Complete = 2, Fail = 3, Purchase = 4, Button = 5, ScreenProgression = 6
+    Undefined = 0,
+    Start = 1,
+    Complete = 2,
+    Fail = 3,
+    Purchase = 4,
+    Button = 5,
+    ScreenProgression = 6
 };
-enum class ErrorSeverity { Undefined = 0, Debug = 1, Info = 2, Warning = 3, Error = 4, Critical = 5, Custom = 6 };
+enum class ErrorSeverity {
+    Undefined = 0,
+    Debug = 1,
+    Info = 2,
+    Warning = 3,
+    Error = 4,
+    Critical = 5,
+    Custom = 6
+};
 enum class AdAction {
-    Undefined = 0, Clicked = 1, Show = 2, FailedShow = 3, RewardReceived = 4, Request = 5, Loaded = 6
+    Undefined = 0,
+    Clicked = 1,
+    Show = 2,
+    FailedShow = 3,
+    RewardReceived = 4,
+    Request = 5,
+    Loaded = 6
 };
 enum class AdType {
-    Undefined = 0, Video = 1, RewardedVideo = 2, Playable = 3, Interstitial = 4, OfferWall = 5, Banner = 6, AppOpen = 7
+    Undefined = 0,
+    Video = 1,
+    RewardedVideo = 2,
+    Playable = 3,
+    Interstitial = 4,
+    OfferWall = 5,
+    Banner = 6,
+    AppOpen = 7
 };
 
 // One event as it was recorded. Only the fields of its kind are meaningful:
@@ -61,7 +88,8 @@ public:
     static void SetClock(std::function<double()> clock);
 
     static void NewProgressionEvent(ProgressionStatus status, std::string progression01);
-    static void NewProgressionEvent(ProgressionStatus status, std::string progression01, std::string progression02);
+    static void NewProgressionEvent(ProgressionStatus status, std::string progression01,
+                                    std::string progression02);
     static void NewAdEvent(AdAction action, AdType type, std::string sdkName, std::string placement);
     static void NewErrorEvent(ErrorSeverity severity, std::string message);
     static void NewDesignEvent(std::string eventId);

@@ -35,8 +35,10 @@ protected:
         fs::remove_all(root);
     }
     static void SetEnv(const std::string& name, const std::optional<std::string>& value) {
-        if (value) ::setenv(name.c_str(), value->c_str(), 1);
-        else ::unsetenv(name.c_str());
+        if (value)
+            ::setenv(name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
     }
     static void Write(const fs::path& p, const std::string& bytes) {
         std::ofstream(p, std::ios::binary) << bytes;
@@ -60,13 +62,14 @@ TEST_F(DataFolderTest, ResolvesFlagThenXdgThenHomeAndCreatesIt0700) {
     struct Case {
         const char* name;
         std::optional<std::string> flag, xdg, home;  // relative to root unless noted
-        std::string expected;                       // relative to root
+        std::string expected;                        // relative to root
     };
     const std::vector<Case> cases = {
         {"flag wins", "flag/dir", "xdg", "home", "flag/dir"},
         {"XDG_DATA_HOME", std::nullopt, "xdg/data", "home", "xdg/data/taxi-game"},
         {"empty XDG_DATA_HOME is unset", std::nullopt, "", "home", "home/.local/share/taxi-game"},
-        {"relative XDG_DATA_HOME is ignored", std::nullopt, "!relative", "home", "home/.local/share/taxi-game"},
+        {"relative XDG_DATA_HOME is ignored", std::nullopt, "!relative", "home",
+         "home/.local/share/taxi-game"},
         {"no XDG_DATA_HOME", std::nullopt, std::nullopt, "home", "home/.local/share/taxi-game"},
         {"trailing separator", "flag/slash/", std::nullopt, "home", "flag/slash"},
     };
@@ -80,7 +83,8 @@ TEST_F(DataFolderTest, ResolvesFlagThenXdgThenHomeAndCreatesIt0700) {
         SCOPED_TRACE(c.name);
         SetEnv("XDG_DATA_HOME", resolve(c.xdg));
         SetEnv("HOME", resolve(c.home));
-        const std::optional<fs::path> flag = c.flag ? std::optional<fs::path>(*resolve(c.flag)) : std::nullopt;
+        const std::optional<fs::path> flag =
+            c.flag ? std::optional<fs::path>(*resolve(c.flag)) : std::nullopt;
         const fs::path folder = engine::ResolveDataFolder(flag);
         EXPECT_EQ(folder, root / c.expected);
         struct stat st {};

@@ -104,9 +104,12 @@ void Sql(const fs::path& file, const std::string& sql) {
 }
 
 void Put(PrefsStore& store, const std::string& key, const Value& v) {
-    if (const int* i = std::get_if<int>(&v)) store.SetInt(key, *i);
-    else if (const float* f = std::get_if<float>(&v)) store.SetFloat(key, *f);
-    else store.SetString(key, std::get<std::string>(v));
+    if (const int* i = std::get_if<int>(&v))
+        store.SetInt(key, *i);
+    else if (const float* f = std::get_if<float>(&v))
+        store.SetFloat(key, *f);
+    else
+        store.SetString(key, std::get<std::string>(v));
 }
 
 // Reads with the getter matching the default's type.
@@ -118,9 +121,11 @@ Value Read(const PrefsStore& store, const std::string& key, const Value& def) {
 
 // An entry as text, floats by their bits, so NaN and -0 compare exactly.
 std::string Describe(const PrefsStore::Entry& e) {
-    std::string key = e.key.size() > 60 ? e.key.substr(0, 20) + "...(" + std::to_string(e.key.size()) + ")" : e.key;
+    std::string key =
+        e.key.size() > 60 ? e.key.substr(0, 20) + "...(" + std::to_string(e.key.size()) + ")" : e.key;
     switch (e.type) {
-        case PrefsStore::Entry::Type::Int: return key + " int " + std::to_string(e.i);
+        case PrefsStore::Entry::Type::Int:
+            return key + " int " + std::to_string(e.i);
         case PrefsStore::Entry::Type::Float: {
             uint32_t bits;
             std::memcpy(&bits, &e.f, sizeof bits);
@@ -264,8 +269,10 @@ TEST_F(PrefsStoreTest, WritesReachTheFileWithoutClosing) {
         PrefsStore store(File());
         store.SetInt("Coins", 42);
         store.SetString("Car", "Yellow");
-        if (c.save) store.Save();
-        else std::this_thread::sleep_for(PrefsStore::kCommitWindow * 4);
+        if (c.save)
+            store.Save();
+        else
+            std::this_thread::sleep_for(PrefsStore::kCommitWindow * 4);
         PrefsStore other(File());
         EXPECT_EQ(other.GetInt("Coins"), 42);
         EXPECT_EQ(other.GetString("Car"), "Yellow");
@@ -290,7 +297,8 @@ TEST_F(PrefsStoreTest, WritesMadeDuringCommitsAreNotLost) {
     }
     PrefsStore reopened(File());
     for (int k = 0; k < kKeys; ++k)
-        ASSERT_EQ(reopened.GetString("K" + std::to_string(k)), value((kRounds - 1) * kKeys + k)) << "key K" << k;
+        ASSERT_EQ(reopened.GetString("K" + std::to_string(k)), value((kRounds - 1) * kKeys + k))
+            << "key K" << k;
 }
 
 TEST_F(PrefsStoreTest, BurstsAreBatchedAndUnchangedValuesCostNoCommit) {
@@ -332,14 +340,16 @@ TEST_F(PrefsStoreTest, AFileThatIsNotAStoreIsMovedAsideAndAFreshStoreStarts) {
     };
     auto realStore = [](const fs::path& f) {
         PrefsStore store(f);
-        for (int i = 0; i < 200; ++i) store.SetString("Text" + std::to_string(i), std::string(1000, 'a' + i % 26));
+        for (int i = 0; i < 200; ++i)
+            store.SetString("Text" + std::to_string(i), std::string(1000, 'a' + i % 26));
     };
     const std::vector<Case> cases = {
         {"garbage bytes", [](const fs::path& f) { WriteBytes(f, RandomBytes(8192, 1)); }, true},
         {"a short text file", [](const fs::path& f) { WriteBytes(f, "coins=100\n"); }, true},
         {"a database with another schema",
          [](const fs::path& f) {
-             Sql(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT); INSERT INTO prefs VALUES('a', 'b');");
+             Sql(f,
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT); INSERT INTO prefs VALUES('a', 'b');");
          },
          true},
         {"a store with an extra trigger",
@@ -401,6 +411,27 @@ TEST_F(PrefsStoreTest, AFileThatIsNotAStoreIsMovedAsideAndAFreshStoreStarts) {
     }
 }
 
+// Not a bad file but an unreachable one: nothing may be moved or created,
+// and the session still runs on a memory-only store.
+TEST_F(PrefsStoreTest, AnUnreachableFileLeavesTheStoreInMemoryOnly) {
+    fs::create_directory(folder / "a-folder");
+    for (const fs::path& path : {folder / "missing" / "prefs.db", folder / "a-folder"}) {
+        SCOPED_TRACE(path.string());
+        Debug::ClearCaptured();
+        {
+            PrefsStore store(path);
+            EXPECT_FALSE(store.IsPersistent());
+            store.SetInt("Coins", 5);
+            EXPECT_EQ(store.GetInt("Coins"), 5);
+            store.Save();
+        }
+        EXPECT_TRUE(ErrorLineNames(path, path));
+        EXPECT_TRUE(Aside().empty());
+        EXPECT_FALSE(fs::exists(folder / "missing"));
+        EXPECT_TRUE(fs::is_directory(folder / "a-folder"));
+    }
+}
+
 TEST_F(PrefsStoreTest, ACopySetAsideIsNeverOverwritten) {
     const std::string first = RandomBytes(4096, 3), second = RandomBytes(4096, 4);
     WriteBytes(File(), first);
@@ -426,22 +457,27 @@ TEST_F(PrefsStoreTest, BadRowsAreSkippedAndTheRestLoads) {
         " ('GoodFloat', 1, NULL, 2.5, NULL),"
         " ('GoodString', 2, NULL, NULL, 'hi'),"
         " ('FloatWithoutValue', 1, NULL, NULL, NULL),"  // how NaN is stored
-        " ('" + longKey + "', 0, 1, NULL, NULL),"
-        " ('LongString', 2, NULL, NULL, '" + longText + "'),"
-        " ('UnknownType', 7, 1, 1.0, 'x'),"
-        " ('TypeAsText', 'int', 1, NULL, NULL),"
-        " ('IntOutOfRange', 0, 1099511627776, NULL, NULL),"
-        " ('IntAsText', 0, 'abc', NULL, NULL),"
-        " ('IntAsReal', 0, 1.5, NULL, NULL),"
-        " ('FloatOutOfRange', 1, NULL, 1e300, NULL),"
-        " ('FloatAsText', 1, NULL, 'abc', NULL),"
-        " ('StringMissing', 2, NULL, NULL, NULL),"
-        " (X'00FF', 0, 1, NULL, NULL);");
+        " ('" +
+            longKey +
+            "', 0, 1, NULL, NULL),"
+            " ('LongString', 2, NULL, NULL, '" +
+            longText +
+            "'),"
+            " ('UnknownType', 7, 1, 1.0, 'x'),"
+            " ('TypeAsText', 'int', 1, NULL, NULL),"
+            " ('IntOutOfRange', 0, 1099511627776, NULL, NULL),"
+            " ('IntAsText', 0, 'abc', NULL, NULL),"
+            " ('IntAsReal', 0, 1.5, NULL, NULL),"
+            " ('FloatOutOfRange', 1, NULL, 1e300, NULL),"
+            " ('FloatAsText', 1, NULL, 'abc', NULL),"
+            " ('StringMissing', 2, NULL, NULL, NULL),"
+            " (X'00FF', 0, 1, NULL, NULL);");
     {
         PrefsStore store(File());
         std::vector<std::string> keys;
         for (const auto& e : store.Dump()) keys.push_back(e.key);
-        EXPECT_EQ(keys, (std::vector<std::string>{"FloatWithoutValue", "GoodFloat", "GoodInt", "GoodString"}));
+        EXPECT_EQ(keys,
+                  (std::vector<std::string>{"FloatWithoutValue", "GoodFloat", "GoodInt", "GoodString"}));
         EXPECT_TRUE(std::isnan(store.GetFloat("FloatWithoutValue")));
         EXPECT_EQ(store.GetInt("GoodInt"), 42);
         EXPECT_EQ(store.GetFloat("GoodFloat"), 2.5f);
@@ -466,13 +502,15 @@ TEST_F(PrefsStoreTest, SurvivesKillNine) {
     auto* shared = static_cast<Shared*>(
         mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     ASSERT_NE(shared, MAP_FAILED);
-    auto nowNs = [] { return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count(); };
+    auto nowNs = [] {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+    };
 
     struct Case {
         const char* name;
-        int keys;                // written 1 ms apart; a pause follows if pauseMs > 0
-        int pauseMs;             // then one more write and the kill right after it
-        int killAfterMs;         // when pauseMs == 0: killed this long after the start, while writing
+        int keys;         // written 1 ms apart; a pause follows if pauseMs > 0
+        int pauseMs;      // then one more write and the kill right after it
+        int killAfterMs;  // when pauseMs == 0: killed this long after the start, while writing
         std::chrono::milliseconds slack;  // extra allowance for a loaded machine
     };
     const std::vector<Case> cases = {
@@ -497,8 +535,10 @@ TEST_F(PrefsStoreTest, SurvivesKillNine) {
                 store.SetInt("Key" + std::to_string(i), i);
                 shared->doneAt[i] = nowNs();
                 shared->written = i + 1;
-                if (c.pauseMs == 0) std::this_thread::sleep_for(200us);
-                else std::this_thread::sleep_for(1ms);
+                if (c.pauseMs == 0)
+                    std::this_thread::sleep_for(200us);
+                else
+                    std::this_thread::sleep_for(1ms);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(c.pauseMs));
             store.SetInt("Last", 1);
@@ -521,7 +561,8 @@ TEST_F(PrefsStoreTest, SurvivesKillNine) {
 
         const int written = shared->written;
         const int64_t oldEnough =
-            killedAt - std::chrono::duration_cast<std::chrono::nanoseconds>(PrefsStore::kCommitWindow + c.slack).count();
+            killedAt -
+            std::chrono::duration_cast<std::chrono::nanoseconds>(PrefsStore::kCommitWindow + c.slack).count();
         Debug::ClearCaptured();
         PrefsStore reopened(File());
         EXPECT_TRUE(Aside().empty()) << "the file must still be a valid store";
@@ -538,7 +579,8 @@ TEST_F(PrefsStoreTest, SurvivesKillNine) {
             }
         }
         EXPECT_GT(mustSurvive, 0);
-        EXPECT_EQ(missing, 0) << "of " << mustSurvive << " writes older than the window (" << written << " written)";
+        EXPECT_EQ(missing, 0) << "of " << mustSurvive << " writes older than the window (" << written
+                              << " written)";
     }
     munmap(shared, sizeof(Shared));
 }

@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,13 +73,16 @@ TEST_F(AnalyticsTest, EachEventIsOneLineWithExactlyItsKindsKeys) {
          {{"kind", "progression"}, {"status", 3}, {"progression01", "City"}, {"progression02", ""}}},
         {[] { Analytics::NewProgressionEvent(ProgressionStatus::ScreenProgression, "Garage"); },
          {{"kind", "progression"}, {"status", 6}, {"progression01", "Garage"}}},
-        {[] { Analytics::NewAdEvent(AdAction::RewardReceived, AdType::RewardedVideo, "local", "garage_coins"); },
+        {[] {
+             Analytics::NewAdEvent(AdAction::RewardReceived, AdType::RewardedVideo, "local", "garage_coins");
+         },
          {{"kind", "ad"}, {"action", 4}, {"type", 2}, {"sdk", "local"}, {"placement", "garage_coins"}}},
         {[] { Analytics::NewAdEvent(AdAction::Loaded, AdType::AppOpen, "", ""); },
          {{"kind", "ad"}, {"action", 6}, {"type", 7}, {"sdk", ""}, {"placement", ""}}},
         {[] { Analytics::NewErrorEvent(ErrorSeverity::Critical, "quote \" backslash \\ newline \n tab \t"); },
          {{"kind", "error"}, {"severity", 5}, {"message", "quote \" backslash \\ newline \n tab \t"}}},
-        {[] { Analytics::NewDesignEvent("Garage:Paint:Red"); }, {{"kind", "design"}, {"event", "Garage:Paint:Red"}}},
+        {[] { Analytics::NewDesignEvent("Garage:Paint:Red"); },
+         {{"kind", "design"}, {"event", "Garage:Paint:Red"}}},
     };
     for (const Case& c : cases) c.send();
 
@@ -121,7 +124,8 @@ TEST_F(AnalyticsTest, EventsBeforeTheFileIsAttachedAreWrittenThenInOrder) {
         ids.push_back(j.value("event", ""));
         seqs.push_back(j.value("seq", 0u));
     }
-    EXPECT_EQ(ids, (std::vector<std::string>{"EarlierRun", "BeforeInitialize", "BeforeAttach", "AfterAttach"}));
+    EXPECT_EQ(ids,
+              (std::vector<std::string>{"EarlierRun", "BeforeInitialize", "BeforeAttach", "AfterAttach"}));
     EXPECT_EQ(seqs, (std::vector<uint64_t>{1, 1, 2, 3})) << "the file is appended to, never truncated";
     EXPECT_EQ(Analytics::Events().size(), 3u);
 }
@@ -135,10 +139,18 @@ TEST_F(AnalyticsTest, ConcurrentSendersGetUniqueIncreasingSeqAndWholeLines) {
             for (int i = 0; i < kPerThread; ++i) {
                 const std::string id = "T" + std::to_string(t) + ":" + std::to_string(i);
                 switch (i % 4) {
-                    case 0: Analytics::NewDesignEvent(id); break;
-                    case 1: Analytics::NewAdEvent(AdAction::Show, AdType::Banner, "local", id); break;
-                    case 2: Analytics::NewErrorEvent(ErrorSeverity::Info, id); break;
-                    case 3: Analytics::NewProgressionEvent(ProgressionStatus::Start, id, id); break;
+                    case 0:
+                        Analytics::NewDesignEvent(id);
+                        break;
+                    case 1:
+                        Analytics::NewAdEvent(AdAction::Show, AdType::Banner, "local", id);
+                        break;
+                    case 2:
+                        Analytics::NewErrorEvent(ErrorSeverity::Info, id);
+                        break;
+                    case 3:
+                        Analytics::NewProgressionEvent(ProgressionStatus::Start, id, id);
+                        break;
                 }
             }
         });

@@ -84,7 +84,8 @@ void RunPrefsBench() {
     }
 
     std::printf(
-        "prefs: %.0f writes/s (SetInt, %zu keys); batch commits %llu in 1 s of frames, mean %.3f ms, max %.3f ms; "
+        "prefs: %.0f writes/s (SetInt, %zu keys); batch commits %llu in 1 s of frames, mean %.3f ms, max "
+        "%.3f ms; "
         "Save mean %.3f ms, max %.3f ms (%d saves)\n",
         writesPerSecond, kKeys, static_cast<unsigned long long>(batches), batchMean, after.maxCommitMs,
         saveTotal / kSaves, saveMax, kSaves);

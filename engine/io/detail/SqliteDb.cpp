@@ -16,12 +16,14 @@ SqliteDb::SqliteDb(const std::filesystem::path& file) {
     if (rc != SQLITE_OK) {
         std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         Close();
-        throw Error(rc, "cannot open " + file.string() + ": " + message);
+        throw Error(rc, message);
     }
     sqlite3_extended_result_codes(db, 1);
 }
 
-SqliteDb::~SqliteDb() { Close(); }
+SqliteDb::~SqliteDb() {
+    Close();
+}
 
 SqliteDb::SqliteDb(SqliteDb&& other) noexcept : db(std::exchange(other.db, nullptr)) {}
 
