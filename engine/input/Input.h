@@ -52,6 +52,8 @@ public:
     static Vector3 acceleration();
 
     // --- injection (scripts, tests, the autopilot) ---
+    // Injected events are queued and applied at the start of the next frame, by
+    // InputService, in the order they were made. Main thread only.
     static void InjectKey(const KeyName& key, bool down);
     // Holds an axis at a raw value until changed (NaN releases it back to the devices).
     static void InjectAxis(const std::string& name, float value);
@@ -59,12 +61,15 @@ public:
     static void InjectPointerDown(int fingerId, Vector2 position);
     static void InjectPointerMove(int fingerId, Vector2 position);
     static void InjectPointerUp(int fingerId, Vector2 position);
+    // Holds the accelerometer at `g` until changed (a NaN component releases it).
     static void InjectAcceleration(Vector3 g);
+    // Forgets every key, pointer, axis and injection (InputService does this when created).
     static void ResetAll();
 };
 
 // Virtual touch controls: on-screen pads and buttons publish their values here,
-// in a namespace separate from the keyboard axes.
+// in a namespace separate from the keyboard axes. A button press reads as
+// GetButtonDown for the whole frame after the one it was pressed in.
 class VirtualInput {
 public:
     static float GetAxis(const std::string& name);

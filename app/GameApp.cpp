@@ -1,0 +1,115 @@
+#include "app/GameApp.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+
+#include "app/Platform.h"
+#include "app/Telemetry.h"
+#include "content/game/GameScenes.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/Prefs.h"
+#include "engine/io/PrefsStore.h"
+#include "engine/sdk/Analytics.h"
+
+GameApp::GameApp(Options options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() {
+    engine_.reset();  // quit: unload everything, final commit through the prefs service
+    engine::Prefs::Use(nullptr);
+    prefs_.reset();
+    engine::Analytics::AttachFile({});
+    engine::Debug::AttachFile({});
+}
+
+bool GameApp::SetUp() {
+    dataDir_ = engine::ResolveDataFolder(options_.dataDir ? std::optional<std::filesystem::path>(*options_.dataDir)
+                                                          : std::nullopt);
+    engine::Debug::AttachFile(dataDir_ / "debug.log");
+    prefs_ = std::make_unique<engine::PrefsStore>(dataDir_ / "profile.db");
+    engine::Prefs::Use(prefs_.get());
+    engine::Analytics::AttachFile(dataDir_ / "analytics.jsonl");
+    engine::Application::SetPersistentDataPath(dataDir_.string());
+
+    bool displayPresent = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    windowed_ = !options_.headless && displayPresent && platform::WindowSupported();
+    if (!options_.headless && !windowed_)
+        std::cerr << "taxi: " << (displayPresent ? "no window support in this build" : "no display")
+                  << "; running headless\n";
+    engine::Application::SetHeadless(!windowed_);
+
+    engine::EngineConfig config;
+    config.seed = options_.seed;
+    engine_ = std::make_unique<engine::Engine>(config);
+    engine::Analytics::SetClock([] {
+        engine::Engine* e = engine::Engine::TryCurrent();
+        return e ? e->clock().time : 0.0;
+    });
+    AddServices();
+    content::RegisterGameScenes(engine_->scenes());
+    return true;
+}
+
+void GameApp::AddServices() {
+    engine_->AddService(std::make_unique<engine::PrefsService>());
+    platform::AddPlatformServices(*engine_, windowed_, options_);
+}
+
+int GameApp::Run() {
+    if (!SetUp()) return 1;
+    std::string first;
+    if (options_.scene) {
+        if (!engine_->scenes().IsRegistered(*options_.scene)) {
+            std::cerr << "taxi: unknown scene '" << *options_.scene << "'\n";
+            return 2;
+        }
+        first = *options_.scene;
+        // Started past the splash: create what the first scene would have created.
+        content::CreatePersistentServices();
+    } else {
+        first = engine_->scenes().NameOfBuildIndex(0);
+    }
+    engine_->scenes().LoadSceneNow(first);
+    if (!platform::StartDriver(*engine_, options_)) return 2;
+    return Loop();
+}
+
+int GameApp::Loop() {
+    std::unique_ptr<Telemetry> telemetry;
+    if (options_.telemetry) {
+        telemetry = std::make_unique<Telemetry>(*options_.telemetry, platform::MakeTelemetryProbe());
+        if (!telemetry->ok()) {
+            std::cerr << "taxi: cannot write telemetry to '" << *options_.telemetry << "'\n";
+            return 2;
+        }
+    }
+    bool screenshotTaken = false;
+    double elapsed = 0;  // frame time since start; ends the run even while the game is paused
+    auto last = std::chrono::steady_clock::now();
+    while (!engine_->quitRequested()) {
+        auto frameStart = std::chrono::steady_clock::now();
+        double dt = options_.fixedDt;
+        if (windowed_) {
+            dt = std::chrono::duration<double>(frameStart - last).count();
+            if (dt <= 0) dt = 1e-4;
+        }
+        last = frameStart;
+        engine_->Frame(dt);
+        elapsed += dt;
+        double frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+        if (telemetry) telemetry->AfterFrame(frameMs);
+        if (options_.screenshot && !screenshotTaken && engine::Time::time() + 1e-9 >= options_.screenshotAt) {
+            screenshotTaken = platform::SaveScreenshot(*options_.screenshot);
+            if (!screenshotTaken) {
+                std::cerr << "taxi: could not write the screenshot '" << *options_.screenshot << "'\n";
+                return 1;
+            }
+        }
+        if (options_.seconds && elapsed + 1e-9 >= *options_.seconds) break;
+    }
+    return 0;
+}

@@ -1,0 +1,41 @@
+#include "app/Telemetry.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/io/Prefs.h"
+
+Telemetry::Telemetry(const std::string& path, TelemetryProbe probe) : out_(path, std::ios::trunc), probe_(std::move(probe)) {}
+
+void Telemetry::AfterFrame(double frameMs) {
+    frameMsSum_ += frameMs;
+    ++frames_;
+    while (engine::Time::time() + 1e-9 >= nextAt_) {
+        Write();
+        nextAt_ += 1.0;
+    }
+}
+
+void Telemetry::Write() {
+    nlohmann::json j;
+    j["t"] = engine::Time::time();
+    nlohmann::json scenes = nlohmann::json::array();
+    for (engine::Scene* s : engine::Engine::Current().scenes().LoadedScenes()) scenes.push_back(s->name());
+    j["scenes"] = scenes;
+    j["time_scale"] = engine::Time::timeScale();
+    j["frame_ms"] = frames_ ? frameMsSum_ / frames_ : 0.0;
+    float x, y, z, speed;
+    if (probe_.player && probe_.player(x, y, z, speed))
+        j["player"] = {{"x", x}, {"y", y}, {"z", z}, {"speed", speed}};
+    else
+        j["player"] = nullptr;
+    j["traffic"] = probe_.traffic ? probe_.traffic() : 0;
+    j["pedestrians"] = probe_.pedestrians ? probe_.pedestrians() : 0;
+    j["coins"] = engine::Prefs::GetInt("Coins");
+    out_ << j.dump() << '\n';
+    out_.flush();
+    frameMsSum_ = 0;
+    frames_ = 0;
+}

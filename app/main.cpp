@@ -1,0 +1,39 @@
+// taxi: the game and its tools (see UsageText for the command line).
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/Bench.h"
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+#include "app/ProfileTool.h"
+#include "engine/io/DataFolder.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = ParseCommandLine(args, error);
+    if (!options) {
+        std::cerr << "taxi: " << error << "\n" << UsageText();
+        return 2;
+    }
+    try {
+        switch (options->command) {
+            case Options::Command::Help: std::cout << UsageText(); return 0;
+            case Options::Command::Bench: return RunBench(options->args);
+            case Options::Command::Profile: {
+                auto dir = engine::ResolveDataFolder(options->dataDir ? std::optional<std::filesystem::path>(*options->dataDir)
+                                                                      : std::nullopt);
+                return RunProfileTool(dir, options->args);
+            }
+            case Options::Command::Play: {
+                GameApp app(*options);
+                return app.Run();
+            }
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "taxi: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,18 @@
+#include "content/game/GameScenes.h"
+#include "engine/core/GameObject.h"
+#include "game/analytics/firebasecall.h"
+#include "game/data/DatabaseManager.h"
+#include "game/data/GameConstants.h"
+#include "game/menu/SoundManager.h"
+
+namespace content {
+
+void CreatePersistentServices() {
+    // The event bridge first: everything after it may send log events.
+    engine::GameObject::Create("firebasecall")->AddComponent<firebasecall>();
+    auto* db = engine::GameObject::Create("DatabaseManager")->AddComponent<DatabaseManager>();
+    db->moreGamesURL = GameConstants::_MoreApps;
+    engine::GameObject::Create("SoundManager")->AddComponent<SoundManager>();
+}
+
+}  // namespace content

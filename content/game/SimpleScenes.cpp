@@ -1,0 +1,14 @@
+#include "content/game/GameScenes.h"
+#include "engine/core/GameObject.h"
+
+namespace content {
+
+void BuildMainMenu(engine::Scene&) { engine::GameObject::Create("MainMenuRoot"); }
+
+void BuildLoadScreen(engine::Scene&) { engine::GameObject::Create("LoadScreenRoot"); }
+
+void BuildStuntLevel(engine::Scene&) { engine::GameObject::Create("StuntLevelRoot"); }
+
+void BuildNumberedLevels(engine::Scene&) { engine::GameObject::Create("NumberedLevelsRoot"); }
+
+}  // namespace content

@@ -1,0 +1,31 @@
+#pragma once
+// Keeps built navigation meshes in a folder (the data folder's cache), one
+// file per input named after the input's content hash, so a city is built once
+// and loaded in milliseconds afterwards. A file that is missing, damaged or of
+// another version is rebuilt and replaced in one step (temporary file, then
+// rename). Safe to call from a worker thread.
+#include <filesystem>
+#include <memory>
+
+#include "engine/nav/NavBuildInput.h"
+#include "engine/nav/NavMesh.h"
+
+namespace engine {
+
+class NavMeshCache {
+public:
+    struct Result {
+        std::unique_ptr<NavMesh> mesh;  // null only when the input itself is malformed
+        bool loadedFromCache = false;
+        std::filesystem::path file;     // <folder>/navmesh-<hash>.bin
+    };
+
+    // `<folder>/navmesh-<16 hex digits>.bin` for this input.
+    static std::filesystem::path CacheFile(const NavBuildInput& input, const std::filesystem::path& folder);
+    // Loads the cached mesh when the file is valid and was made from this
+    // input; otherwise builds and writes it. Failing to write is logged and
+    // still returns the built mesh.
+    static Result LoadOrBuild(const NavBuildInput& input, const std::filesystem::path& folder);
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#include "engine/nav/NavigationService.h"
+
+#include "engine/core/Time.h"
+#include "engine/nav/detail/NavCrowd.h"
+
+namespace engine {
+
+NavigationService::NavigationService(int initialCapacity)
+    : crowd_(std::make_unique<detail::NavCrowd>(initialCapacity)) {}
+
+NavigationService::~NavigationService() = default;
+
+void NavigationService::AfterLateUpdate() { Step(Time::deltaTime()); }
+
+void NavigationService::Quit() { crowd_->Release(); }
+
+void NavigationService::Step(float seconds) { crowd_->Step(seconds); }
+
+int NavigationService::placedAgentCount() const { return crowd_->placedCount(); }
+
+}  // namespace engine

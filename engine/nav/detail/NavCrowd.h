@@ -1,0 +1,72 @@
+#pragma once
+// The crowd simulation behind NavigationService: one Detour crowd on the
+// current mesh, a slot per placed agent, and the per-frame exchange between
+// agents' settings and transforms and the simulation. Rebuilt when the current
+// mesh changes and grown (doubled) when full.
+#include <DetourCrowd.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Vector3.h"
+
+namespace engine {
+class NavMesh;
+class NavMeshAgent;
+}  // namespace engine
+
+namespace engine::detail {
+
+// Agents that are enabled, in the order they were enabled. Maintained by
+// NavMeshAgent itself, so agents made before the service exists are found.
+std::vector<Ref<NavMeshAgent>>& EnabledAgents();
+
+inline constexpr float kMaxAgentRadius = 2.0f;  // metres
+
+// The mesh point nearest `p` on `areaMask` within the snapping box (2 m
+// sideways, 4 m up or down), as agents are placed and warped.
+bool SnapToMesh(const NavMesh& mesh, const Vector3& p, int areaMask, Vector3& out);
+
+class NavCrowd {
+public:
+    explicit NavCrowd(int initialCapacity);
+    ~NavCrowd();
+    NavCrowd(const NavCrowd&) = delete;
+    NavCrowd& operator=(const NavCrowd&) = delete;
+
+    // One simulation step of `seconds` (none at 0) on the current mesh.
+    void Step(float seconds);
+    // Frees the simulation; every agent is placed again on the next step.
+    void Release();
+    int placedCount() const;
+    int capacity() const { return capacity_; }
+
+private:
+    bool Create(NavMesh& mesh, int capacity);
+    enum class Placement { Placed, OffMesh, Full };
+    void Sync(NavMeshAgent& agent);
+    Placement Place(NavMeshAgent& agent);
+    void Unplace(NavMeshAgent& agent);
+    void Grow();
+    void RequestTarget(NavMeshAgent& agent);
+    void ReadBack(NavMeshAgent& agent, float seconds);
+    int FilterSlot(int areaMask);
+    void RefreshFilters();
+    dtCrowdAgentParams ParamsOf(NavMeshAgent& agent);
+    bool IsPlaced(const NavMeshAgent& agent) const;
+
+    dtCrowd* crowd_ = nullptr;
+    NavMesh* mesh_ = nullptr;  // valid while mesh_->serial() == meshSerial_ and it is current
+    std::uint64_t meshSerial_ = 0;
+    std::uint64_t costStamp_ = 0;
+    std::uint64_t serial_ = 0;  // of this simulation; agents placed in an older one are re-placed
+    int capacity_;
+    std::vector<Ref<NavMeshAgent>> slots_;  // by crowd index
+    std::array<int, DT_CROWD_MAX_QUERY_FILTER_TYPE> filterMasks_{};
+    int filterCount_ = 0;
+    bool warnedFilters_ = false;
+};
+
+}  // namespace engine::detail

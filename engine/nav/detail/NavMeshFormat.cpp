@@ -1,0 +1,331 @@
+#include "engine/nav/detail/NavMeshFormat.h"
+
+#include <DetourAlloc.h>
+#include <DetourCommon.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "engine/nav/detail/NavHash.h"
+
+namespace engine::detail {
+
+static_assert(std::endian::native == std::endian::little, "the image is written in host order, little-endian");
+
+namespace {
+
+constexpr unsigned char kMagic[8] = {'N', 'A', 'V', 'M', 'E', 'S', 'H', 0x1A};
+
+class Writer {
+public:
+    std::vector<unsigned char> bytes;
+    template <class T>
+    void Put(const T& v) {
+        const auto* p = reinterpret_cast<const unsigned char*>(&v);
+        bytes.insert(bytes.end(), p, p + sizeof v);
+    }
+    void PutBytes(const unsigned char* p, size_t n) { bytes.insert(bytes.end(), p, p + n); }
+    void PadTo4() {
+        while (bytes.size() % 4) bytes.push_back(0);
+    }
+};
+
+class Reader {
+public:
+    explicit Reader(std::span<const unsigned char> b) : bytes_(b) {}
+    template <class T>
+    bool Get(T& v) {
+        if (bytes_.size() - pos_ < sizeof v) return false;
+        std::memcpy(&v, bytes_.data() + pos_, sizeof v);
+        pos_ += sizeof v;
+        return true;
+    }
+    const unsigned char* Take(size_t n) {
+        if (bytes_.size() - pos_ < n) return nullptr;
+        const unsigned char* p = bytes_.data() + pos_;
+        pos_ += n;
+        return p;
+    }
+    bool SkipPadding() { return Take((4 - pos_ % 4) % 4) != nullptr; }
+    size_t remaining() const { return bytes_.size() - pos_; }
+
+private:
+    std::span<const unsigned char> bytes_;
+    size_t pos_ = 0;
+};
+
+bool Finite(float v) { return std::isfinite(v); }
+bool AllFinite(const float* v, std::uint64_t n) {
+    for (std::uint64_t i = 0; i < n; ++i)
+        if (!std::isfinite(v[i])) return false;
+    return true;
+}
+std::uint64_t Align4(std::uint64_t n) { return (n + 3) & ~std::uint64_t{3}; }
+
+void PutSettings(Writer& w, const NavBuildSettings& s) {
+    w.Put(s.cellSize);
+    w.Put(s.cellHeight);
+    w.Put(s.agentRadius);
+    w.Put(s.agentHeight);
+    w.Put(s.agentMaxClimb);
+    w.Put(s.agentMaxSlope);
+    w.Put(static_cast<std::int32_t>(s.tileSize));
+    w.Put(s.minRegionArea);
+    w.Put(s.mergeRegionArea);
+    w.Put(s.maxEdgeLength);
+    w.Put(s.maxSimplificationError);
+    w.Put(s.detailSampleDistance);
+    w.Put(s.detailSampleMaxError);
+}
+
+bool GetSettings(Reader& r, NavBuildSettings& s) {
+    std::int32_t tileSize = 0;
+    bool ok = r.Get(s.cellSize) && r.Get(s.cellHeight) && r.Get(s.agentRadius) && r.Get(s.agentHeight) &&
+              r.Get(s.agentMaxClimb) && r.Get(s.agentMaxSlope) && r.Get(tileSize) && r.Get(s.minRegionArea) &&
+              r.Get(s.mergeRegionArea) && r.Get(s.maxEdgeLength) && r.Get(s.maxSimplificationError) &&
+              r.Get(s.detailSampleDistance) && r.Get(s.detailSampleMaxError);
+    s.tileSize = tileSize;
+    if (!ok) return false;
+    for (float v : {s.cellSize, s.cellHeight, s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope,
+                    s.minRegionArea, s.mergeRegionArea, s.maxEdgeLength, s.maxSimplificationError,
+                    s.detailSampleDistance, s.detailSampleMaxError})
+        if (!Finite(v) || v < 0) return false;
+    return s.cellSize > 0 && s.cellHeight > 0 && tileSize > 0;
+}
+
+std::uint64_t PayloadHash(const unsigned char* p, size_t n) {
+    NavHash h;
+    h.Add(p, n);
+    return h.Finish();
+}
+
+}  // namespace
+
+std::vector<unsigned char> WriteImage(const NavMeshImpl& impl) {
+    Writer payload;
+    PutSettings(payload, impl.settings);
+    const dtNavMeshParams* params = impl.mesh->getParams();
+    for (float v : params->orig) payload.Put(v);
+    payload.Put(params->tileWidth);
+    payload.Put(params->tileHeight);
+    payload.Put(static_cast<std::int32_t>(params->maxTiles));
+    payload.Put(static_cast<std::int32_t>(params->maxPolys));
+
+    const dtNavMesh* mesh = impl.mesh;
+    std::uint32_t count = 0;
+    for (int i = 0; i < mesh->getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh->getTile(i);
+        if (tile && tile->header && tile->dataSize > 0) ++count;
+    }
+    payload.Put(count);
+    for (int i = 0; i < mesh->getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh->getTile(i);
+        if (!tile || !tile->header || tile->dataSize <= 0) continue;
+        payload.Put(static_cast<std::int32_t>(tile->header->x));
+        payload.Put(static_cast<std::int32_t>(tile->header->y));
+        payload.Put(static_cast<std::uint32_t>(tile->dataSize));
+        payload.PutBytes(tile->data, static_cast<size_t>(tile->dataSize));
+        payload.PadTo4();
+    }
+
+    Writer out;
+    out.PutBytes(kMagic, sizeof kMagic);
+    out.Put(kImageVersion);
+    out.Put(static_cast<std::uint32_t>(DT_NAVMESH_VERSION));
+    out.Put(impl.inputHash);
+    out.Put(PayloadHash(payload.bytes.data(), payload.bytes.size()));
+    out.Put(static_cast<std::uint64_t>(payload.bytes.size()));
+    out.PutBytes(payload.bytes.data(), payload.bytes.size());
+    return std::move(out.bytes);
+}
+
+void SealImage(std::vector<unsigned char>& image) {
+    if (image.size() < kImageHeaderSize) return;
+    std::uint64_t h = PayloadHash(image.data() + kImageHeaderSize, image.size() - kImageHeaderSize);
+    std::memcpy(image.data() + 24, &h, sizeof h);
+}
+
+bool ValidateTileData(const unsigned char* data, size_t size, int maxPolysPerTile, std::string& why) {
+    if (size < sizeof(dtMeshHeader) || reinterpret_cast<std::uintptr_t>(data) % alignof(dtMeshHeader) != 0) {
+        why = "tile shorter than its header";
+        return false;
+    }
+    const auto* h = reinterpret_cast<const dtMeshHeader*>(data);
+    if (h->magic != DT_NAVMESH_MAGIC || h->version != DT_NAVMESH_VERSION) {
+        why = "tile magic or version";
+        return false;
+    }
+    if (h->polyCount <= 0 || h->polyCount > maxPolysPerTile || h->vertCount < 3 || h->vertCount > 0xffff ||
+        h->maxLinkCount <= 0 || h->maxLinkCount > h->polyCount * DT_VERTS_PER_POLYGON * 4 ||
+        h->detailMeshCount != h->polyCount || h->detailVertCount < 0 || h->detailTriCount < 0 ||
+        h->bvNodeCount < 0 || h->bvNodeCount > h->polyCount * 2 || h->offMeshConCount != 0 ||
+        h->offMeshBase != h->polyCount || h->layer < 0 || h->layer > 255) {
+        why = "tile counts out of range";
+        return false;
+    }
+    if (!AllFinite(h->bmin, 3) || !AllFinite(h->bmax, 3) || !Finite(h->walkableHeight) ||
+        !Finite(h->walkableRadius) || !Finite(h->walkableClimb) ||
+        (h->bvNodeCount > 0 && !(Finite(h->bvQuantFactor) && h->bvQuantFactor > 0))) {
+        why = "tile bounds not finite";
+        return false;
+    }
+    // Same layout as Detour's own: each section 4-byte aligned, in this order.
+    const std::uint64_t header = Align4(sizeof(dtMeshHeader));
+    const std::uint64_t verts = Align4(sizeof(float) * 3 * std::uint64_t(h->vertCount));
+    const std::uint64_t polys = Align4(sizeof(dtPoly) * std::uint64_t(h->polyCount));
+    const std::uint64_t links = Align4(sizeof(dtLink) * std::uint64_t(h->maxLinkCount));
+    const std::uint64_t details = Align4(sizeof(dtPolyDetail) * std::uint64_t(h->detailMeshCount));
+    const std::uint64_t detailVerts = Align4(sizeof(float) * 3 * std::uint64_t(h->detailVertCount));
+    const std::uint64_t detailTris = Align4(4 * std::uint64_t(h->detailTriCount));
+    const std::uint64_t bv = Align4(sizeof(dtBVNode) * std::uint64_t(h->bvNodeCount));
+    if (header + verts + polys + links + details + detailVerts + detailTris + bv != size) {
+        why = "tile size does not match its counts";
+        return false;
+    }
+    const unsigned char* p = data + header;
+    const auto* v = reinterpret_cast<const float*>(p);
+    p += verts;
+    const auto* poly = reinterpret_cast<const dtPoly*>(p);
+    p += polys + links;
+    const auto* detail = reinterpret_cast<const dtPolyDetail*>(p);
+    p += details;
+    const auto* dverts = reinterpret_cast<const float*>(p);
+    p += detailVerts;
+    const unsigned char* dtris = p;
+    p += detailTris;
+    const auto* nodes = reinterpret_cast<const dtBVNode*>(p);
+
+    if (!AllFinite(v, 3 * std::uint64_t(h->vertCount)) || !AllFinite(dverts, 3 * std::uint64_t(h->detailVertCount))) {
+        why = "tile vertex not finite";
+        return false;
+    }
+    for (int i = 0; i < h->polyCount; ++i) {
+        const dtPoly& pl = poly[i];
+        if (pl.getType() != DT_POLYTYPE_GROUND || pl.vertCount < 3 || pl.vertCount > DT_VERTS_PER_POLYGON) {
+            why = "polygon type or size";
+            return false;
+        }
+        for (int j = 0; j < pl.vertCount; ++j) {
+            const unsigned short n = pl.neis[j];
+            if (pl.verts[j] >= h->vertCount || (n != 0 && !(n & DT_EXT_LINK) && n - 1 >= h->polyCount)) {
+                why = "polygon index out of range";
+                return false;
+            }
+        }
+        const dtPolyDetail& d = detail[i];
+        if (std::uint64_t(d.vertBase) + d.vertCount > std::uint64_t(h->detailVertCount) ||
+            std::uint64_t(d.triBase) + d.triCount > std::uint64_t(h->detailTriCount)) {
+            why = "detail mesh out of range";
+            return false;
+        }
+        for (int t = 0; t < d.triCount; ++t) {
+            const unsigned char* tri = dtris + 4 * (std::uint64_t(d.triBase) + t);
+            for (int k = 0; k < 3; ++k)
+                if (tri[k] >= pl.vertCount + d.vertCount) {
+                    why = "detail triangle index out of range";
+                    return false;
+                }
+        }
+    }
+    for (int i = 0; i < h->bvNodeCount; ++i) {
+        const int idx = nodes[i].i;
+        if (idx >= h->polyCount || (idx < 0 && idx < -h->bvNodeCount)) {
+            why = "bounding volume node out of range";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<NavMeshImpl> ReadImage(std::span<const unsigned char> bytes, std::string& why) {
+    Reader r(bytes);
+    const unsigned char* magic = r.Take(sizeof kMagic);
+    if (!magic || std::memcmp(magic, kMagic, sizeof kMagic) != 0) {
+        why = bytes.size() < sizeof kMagic ? "too short" : "not a navigation mesh image";
+        return nullptr;
+    }
+    std::uint32_t version = 0, tileVersion = 0;
+    std::uint64_t inputHash = 0, payloadHash = 0, payloadSize = 0;
+    if (!r.Get(version) || !r.Get(tileVersion) || !r.Get(inputHash) || !r.Get(payloadHash) || !r.Get(payloadSize)) {
+        why = "truncated header";
+        return nullptr;
+    }
+    if (version != kImageVersion || tileVersion != static_cast<std::uint32_t>(DT_NAVMESH_VERSION)) {
+        why = "format version " + std::to_string(version) + "/" + std::to_string(tileVersion) + ", expected " +
+              std::to_string(kImageVersion) + "/" + std::to_string(DT_NAVMESH_VERSION);
+        return nullptr;
+    }
+    if (payloadSize != r.remaining()) {
+        why = "payload is " + std::to_string(r.remaining()) + " bytes, header says " + std::to_string(payloadSize);
+        return nullptr;
+    }
+    if (PayloadHash(bytes.data() + kImageHeaderSize, bytes.size() - kImageHeaderSize) != payloadHash) {
+        why = "checksum mismatch";
+        return nullptr;
+    }
+
+    auto impl = std::make_unique<NavMeshImpl>();
+    impl->inputHash = inputHash;
+    if (!GetSettings(r, impl->settings)) {
+        why = "bad build settings";
+        return nullptr;
+    }
+    dtNavMeshParams params{};
+    std::int32_t maxTiles = 0, maxPolys = 0;
+    std::uint32_t tileCount = 0;
+    if (!r.Get(params.orig[0]) || !r.Get(params.orig[1]) || !r.Get(params.orig[2]) || !r.Get(params.tileWidth) ||
+        !r.Get(params.tileHeight) || !r.Get(maxTiles) || !r.Get(maxPolys) || !r.Get(tileCount)) {
+        why = "truncated tiling parameters";
+        return nullptr;
+    }
+    if (!AllFinite(params.orig, 3) || !Finite(params.tileWidth) || !Finite(params.tileHeight) ||
+        params.tileWidth <= 0 || params.tileHeight <= 0 || maxTiles < 1 || maxTiles > kMaxImageTiles ||
+        maxPolys < 1 || maxPolys > (1 << 20) || tileCount > static_cast<std::uint32_t>(maxTiles)) {
+        why = "bad tiling parameters";
+        return nullptr;
+    }
+    params.maxTiles = maxTiles;
+    params.maxPolys = maxPolys;
+    if (!impl->Init(params, why)) return nullptr;
+
+    for (std::uint32_t t = 0; t < tileCount; ++t) {
+        std::int32_t x = 0, y = 0;
+        std::uint32_t size = 0;
+        if (!r.Get(x) || !r.Get(y) || !r.Get(size) || size > kMaxTileBytes) {
+            why = "truncated tile " + std::to_string(t);
+            return nullptr;
+        }
+        const unsigned char* src = r.Take(size);
+        if (!src || !r.SkipPadding()) {
+            why = "truncated tile " + std::to_string(t);
+            return nullptr;
+        }
+        // Detour keeps the tile in place and reads its structs directly: copy to aligned memory it owns.
+        auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+        if (!data) {
+            why = "out of memory";
+            return nullptr;
+        }
+        std::memcpy(data, src, size);
+        std::string tileWhy;
+        const auto* header = reinterpret_cast<const dtMeshHeader*>(data);
+        if (!ValidateTileData(data, size, maxPolys, tileWhy) || header->x != x || header->y != y) {
+            dtFree(data);
+            why = "tile " + std::to_string(t) + ": " + (tileWhy.empty() ? "grid position" : tileWhy);
+            return nullptr;
+        }
+        if (dtStatusFailed(impl->mesh->addTile(data, static_cast<int>(size), DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(data);
+            why = "tile " + std::to_string(t) + " rejected (duplicate position or full mesh)";
+            return nullptr;
+        }
+    }
+    if (r.remaining() != 0) {
+        why = "trailing bytes after the last tile";
+        return nullptr;
+    }
+    return impl;
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,42 @@
+#include "engine/physics/detail/RayBox.h"
+
+#include <cmath>
+
+namespace engine::detail {
+
+bool RayBox(const btCollisionObject& obj, const btVector3& from, const btVector3& to, btScalar& fraction,
+            btVector3& normal) {
+    const auto* box = static_cast<const btBoxShape*>(obj.getCollisionShape());
+    const btVector3 half = box->getHalfExtentsWithMargin();
+    const btTransform& world = obj.getWorldTransform();
+    const btTransform local = world.inverse();
+    const btVector3 a = local * from;
+    const btVector3 d = local * to - a;
+    btScalar enter = 0, leave = 1;
+    int axis = -1;
+    btScalar side = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < btScalar(1e-12)) {
+            if (a[i] < -half[i] || a[i] > half[i]) return false;  // parallel and outside this slab
+            continue;
+        }
+        btScalar t1 = (-half[i] - a[i]) / d[i];
+        btScalar t2 = (half[i] - a[i]) / d[i];
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > enter) {
+            enter = t1;
+            axis = i;
+            side = d[i] > 0 ? btScalar(-1) : btScalar(1);  // enters through the face against its direction
+        }
+        if (t2 < leave) leave = t2;
+        if (enter > leave) return false;
+    }
+    if (axis < 0) return false;  // starts inside
+    btVector3 n(0, 0, 0);
+    n[axis] = side;
+    fraction = enter;
+    normal = world.getBasis() * n;
+    return true;
+}
+
+}  // namespace engine::detail

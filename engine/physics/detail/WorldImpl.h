@@ -1,0 +1,126 @@
+#pragma once
+// The Bullet side of PhysicsWorld: one btDiscreteDynamicsWorld, the records of
+// every registered body and collider, the pair filter (layer matrix, body
+// rules), the sync of scene changes into Bullet, the step, the write-back and
+// the queries. Created and owned by PhysicsWorld; components reach it through
+// PhysicsWorld::Current().
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/Physics.h"
+#include "engine/physics/detail/ContactTracker.h"
+#include "engine/physics/detail/Records.h"
+#include "engine/physics/detail/StepListener.h"
+
+namespace engine::detail {
+
+class WorldImpl {
+public:
+    WorldImpl();
+    ~WorldImpl();
+    WorldImpl(const WorldImpl&) = delete;
+    WorldImpl& operator=(const WorldImpl&) = delete;
+
+    // The world of the current PhysicsWorld, or null.
+    static WorldImpl* Current();
+
+    // --- registration (from the components' OnEnable/OnDisable) ---
+    void AddCollider(Collider* c);
+    void RemoveCollider(Collider* c);
+    void ColliderChanged(Collider* c);  // shape or trigger flag changed
+    void AddBody(Rigidbody* rb);
+    void RemoveBody(Rigidbody* rb);
+    void BodyChanged(Rigidbody* rb);    // mass, damping, gravity, constraints or centre of mass
+    void SetKinematic(Rigidbody* rb);   // takes the component's flag at once, from rest
+    void AddListener(StepListener* l);
+    void RemoveListener(StepListener* l);
+
+    static ColliderRecord* RecordOf(const Collider* c);
+    static BodyRecord* RecordOf(const Rigidbody* rb);
+
+    // --- the step ---
+    void Step(float dt);
+    // Brings Bullet up to date with the scene: new and removed colliders, owners,
+    // shapes, body settings, moved transforms. Runs before every step and query.
+    void Sync();
+
+    // --- queries ---
+    bool Raycast(const Vector3& origin, const Vector3& dir, float maxDistance, const QueryFilter& f, RaycastHit& hit);
+    std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& dir, float maxDistance,
+                                       const QueryFilter& f);
+    bool SphereCast(const Vector3& origin, float radius, const Vector3& dir, float maxDistance, const QueryFilter& f,
+                    RaycastHit& hit);
+    std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, const QueryFilter& f);
+
+    // --- settings ---
+    Vector3 gravity() const { return gravity_; }
+    void SetGravity(const Vector3& g);
+    bool LayersCollide(int a, int b) const;
+    void IgnoreLayerCollision(int a, int b, bool ignore);
+
+    // --- internals shared with the filter, the queries and the vehicle rigs ---
+    btDiscreteDynamicsWorld& world() { return *world_; }
+    static const ObjectTag* TagOf(const btCollisionObject* o);
+    // The collider a Bullet object and compound child index stand for (null if none).
+    static ColliderRecord* ColliderAt(const ObjectTag* tag, int childIndex);
+    bool ShouldPair(const ObjectTag* a, const ObjectTag* b) const;
+    float stepSeconds() const { return stepSeconds_; }
+
+    unsigned long long steps() const { return steps_; }
+    size_t bodyCount() const { return bodies_.size(); }
+    size_t colliderCount() const { return colliders_.size(); }
+    const ContactTracker& tracker() const { return tracker_; }
+    double lastStepMs() const { return lastStepMs_; }
+
+private:
+    // Sync phases (WorldSync.cpp).
+    void Build();
+    void SyncPoses();
+    BodyRecord* FindOwner(const ColliderRecord* c) const;
+    bool ChainChanged(const ColliderRecord* c) const;
+    void RecordChain(ColliderRecord* c);
+    void Place(ColliderRecord* c, BodyRecord* owner);
+    void Unplace(ColliderRecord* c);
+    void RebuildShape(ColliderRecord* c, std::vector<std::unique_ptr<btCollisionShape>>& graveyard);
+    void RebuildBody(BodyRecord* b);
+    void CreateObject(ColliderRecord* c);
+    void PoseObject(ColliderRecord* c);
+    void LocalPose(const ColliderRecord* c, const BodyRecord* b, Vector3& pos, Quaternion& rot) const;
+    void Teleport(BodyRecord* b, const Vector3& pos, const Quaternion& rot);
+    void ApplyBodySettings(BodyRecord* b);
+    void Readd(btRigidBody* body);
+
+    // Step phases (WorldStep.cpp).
+    void ApplyForces();
+    void WriteBack();
+    void CollectContacts();
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::unique_ptr<btSphereShape> hollowShape_;  // stand-in shape of bodies without solid colliders
+
+    std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+    std::vector<std::unique_ptr<BodyRecord>> bodies_;
+    std::vector<StepListener*> listeners_;
+    bool buildPending_ = false;
+    uint64_t nextId_ = 1;
+
+    std::array<uint32_t, 32> ignoreMask_{};  // bit b of [a]: layers a and b do not interact
+    Vector3 gravity_{0, -9.81f, 0};
+    float stepSeconds_ = 0.02f;
+
+    ContactTracker tracker_;
+    unsigned long long steps_ = 0;
+    double lastStepMs_ = 0;
+    bool stepping_ = false;
+};
+
+}  // namespace engine::detail

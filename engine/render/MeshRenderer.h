@@ -1,0 +1,50 @@
+#pragma once
+// Draws the MeshFilter's mesh of its object with a material. Registered with
+// the renderer while enabled and active. Renderers sharing a mesh and a
+// material (up to its colour) are drawn as one instanced call; static city
+// geometry is merged by StaticBatch into a few large renderers.
+#include "engine/core/Component.h"
+#include "engine/render/Aabb.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+class MeshFilter;
+class Mesh;
+
+class MeshRenderer : public Component {
+public:
+    MaterialPtr sharedMaterial;
+    bool castShadows = true;
+    bool receiveShadows = true;
+
+    // This renderer's own copy of the material, made on first use, so that
+    // changing its colour affects this object only.
+    Material* material();
+    void SetMaterial(MaterialPtr m) { sharedMaterial = std::move(m), ownsInstance_ = false; }
+    // Shortcut for material()->SetColor("_Color", c).
+    void SetColor(const Color& c) { material()->color = c; }
+
+    // World-space bounds of the drawn mesh (empty without a mesh).
+    Aabb worldBounds();
+    const Matrix4x4& worldMatrix();
+    Mesh* mesh();
+    bool isStaticBatch() const { return staticBatch_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class StaticBatch;
+    void Refresh();
+
+    Ref<MeshFilter> filter_;
+    bool ownsInstance_ = false;
+    bool staticBatch_ = false;
+    unsigned long long stamp_ = ~0ull;
+    uint64_t meshId_ = 0, meshVersion_ = 0;
+    Matrix4x4 world_;
+    Aabb bounds_;
+};
+
+}  // namespace engine

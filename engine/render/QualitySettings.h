@@ -1,0 +1,31 @@
+#pragma once
+// Graphics quality levels 0 (fastest) to 5 (best). Each level fixes the scene
+// resolution scale, the draw distance, lighting per vertex or per pixel, and the
+// shadow map (from level 3). The interface is always drawn at full resolution.
+#include <string>
+
+namespace engine {
+
+struct QualityLevel {
+    const char* name;
+    float resolutionScale;  // of the output size, for the 3-D scene
+    float drawDistance;     // metres; the far plane and the end of the fog
+    bool perPixelLighting;
+    int shadowMapSize;      // 0 = no shadows
+    float shadowDistance;   // metres around the camera that the shadow map covers
+    bool softShadows;       // four taps instead of one
+    float particleDensity;  // fraction of particles emitted
+};
+
+class QualitySettings {
+public:
+    static constexpr int kLevels = 6;
+    static int GetQualityLevel();
+    // Out-of-range levels are clamped with a log line (the stored value is outside input).
+    static void SetQualityLevel(int level);
+    static const QualityLevel& Current();
+    static const QualityLevel& Level(int level);
+    static std::string Name(int level);
+};
+
+}  // namespace engine

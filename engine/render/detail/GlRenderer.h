@@ -1,0 +1,134 @@
+#pragma once
+// The GLES 3 side of the renderer: programs, GPU copies of meshes and
+// textures, framebuffers, and the frame itself (shadow map, every camera's
+// opaque / sky / transparent / particle passes, interface overlays, the final
+// blit). Owned by RenderService; lives while its GL context is current.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Matrix4x4.h"
+#include "engine/render/OverlayGeometry.h"
+
+namespace engine {
+class Camera;
+class Mesh;
+class Material;
+class MeshRenderer;
+class Texture;
+struct QualityLevel;
+}  // namespace engine
+
+namespace engine::detail {
+
+struct FrameStats {
+    int drawCalls = 0;
+    uint64_t triangles = 0;
+    int instances = 0;       // mesh instances drawn (all passes but shadows)
+    int visibleRenderers = 0;
+    int culledRenderers = 0;
+    int cameras = 0;
+};
+
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    bool Init(std::string& error);
+    // Draws a whole frame into the screen framebuffer of outW x outH; with
+    // `toWindow` it is then copied to the window's framebuffer (0).
+    void RenderFrame(int outW, int outH, bool toWindow);
+    // The last frame, RGBA8, top row first.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h);
+    const FrameStats& stats() const { return stats_; }
+
+private:
+    struct Program {
+        unsigned id = 0;
+        int viewProj = -1, camPos = -1, lightDir = -1, lightColor = -1, ambSky = -1, ambGround = -1, emission = -1,
+            fog = -1, fogColor = -1, shadowMatrix = -1, shadowMap = -1, shadowTexel = -1, tex = -1, invViewProj = -1,
+            top = -1, horizon = -1, screen = -1;
+    };
+    struct GpuMesh {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        uint64_t version = 0;
+        int indexCount = 0;
+    };
+    struct GpuTexture {
+        unsigned tex = 0, fbo = 0, depth = 0;
+        uint64_t version = 0;
+        int width = 0, height = 0;
+    };
+    struct Target {
+        unsigned fbo = 0;
+        int width = 0, height = 0;
+    };
+    struct Item {
+        MeshRenderer* renderer;
+        Mesh* mesh;
+        const Material* material;
+        unsigned variant;
+        uint64_t batchKey;
+        float distance;
+    };
+    struct View {
+        Matrix4x4 viewProj;
+        Vector3 position;
+        Vector3 right, up;
+        float fogStart = 1e9f, fogScale = 0;
+        bool shadows = false;
+    };
+
+    bool Compile(Program& p, const std::string& vs, const std::string& fs, std::string& error);
+    Program* MeshProgram(unsigned variant);
+    void LocateUniforms(Program& p);
+    GpuMesh* Upload(Mesh& mesh);
+    unsigned BindTexture(const Texture* t, int unit);
+    GpuTexture* RenderTarget(const Texture& t);
+    void ReleaseDead();
+    void EnsureFramebuffer(unsigned& fbo, unsigned& color, unsigned& depth, int& w, int& h, int wantW, int wantH);
+
+    void RenderShadowMap(Camera* focus);
+    void RenderCamera(Camera* cam, const Target& target);
+    void Collect(const Matrix4x4& viewProj, const Vector3& eye, float maxDistance, uint32_t mask, bool shadowPass,
+                 std::vector<Item>& opaque, std::vector<Item>* transparent);
+    void DrawItems(std::vector<Item>& items, const View& view, bool transparent);
+    void DrawShadowCasters(std::vector<Item>& items);
+    void DrawSky(const Matrix4x4& viewProj);
+    void DrawSprites(const View& view);
+    void DrawOverlays(Camera* camera, int w, int h);
+    void SetPassUniforms(Program& p, const View& view);
+
+    std::unordered_map<unsigned, Program> meshPrograms_;
+    Program shadowProgram_, skyProgram_, spriteProgram_, overlayProgram_;
+    std::unordered_map<uint64_t, GpuMesh> meshes_;
+    std::unordered_map<uint64_t, GpuTexture> textures_;
+    unsigned instanceBuffer_ = 0;
+    unsigned emptyVao_ = 0;
+    unsigned spriteVao_ = 0, spriteVbo_ = 0;
+    unsigned overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
+    unsigned whiteTexture_ = 0, glowTexture_ = 0;
+
+    unsigned screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
+    int screenW_ = 0, screenH_ = 0;
+    unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    int sceneW_ = 0, sceneH_ = 0;
+    unsigned shadowFbo_ = 0, shadowTex_ = 0;
+    int shadowSize_ = 0;
+    bool shadowsThisFrame_ = false;
+    Matrix4x4 shadowMatrix_;
+    bool haveFrame_ = false;
+
+    std::vector<float> instanceData_;
+    std::vector<float> spriteData_;
+    std::vector<Item> opaque_, transparent_;
+    OverlayGeometry overlay_;
+    FrameStats stats_;
+    const QualityLevel* quality_ = nullptr;
+};
+
+}  // namespace engine::detail

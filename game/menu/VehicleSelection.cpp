@@ -1,0 +1,28 @@
+#include "game/menu/VehicleSelection.h"
+
+#include "engine/io/Prefs.h"
+#include "engine/sdk/SceneLoader.h"
+
+engine::Ref<VehicleSelection> VehicleSelection::instance;
+std::string VehicleSelection::CurrentEnvName = "CityDay";
+bool VehicleSelection::nightenv = false;
+
+void VehicleSelection::Awake() {
+    instance = this;
+    CurrentEnvName = "CityDay";
+    nightenv = false;
+}
+
+void VehicleSelection::SelectEnvironment(int EnvNo) {
+    if (EnvNo == 0) {
+        CurrentEnvName = "CityDay";
+        engine::Prefs::SetString("EnvironmentTime", "Day");
+        nightenv = false;
+    } else if (EnvNo == 1) {
+        CurrentEnvName = "CityNight";
+        engine::Prefs::SetString("EnvironmentTime", "Night");
+        nightenv = true;
+    }
+}
+
+void VehicleSelection::EnvironmentSelect() { engine::SceneLoader::LoadLevel(CurrentEnvName); }

@@ -1,0 +1,375 @@
+#include "game/taxi/GamePlayScript.h"
+
+#include <cmath>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Find.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/io/Prefs.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/sdk/Analytics.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/analytics/Data_Vey.h"
+#include "game/data/DatabaseManager.h"
+#include "game/data/PrefsManager.h"
+#include "game/levels/LevelPropertiesCareerMode.h"
+#include "game/menu/LoadNextScene.h"
+#include "game/menu/SoundManager.h"
+#include "game/menu/TimerScript.h"
+#include "game/menu/VehicleSelection.h"
+#include "game/taxi/SpawnHandler.h"
+
+using engine::Prefs;
+
+engine::Ref<GamePlayScript> GamePlayScript::_instance;
+engine::Ref<engine::GameObject> GamePlayScript::_currentCustomer;
+int GamePlayScript::TotalFair = 0;
+int GamePlayScript::DistanceFromFinalPoint = 0;
+int GamePlayScript::TotalDistanceFromFinalPoint = 0;
+
+const char* GamePlayScript::ModeEnumName(NewGameMode m) {
+    switch (m) {
+        case NewGameMode::FreeMode: return "FreeMode";
+        case NewGameMode::CareerMode: return "CareerMode";
+        case NewGameMode::LevelMode: return "LevelMode";
+    }
+    return "FreeMode";
+}
+
+const char* ToString(NewGameMode m) { return GamePlayScript::ModeEnumName(m); }
+
+namespace {
+
+float SoundVolume() { return DatabaseManager::instance ? DatabaseManager::instance->GetSoundVolume() : Prefs::GetFloat("SoundVol"); }
+
+int WholeSeconds() { return engine::Mathf::TruncToInt(engine::Time::time()); }
+
+void Show(const engine::Ref<engine::GameObject>& go, bool on) {
+    if (go) go->SetActive(on);
+}
+
+// A stored fraction is outside input: clamp it to [0, 1]; not-a-number gives the default.
+float StoredFraction(const std::string& key, float def) {
+    float v = Prefs::GetFloat(key, def);
+    if (std::isnan(v)) return def;
+    return engine::Mathf::Clamp01(v);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Creation
+// ---------------------------------------------------------------------------
+void GamePlayScript::Awake() {
+    if (Prefs::GetInt("First23") == 0) {
+        Prefs::SetInt("First23", 1);
+        int vehicle = ConditionVehicleIndex();
+        Prefs::SetFloat(DatabaseManager::DamageKey(vehicle), 0.0f);
+        Prefs::SetFloat(DatabaseManager::FuelKey(vehicle), 1.0f);
+    }
+    if (SoundManager* sound = SoundManager::instance.get()) sound->StopAllBackgroundSounds();
+    engine::Time::SetTimeScale(1.0f);
+    _instance = this;
+    SetupMode(Prefs::GetInt("Mode"));
+    unlockedMissionPlayerPrefs = Prefs::GetInt("UnlockedMission", 1);
+    unlockedDrivingTestPlayerPrefs = Prefs::GetInt("UnlockedDrivingTest", 1);
+    selectedMissionPlayerPrefs = Prefs::GetInt("SelectedMission", 1);
+    selectedDrivingTestPLayerPrefs = Prefs::GetInt("SelectedDrivingTest", 1);
+    engine::AudioListener::SetVolume(SoundVolume());
+    engine::Analytics::NewProgressionEvent(engine::ProgressionStatus::Start,
+                                           std::string("Mode ") + ModeEnumName(NewcurrentMode));
+    PrefsManager::SetTryAnimal(0);
+}
+
+void GamePlayScript::SetupMode(int mode) {
+    engine::GameObject* coinsParent = nullptr;
+    if (coinsText)
+        if (engine::Transform* p = coinsText->transform()->parent()) coinsParent = p->gameObject();
+    switch (mode) {
+        case 0: {
+            NewcurrentMode = NewGameMode::FreeMode;
+            ModeName = "Free";
+            Data_Vey::SendOpenWordEvent("Free", Prefs::GetString("EnvironmentTime"), 0);
+            Show(FreeModeCoins, true);
+            if (coinsParent) coinsParent->SetActive(true);
+            int balance = DatabaseManager::instance ? DatabaseManager::instance->GetCoins() : Prefs::GetInt("Coins");
+            if (coinsText) coinsText->SetText(" " + std::to_string(balance));
+            break;
+        }
+        case 1:
+            NewcurrentMode = NewGameMode::CareerMode;
+            ModeName = "Career";
+            Show(FreeModeCoins, false);
+            if (coinsParent) coinsParent->SetActive(false);
+            break;
+        case 2: {
+            NewcurrentMode = NewGameMode::LevelMode;
+            ModeName = "ParkingLevelMode";
+            Show(FreeModeCoins, false);
+            if (coinsParent) coinsParent->SetActive(false);
+            int level = Prefs::GetInt("CurrentCareerLevel");
+            engine::Debug::Log("Current " + std::to_string(level));
+            if (!engine::InRange(Levels, level)) {
+                engine::Debug::Log("Career level " + std::to_string(level) + " does not exist; playing level 0");
+                level = 0;
+            }
+            if (engine::InRange(Levels, level) && Levels[static_cast<size_t>(level)]) {
+                engine::GameObject* root = Levels[static_cast<size_t>(level)].get();
+                root->SetActive(true);
+                CurrentLevelProperties = root->GetComponent<LevelPropertiesCareerMode>();
+            }
+            break;
+        }
+        default:
+            // Any other stored value keeps free mode without its set-up.
+            NewcurrentMode = NewGameMode::FreeMode;
+            break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Before the first frame
+// ---------------------------------------------------------------------------
+void GamePlayScript::Start() {
+    nextscene = engine::FindObjectOfType<LoadNextScene>();
+    if (nextscene)
+        nextscene->HideAssets();
+    else
+        AddEnvironmentIfMissing();
+    Invoke(&GamePlayScript::HideAssets, 1.3f);
+    LoadVehicleCondition();
+    TotalFair = 0;
+    TotalDistanceFromFinalPoint = 0;
+    Invoke(&GamePlayScript::ActiveGamePlayAssets, 2.0f);
+    startTime = WholeSeconds();
+    StartRoutine(ChekcTime());
+    if (VehicleSelection::nightenv) InvokeRepeating(&GamePlayScript::RainEffect, 30.0f, 50.0f);
+}
+
+void GamePlayScript::AddEnvironmentIfMissing() {
+    // Opened straight from the menus the gameplay has no city under it: add the
+    // chosen one, so every path drives in a city.
+    auto& scenes = engine::Engine::Current().scenes();
+    if (scenes.GetSceneByName("CityDay") || scenes.GetSceneByName("CityNight")) return;
+    const std::string& env = VehicleSelection::CurrentEnvName;
+    if (!scenes.IsRegistered(env)) {
+        engine::Debug::LogError("The environment scene '" + env + "' is not known; driving without a city");
+        return;
+    }
+    StartRoutine(RevealAddedEnvironment(scenes.LoadSceneAsync(env, engine::LoadSceneMode::Additive)));
+}
+
+engine::Routine GamePlayScript::RevealAddedEnvironment(std::shared_ptr<engine::AsyncOperation> op) {
+    co_await op;
+    co_await engine::NextFrame{};
+    nextscene = engine::FindObjectOfType<LoadNextScene>();
+    if (nextscene) nextscene->HideAssets();
+}
+
+void GamePlayScript::OnEnable() { ShowBanner(); }
+
+void GamePlayScript::OnDisable() {
+    StoreVehicleCondition();
+    HideBanner();
+}
+
+// ---------------------------------------------------------------------------
+// Vehicle condition
+// ---------------------------------------------------------------------------
+int GamePlayScript::ConditionVehicleIndex() {
+    // The vehicle in play, not the one the garage last browsed.
+    if (SpawnHandler* spawner = SpawnHandler::instance.get()) return spawner->Taxi_number;
+    if (DatabaseManager* db = DatabaseManager::instance.get()) return db->currentVehicle;
+    return Prefs::GetInt("CurrentVehicle");
+}
+
+void GamePlayScript::LoadVehicleCondition() {
+    int vehicle = ConditionVehicleIndex();
+    CarDamageValue = StoredFraction(DatabaseManager::DamageKey(vehicle), 0.0f);
+    float fuel = StoredFraction(DatabaseManager::FuelKey(vehicle), 1.0f);
+    if (engine::VehicleController* car = SpawnHandler::_carcontroller.get()) car->fuelTank = fuel;
+    SetDamageArrow();
+    SetFuelNeedle();
+}
+
+void GamePlayScript::StoreVehicleCondition() {
+    engine::VehicleController* car = SpawnHandler::_carcontroller.get();
+    int vehicle = ConditionVehicleIndex();
+    Prefs::SetFloat(DatabaseManager::DamageKey(vehicle), CarDamageValue);
+    if (car) Prefs::SetFloat(DatabaseManager::FuelKey(vehicle), car->fuelTank);
+}
+
+void GamePlayScript::SetDamageArrow() {
+    DamageArrowRotation = CarDamageValue * 100.0f;
+    if (DamageArrow) {
+        engine::Vector3 e = DamageArrow->transform()->localEulerAngles();
+        DamageArrow->transform()->SetLocalEulerAngles({e.x, e.y, -DamageArrowRotation});
+    }
+}
+
+void GamePlayScript::SetFuelNeedle() {
+    engine::VehicleController* car = SpawnHandler::_carcontroller.get();
+    fuelNeedleRotation = (car ? car->fuelTank : 1.0f) * 135.0f;
+    if (fuelNeedle) {
+        engine::Vector3 e = fuelNeedle->transform()->localEulerAngles();
+        fuelNeedle->transform()->SetLocalEulerAngles({e.x, e.y, -fuelNeedleRotation});
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Timer, failure, pause and navigation
+// ---------------------------------------------------------------------------
+void GamePlayScript::StartTimer(float timer) {
+    if (auto* t = GetComponent<TimerScript>()) t->StartTimer(timer);
+}
+void GamePlayScript::ResumeTimer() {
+    if (auto* t = GetComponent<TimerScript>()) t->StartTimer();
+}
+void GamePlayScript::StopTimer(int done) {
+    if (auto* t = GetComponent<TimerScript>()) t->StopTimer(done);
+}
+
+void GamePlayScript::LevelFailed() {
+    HideGPButtons();
+    StopTimer(0);
+    ShowGameOver();
+}
+
+void GamePlayScript::ShowGameOver() {
+    // One failed screen and one Fail event per run, whichever hazard came first.
+    if (failedStarted_) return;
+    failedStarted_ = true;
+    StartRoutine(FailedRoutine());
+}
+
+engine::Routine GamePlayScript::FailedRoutine() {
+    co_await engine::WaitForSeconds{1.0f};
+    Show(levelfailScreen, true);
+    engine::Time::SetTimeScale(0.0f);
+    if (engine::GameObject* taxi = SpawnHandler::Selected_Taxi.get()) taxi->SetActive(false);
+    engine::Analytics::NewProgressionEvent(engine::ProgressionStatus::Fail,
+                                           std::string("Mode ") + ModeEnumName(NewcurrentMode));
+}
+
+void GamePlayScript::HideGPButtons() {
+    Show(gpButtons, false);
+    Show(rccButtons, false);
+}
+
+void GamePlayScript::ShowGPButtons() {
+    Show(gpButtons, true);
+    Show(rccButtons, false);
+}
+
+void GamePlayScript::Pause() {
+    engine::Time::SetTimeScale(0.0f);
+    Show(pauseScreen, true);
+    engine::AudioListener::SetVolume(0.0f);
+}
+
+void GamePlayScript::Resume() {
+    engine::AudioListener::SetVolume(SoundVolume());
+    engine::Time::SetTimeScale(1.0f);
+    Show(pauseScreen, false);
+}
+
+void GamePlayScript::Restart() {
+    Show(loading, true);
+    engine::Time::SetTimeScale(1.0f);
+    engine::Engine::Current().scenes().LoadSceneAsync(VehicleSelection::CurrentEnvName);
+}
+
+void GamePlayScript::Home() {
+    Show(loading, true);
+    engine::Time::SetTimeScale(1.0f);
+    engine::Engine::Current().scenes().LoadSceneAsync("_MainMenu");
+}
+
+void GamePlayScript::ShowObjectiveScreen(const std::string& s) {
+    if (engine::Rigidbody* body = SpawnHandler::_rigidbody.get()) body->SetIsKinematic(true);
+    if (objectiveScreen && objectiveScreen->transform()->childCount() > 0) {
+        engine::Transform* first = objectiveScreen->transform()->GetChild(0);
+        if (first->childCount() > 0)
+            if (auto* label = first->GetChild(0)->gameObject()->GetComponent<engine::Text>()) label->SetText(s);
+    }
+    Show(objectiveScreen, true);
+}
+
+void GamePlayScript::ShowObjectiveScreen() { Show(objectiveScreen, true); }
+
+void GamePlayScript::OK_ButtonPressed() {
+    Show(objectiveScreen, false);
+    Show(Coins, true);
+    Show(XP, true);
+    if (engine::Rigidbody* body = SpawnHandler::_rigidbody.get()) body->SetIsKinematic(false);
+}
+
+void GamePlayScript::StartCar() {
+    if (engine::VehicleController* car = SpawnHandler::_carcontroller.get()) car->SetEnabled(true);
+}
+
+void GamePlayScript::ActiveTrafficFun(int stat) {
+    if (stat == 1) Show(TrafficData, true);
+    if (stat == 0) Show(TrafficData, false);
+}
+
+void GamePlayScript::PlayHorn() {
+    if (SoundManager* sound = SoundManager::instance.get())
+        if (engine::AudioSource* horn = sound->Horn.get()) horn->Play();
+}
+
+void GamePlayScript::HideAssets() { Show(LoadingatStart, false); }
+
+void GamePlayScript::ActiveGamePlayAssets() {
+    Show(PickPoints, NewcurrentMode == NewGameMode::CareerMode);
+    Show(Signals, true);
+}
+
+void GamePlayScript::RainEffect() {
+    isRain = !isRain;
+    Show(rain, isRain);
+}
+
+// Banners come from the ad mediation manager; without one there is nothing to show.
+void GamePlayScript::ShowBanner() {}
+void GamePlayScript::ActiveBanner() { ShowBanner(); }
+void GamePlayScript::HideBanner() {}
+
+void GamePlayScript::NormalMode() {
+    if (_canvas) _canvas->renderMode = engine::RenderMode::ScreenSpaceOverlay;
+}
+
+void GamePlayScript::ChangeToCameraMode() {
+    if (_canvas) _canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
+}
+
+void GamePlayScript::activeScene() { engine::Engine::Current().scenes().SetActiveScene("City Day"); }
+
+// ---------------------------------------------------------------------------
+// Play time
+// ---------------------------------------------------------------------------
+engine::Routine GamePlayScript::ChekcTime() {
+    for (;;) {
+        for (int i = 0; i < 20; ++i) co_await engine::WaitForSeconds{1.0f};
+        CalculateGameTime();
+        if (Prefs::GetInt("Achievement3Claimed") != 0) co_return;
+    }
+}
+
+void GamePlayScript::CalculateGameTime() {
+    gameTime = Prefs::GetInt("GameTime");
+    thisTime = WholeSeconds() - startTime;
+    gameTime = engine::Mathf::SaturatingAdd(gameTime, thisTime);
+    Prefs::SetInt("GameTime", gameTime);
+    if (Prefs::GetInt("Achievement1Claimed") == 0 && gameTime >= 600) Prefs::SetInt("Achievement1Available", 1);
+    if (Prefs::GetInt("Achievement3Claimed") == 0 && gameTime >= 1200) Prefs::SetInt("Achievement3Available", 1);
+    startTime = WholeSeconds();
+}

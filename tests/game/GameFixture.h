@@ -1,0 +1,58 @@
+#pragma once
+// A fresh engine with an in-memory profile, the game's scenes registered and
+// analytics captured in memory.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "content/game/GameScenes.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/io/Prefs.h"
+#include "engine/io/PrefsStore.h"
+#include "engine/sdk/Analytics.h"
+
+class GameFixture : public ::testing::Test {
+protected:
+    static constexpr double kDt = 1.0 / 60.0;
+
+    void SetUp() override {
+        engine::Debug::SetQuiet(true);
+        engine::Debug::ClearCaptured();
+        store = std::make_unique<engine::PrefsStore>(std::filesystem::path{});
+        engine::Prefs::Use(store.get());
+        engine::Analytics::Reset();
+        game = std::make_unique<engine::Engine>();
+        content::RegisterGameScenes(game->scenes());
+    }
+    void TearDown() override {
+        game.reset();
+        engine::Prefs::Use(nullptr);
+        store.reset();
+        engine::Debug::SetQuiet(false);
+    }
+
+    void Run(double seconds) { game->RunFor(seconds, kDt); }
+    void Frames(int n) { game->RunFrames(n, kDt); }
+
+    std::vector<std::string> OpenScenes() {
+        std::vector<std::string> out;
+        for (engine::Scene* s : game->scenes().LoadedScenes()) out.push_back(s->name());
+        return out;
+    }
+
+    // Progression events as "status|p1|p2" ("-" when p2 is absent).
+    std::vector<std::string> Progressions() {
+        std::vector<std::string> out;
+        for (const auto& e : engine::Analytics::Events())
+            if (e.kind == "progression")
+                out.push_back(std::to_string(e.status) + "|" + e.progression01.value_or("") + "|" +
+                              e.progression02.value_or("-"));
+        return out;
+    }
+
+    std::unique_ptr<engine::PrefsStore> store;
+    std::unique_ptr<engine::Engine> game;
+};
