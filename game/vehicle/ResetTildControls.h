@@ -1,0 +1,13 @@
+#pragma once
+// Sits on a control layout and releases every held control when the layout is
+// first shown and when it is hidden, so no accelerator or steering stays latched.
+#include "engine/core/Component.h"
+
+class VehicleStandardInput;
+
+class ResetTildControls : public engine::Component {
+public:
+    engine::Ref<VehicleStandardInput> inp;
+    void Start() override;
+    void OnDisable() override;
+};
