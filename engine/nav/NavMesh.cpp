@@ -48,7 +48,8 @@ bool NavMeshImpl::Init(const dtNavMeshParams& params, std::string& why) {
 void NavMeshImpl::FillFilter(dtQueryFilter& filter, int areaMask) const {
     filter.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff));
     filter.setExcludeFlags(0);
-    for (int a = 0; a < NavMesh::kMaxAreas; ++a) filter.setAreaCost(a, areaCosts[static_cast<size_t>(a)] * kCostScale);
+    for (int a = 0; a < NavMesh::kMaxAreas; ++a)
+        filter.setAreaCost(a, areaCosts[static_cast<size_t>(a)] * kCostScale);
 }
 
 dtQueryFilter NavMeshImpl::MakeFilter(int areaMask) const {
@@ -66,8 +67,12 @@ std::atomic<std::uint64_t> g_nextSerial{1};
 
 constexpr const char* kAreaNames[] = {"Walkable", "Road"};
 
-const float* F(const Vector3& v) { return &v.x; }
-Vector3 V(const float* f) { return {f[0], f[1], f[2]}; }
+const float* F(const Vector3& v) {
+    return &v.x;
+}
+Vector3 V(const float* f) {
+    return {f[0], f[1], f[2]};
+}
 
 int AreaMaskOf(const dtNavMesh& mesh, dtPolyRef ref) {
     const dtMeshTile* tile = nullptr;
@@ -111,10 +116,15 @@ int NavMesh::GetAreaFromName(std::string_view name) {
     return -1;
 }
 
-NavMesh* NavMesh::Current() { return g_current; }
-void NavMesh::SetCurrent(NavMesh* mesh) { g_current = mesh; }
+NavMesh* NavMesh::Current() {
+    return g_current;
+}
+void NavMesh::SetCurrent(NavMesh* mesh) {
+    g_current = mesh;
+}
 
-NavMesh::NavMesh(std::unique_ptr<detail::NavMeshImpl> impl) : impl_(std::move(impl)), serial_(g_nextSerial++) {}
+NavMesh::NavMesh(std::unique_ptr<detail::NavMeshImpl> impl)
+    : impl_(std::move(impl)), serial_(g_nextSerial++) {}
 
 NavMesh::~NavMesh() {
     if (g_current == this) g_current = nullptr;
@@ -150,10 +160,11 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, int areaMask
     if (!startRef || !endRef) return false;
 
     int count = 0;
-    const dtStatus found =
-        m.query->findPath(startRef, endRef, start, end, &filter, m.pathPolys.data(), &count, detail::kMaxPathPolys);
+    const dtStatus found = m.query->findPath(startRef, endRef, start, end, &filter, m.pathPolys.data(),
+                                             &count, detail::kMaxPathPolys);
     if (dtStatusFailed(found) || count == 0) return false;
-    bool partial = m.pathPolys[static_cast<size_t>(count - 1)] != endRef || dtStatusDetail(found, DT_PARTIAL_RESULT);
+    bool partial =
+        m.pathPolys[static_cast<size_t>(count - 1)] != endRef || dtStatusDetail(found, DT_PARTIAL_RESULT);
     float target[3];
     dtVcopy(target, end);
     if (m.pathPolys[static_cast<size_t>(count - 1)] != endRef)
@@ -166,7 +177,8 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, int areaMask
     if (dtStatusFailed(straight) || corners == 0) return false;
     if (dtStatusDetail(straight, DT_BUFFER_TOO_SMALL)) partial = true;
     path.corners.resize(static_cast<size_t>(corners));
-    for (int i = 0; i < corners; ++i) path.corners[static_cast<size_t>(i)] = V(&m.cornerBuffer[static_cast<size_t>(i) * 3]);
+    for (int i = 0; i < corners; ++i)
+        path.corners[static_cast<size_t>(i)] = V(&m.cornerBuffer[static_cast<size_t>(i) * 3]);
     path.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
     return true;
 }
@@ -184,7 +196,8 @@ bool NavMesh::Raycast(const Vector3& from, const Vector3& to, int areaMask, NavH
     dtRaycastHit ray{};
     ray.path = m.pathPolys.data();
     ray.maxPath = detail::kMaxPathPolys;
-    if (dtStatusFailed(m.query->raycast(startRef, start, F(to), &filter, 0, &ray)) || ray.pathCount == 0) return true;
+    if (dtStatusFailed(m.query->raycast(startRef, start, F(to), &filter, 0, &ray)) || ray.pathCount == 0)
+        return true;
     const bool blocked = ray.t <= 1.0f;
     float pos[3];
     if (blocked)
@@ -216,7 +229,9 @@ float NavMesh::GetAreaCost(int area) const {
     return area >= 0 && area < kMaxAreas ? impl_->areaCosts[static_cast<size_t>(area)] : 1.0f;
 }
 
-std::vector<unsigned char> NavMesh::Serialize() const { return detail::WriteImage(*impl_); }
+std::vector<unsigned char> NavMesh::Serialize() const {
+    return detail::WriteImage(*impl_);
+}
 
 std::unique_ptr<NavMesh> NavMesh::Load(std::span<const unsigned char> bytes) {
     std::string why;
@@ -244,7 +259,11 @@ int NavMesh::polygonCount() const {
     return n;
 }
 
-std::uint64_t NavMesh::inputHash() const { return impl_->inputHash; }
-const NavBuildSettings& NavMesh::settings() const { return impl_->settings; }
+std::uint64_t NavMesh::inputHash() const {
+    return impl_->inputHash;
+}
+const NavBuildSettings& NavMesh::settings() const {
+    return impl_->settings;
+}
 
 }  // namespace engine

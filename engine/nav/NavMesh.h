@@ -22,9 +22,9 @@ struct NavMeshImpl;
 
 // The result of SamplePosition and Raycast.
 struct NavHit {
-    Vector3 position;   // on the mesh, metres
-    float distance = 0; // from the query point (SamplePosition) or the ray start (Raycast), metres
-    int mask = 0;       // 1 << area of the polygon at `position`
+    Vector3 position;    // on the mesh, metres
+    float distance = 0;  // from the query point (SamplePosition) or the ray start (Raycast), metres
+    int mask = 0;        // 1 << area of the polygon at `position`
     bool hit = false;
 };
 

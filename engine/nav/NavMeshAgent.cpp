@@ -96,7 +96,8 @@ bool NavMeshAgent::CalculatePath(const Vector3& target, NavMeshPath& path) const
         path.Clear();
         return false;
     }
-    return mesh->CalculatePath(updatePosition ? transform()->position() : simPosition_, target, areaMask, path);
+    return mesh->CalculatePath(updatePosition ? transform()->position() : simPosition_, target, areaMask,
+                               path);
 }
 
 }  // namespace engine

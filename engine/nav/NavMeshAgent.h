@@ -19,16 +19,16 @@ class NavCrowd;
 
 class NavMeshAgent : public Component {
 public:
-    float speed = 3.5f;             // top speed, metres per second
-    float angularSpeed = 120.0f;    // turn rate toward the direction of travel, degrees per second
-    float acceleration = 8.0f;      // speeding up and braking, metres per second squared
-    float stoppingDistance = 0.0f;  // brakes once the path left is this short, metres
-    float radius = 0.4f;            // for keeping apart from other agents, metres (at most 2)
-    float height = 1.8f;            // metres
+    float speed = 3.5f;                 // top speed, metres per second
+    float angularSpeed = 120.0f;        // turn rate toward the direction of travel, degrees per second
+    float acceleration = 8.0f;          // speeding up and braking, metres per second squared
+    float stoppingDistance = 0.0f;      // brakes once the path left is this short, metres
+    float radius = 0.4f;                // for keeping apart from other agents, metres (at most 2)
+    float height = 1.8f;                // metres
     int areaMask = NavMesh::kAllAreas;  // areas it may walk on (1 << area each)
-    bool updatePosition = true;     // the transform follows the agent
-    bool updateRotation = true;     // the transform turns (yaw only) toward the direction of travel
-    bool isStopped = false;         // brakes and holds while true, keeping the destination
+    bool updatePosition = true;         // the transform follows the agent
+    bool updateRotation = true;         // the transform turns (yaw only) toward the direction of travel
+    bool isStopped = false;             // brakes and holds while true, keeping the destination
 
     // Asks for a path to `target`. Cheap to call every frame: an unchanged target
     // costs nothing and a changed one is planned once, in the next update. False

@@ -39,7 +39,8 @@ bool CheckSettings(const NavBuildSettings& s) {
     if (!positive(s.cellSize) || !positive(s.cellHeight)) return Fail("cell size and height must be above 0");
     if (!nonNegative(s.agentRadius) || !positive(s.agentHeight) || !nonNegative(s.agentMaxClimb))
         return Fail("agent radius, height and climb must be finite and not negative");
-    if (!(s.agentMaxSlope >= 0 && s.agentMaxSlope < 90)) return Fail("maximum slope must be in [0, 90) degrees");
+    if (!(s.agentMaxSlope >= 0 && s.agentMaxSlope < 90))
+        return Fail("maximum slope must be in [0, 90) degrees");
     if (s.tileSize < 16 || s.tileSize > 4096) return Fail("tile size must be 16 to 4096 cells");
     if (!nonNegative(s.minRegionArea) || !nonNegative(s.mergeRegionArea) || !nonNegative(s.maxEdgeLength) ||
         !nonNegative(s.maxSimplificationError) || !nonNegative(s.detailSampleDistance) ||
@@ -52,7 +53,8 @@ bool CheckGeometry(const NavBuildInput& in) {
     if (in.indices.size() % 3 != 0) return Fail("index count is not a multiple of 3");
     const size_t triangles = in.indices.size() / 3;
     if (in.areas.size() != triangles)
-        return Fail(std::to_string(in.areas.size()) + " areas for " + std::to_string(triangles) + " triangles");
+        return Fail(std::to_string(in.areas.size()) + " areas for " + std::to_string(triangles) +
+                    " triangles");
     if (in.vertices.size() > static_cast<size_t>(std::numeric_limits<int>::max()) ||
         triangles > static_cast<size_t>(std::numeric_limits<int>::max()))
         return Fail("too many vertices or triangles");
@@ -64,7 +66,8 @@ bool CheckGeometry(const NavBuildInput& in) {
     const int nverts = static_cast<int>(in.vertices.size());
     for (size_t i = 0; i < in.indices.size(); ++i)
         if (in.indices[i] < 0 || in.indices[i] >= nverts)
-            return Fail("index " + std::to_string(i) + " (" + std::to_string(in.indices[i]) + ") out of range");
+            return Fail("index " + std::to_string(i) + " (" + std::to_string(in.indices[i]) +
+                        ") out of range");
     for (size_t t = 0; t < triangles; ++t)
         if (in.areas[t] >= NavMesh::kMaxAreas && in.areas[t] != NavMesh::kNotWalkable)
             return Fail("triangle " + std::to_string(t) + " has unknown area " + std::to_string(in.areas[t]));
@@ -207,10 +210,14 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavBuildInput& in) {
                 lo[0] = std::min(lo[0], v.x), hi[0] = std::max(hi[0], v.x);
                 lo[1] = std::min(lo[1], v.z), hi[1] = std::max(hi[1], v.z);
             }
-            const int x0 = std::max(0, static_cast<int>(std::floor((lo[0] - pad - bmin[0]) / grid.tileWorld)));
-            const int x1 = std::min(grid.tilesX - 1, static_cast<int>(std::floor((hi[0] + pad - bmin[0]) / grid.tileWorld)));
-            const int z0 = std::max(0, static_cast<int>(std::floor((lo[1] - pad - bmin[2]) / grid.tileWorld)));
-            const int z1 = std::min(grid.tilesZ - 1, static_cast<int>(std::floor((hi[1] + pad - bmin[2]) / grid.tileWorld)));
+            const int x0 =
+                std::max(0, static_cast<int>(std::floor((lo[0] - pad - bmin[0]) / grid.tileWorld)));
+            const int x1 = std::min(grid.tilesX - 1,
+                                    static_cast<int>(std::floor((hi[0] + pad - bmin[0]) / grid.tileWorld)));
+            const int z0 =
+                std::max(0, static_cast<int>(std::floor((lo[1] - pad - bmin[2]) / grid.tileWorld)));
+            const int z1 = std::min(grid.tilesZ - 1,
+                                    static_cast<int>(std::floor((hi[1] + pad - bmin[2]) / grid.tileWorld)));
             for (int z = z0; z <= z1; ++z)
                 for (int x = x0; x <= x1; ++x) {
                     const size_t tile = static_cast<size_t>(z * grid.tilesX + x);
@@ -231,10 +238,12 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavBuildInput& in) {
     auto work = [&] {
         for (size_t j; (j = next.fetch_add(1)) < jobs.size();) {
             const int tile = jobs[j];
-            built[j] = tileBuilder.Build(tile % grid.tilesX, tile / grid.tilesX, tileTris[static_cast<size_t>(tile)]);
+            built[j] = tileBuilder.Build(tile % grid.tilesX, tile / grid.tilesX,
+                                         tileTris[static_cast<size_t>(tile)]);
         }
     };
-    unsigned threads = s.threads > 0 ? static_cast<unsigned>(s.threads) : std::max(1u, std::thread::hardware_concurrency());
+    unsigned threads =
+        s.threads > 0 ? static_cast<unsigned>(s.threads) : std::max(1u, std::thread::hardware_concurrency());
     threads = static_cast<unsigned>(std::min<size_t>(threads, std::max<size_t>(1, jobs.size())));
     std::vector<std::thread> pool;
     for (unsigned i = 1; i < threads; ++i) pool.emplace_back(work);
@@ -275,10 +284,12 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavBuildInput& in) {
         polygons += t.polygons;
         ++tiles;
     }
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     char line[160];
-    std::snprintf(line, sizeof line, "nav: built %d tiles, %d polygons from %zu triangles in %.0f ms on %u threads",
-                  tiles, polygons, triangles, ms, threads);
+    std::snprintf(line, sizeof line,
+                  "nav: built %d tiles, %d polygons from %zu triangles in %.0f ms on %u threads", tiles,
+                  polygons, triangles, ms, threads);
     Debug::Log(line);
     return std::make_unique<NavMesh>(std::move(impl));
 }

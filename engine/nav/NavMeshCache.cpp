@@ -23,18 +23,20 @@ std::filesystem::path FileFor(std::uint64_t hash, const std::filesystem::path& f
 
 }  // namespace
 
-std::filesystem::path NavMeshCache::CacheFile(const NavBuildInput& input, const std::filesystem::path& folder) {
+std::filesystem::path NavMeshCache::CacheFile(const NavBuildInput& input,
+                                              const std::filesystem::path& folder) {
     return FileFor(NavMeshBuilder::ContentHash(input), folder);
 }
 
-NavMeshCache::Result NavMeshCache::LoadOrBuild(const NavBuildInput& input, const std::filesystem::path& folder) {
+NavMeshCache::Result NavMeshCache::LoadOrBuild(const NavBuildInput& input,
+                                               const std::filesystem::path& folder) {
     Result result;
     const std::uint64_t hash = NavMeshBuilder::ContentHash(input);
     result.file = FileFor(hash, folder);
 
     if (std::optional<std::string> bytes = ReadFileCapped(result.file, kMaxCacheBytes)) {
-        std::unique_ptr<NavMesh> mesh = NavMesh::Load(
-            std::span(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()));
+        std::unique_ptr<NavMesh> mesh =
+            NavMesh::Load(std::span(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()));
         if (mesh && mesh->inputHash() == hash) {
             result.mesh = std::move(mesh);
             result.loadedFromCache = true;

@@ -17,7 +17,7 @@ public:
     struct Result {
         std::unique_ptr<NavMesh> mesh;  // null only when the input itself is malformed
         bool loadedFromCache = false;
-        std::filesystem::path file;     // <folder>/navmesh-<hash>.bin
+        std::filesystem::path file;  // <folder>/navmesh-<hash>.bin
     };
 
     // `<folder>/navmesh-<16 hex digits>.bin` for this input.

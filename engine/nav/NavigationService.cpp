@@ -10,12 +10,20 @@ NavigationService::NavigationService(int initialCapacity)
 
 NavigationService::~NavigationService() = default;
 
-void NavigationService::AfterLateUpdate() { Step(Time::deltaTime()); }
+void NavigationService::AfterLateUpdate() {
+    Step(Time::deltaTime());
+}
 
-void NavigationService::Quit() { crowd_->Release(); }
+void NavigationService::Quit() {
+    crowd_->Release();
+}
 
-void NavigationService::Step(float seconds) { crowd_->Step(seconds); }
+void NavigationService::Step(float seconds) {
+    crowd_->Step(seconds);
+}
 
-int NavigationService::placedAgentCount() const { return crowd_->placedCount(); }
+int NavigationService::placedAgentCount() const {
+    return crowd_->placedCount();
+}
 
 }  // namespace engine

@@ -24,8 +24,12 @@ constexpr float kArriveSlack = 0.01f;
 constexpr float kTurnMinSpeed = 0.1f;
 const float kZero[3] = {0, 0, 0};
 
-const float* F(const Vector3& v) { return &v.x; }
-Vector3 V(const float* f) { return {f[0], f[1], f[2]}; }
+const float* F(const Vector3& v) {
+    return &v.x;
+}
+Vector3 V(const float* f) {
+    return {f[0], f[1], f[2]};
+}
 
 float Sanitised(float v, float fallback, float lo, float hi) {
     return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
@@ -56,7 +60,9 @@ bool SnapToMesh(const NavMesh& mesh, const Vector3& p, int areaMask, Vector3& ou
 
 NavCrowd::NavCrowd(int initialCapacity) : capacity_(std::max(1, initialCapacity)) {}
 
-NavCrowd::~NavCrowd() { Release(); }
+NavCrowd::~NavCrowd() {
+    Release();
+}
 
 void NavCrowd::Release() {
     dtFreeCrowd(crowd_);
@@ -96,7 +102,8 @@ bool NavCrowd::Create(NavMesh& mesh, int capacity) {
 }
 
 void NavCrowd::RefreshFilters() {
-    for (int i = 0; i < filterCount_; ++i) mesh_->impl().FillFilter(*crowd_->getEditableFilter(i), filterMasks_[static_cast<size_t>(i)]);
+    for (int i = 0; i < filterCount_; ++i)
+        mesh_->impl().FillFilter(*crowd_->getEditableFilter(i), filterMasks_[static_cast<size_t>(i)]);
     costStamp_ = mesh_->costStamp();
 }
 
@@ -137,7 +144,9 @@ dtCrowdAgentParams NavCrowd::ParamsOf(NavMeshAgent& a) {
 }
 
 bool NavCrowd::IsPlaced(const NavMeshAgent& a) const {
-    return crowd_ && a.crowdSerial_ == serial_ && a.crowdIndex_ >= 0 && a.crowdIndex_ < capacity_;
+    // The slot must still be this agent's: a freed slot may already hold another.
+    return crowd_ && a.crowdSerial_ == serial_ && a.crowdIndex_ >= 0 && a.crowdIndex_ < capacity_ &&
+           slots_[static_cast<size_t>(a.crowdIndex_)].get() == &a;
 }
 
 int NavCrowd::placedCount() const {
@@ -164,9 +173,11 @@ void NavCrowd::Step(float seconds) {
     for (size_t i = 0; i < slots_.size(); ++i) {
         NavMeshAgent* a = slots_[i].get();
         if (!slots_[i].rawSlot()) continue;
-        if (!a || !a->isActiveAndEnabled() || a->crowdIndex_ != static_cast<int>(i) || a->crowdSerial_ != serial_) {
+        if (!a || !a->isActiveAndEnabled() || a->crowdIndex_ != static_cast<int>(i) ||
+            a->crowdSerial_ != serial_) {
             crowd_->removeAgent(static_cast<int>(i));
             slots_[i].reset();
+            if (a && a->crowdIndex_ == static_cast<int>(i)) a->crowdIndex_ = -1;
         }
     }
 
@@ -197,8 +208,8 @@ void NavCrowd::Sync(NavMeshAgent& a) {
         if (placed != Placement::Placed) return;
     }
     const int idx = a.crowdIndex_;
-    if (a.speed != a.appliedSpeed_ || a.acceleration != a.appliedAcceleration_ || a.radius != a.appliedRadius_ ||
-        a.height != a.appliedHeight_ || a.areaMask != a.appliedMask_) {
+    if (a.speed != a.appliedSpeed_ || a.acceleration != a.appliedAcceleration_ ||
+        a.radius != a.appliedRadius_ || a.height != a.appliedHeight_ || a.areaMask != a.appliedMask_) {
         const dtCrowdAgentParams p = ParamsOf(a);
         crowd_->updateAgentParameters(idx, &p);
         if (a.hasDestination_ && !a.arrived_) a.destinationDirty_ = true;  // the areas may have changed
@@ -228,8 +239,8 @@ NavCrowd::Placement NavCrowd::Place(NavMeshAgent& a) {
     const dtCrowdAgentParams params = ParamsOf(a);
     dtPolyRef ref = 0;
     float pt[3];
-    crowd_->getNavMeshQuery()->findNearestPoly(F(from), kSnapExtents, crowd_->getFilter(params.queryFilterType), &ref,
-                                               pt);
+    crowd_->getNavMeshQuery()->findNearestPoly(F(from), kSnapExtents,
+                                               crowd_->getFilter(params.queryFilterType), &ref, pt);
     if (!ref) {
         a.onMesh_ = false;
         a.needsPlacement_ = true;
@@ -309,7 +320,8 @@ void NavCrowd::ReadBack(NavMeshAgent& a, float seconds) {
         const float planar = std::sqrt(a.velocity_.x * a.velocity_.x + a.velocity_.z * a.velocity_.z);
         if (planar > kTurnMinSpeed) {
             const float want = std::atan2(a.velocity_.x, a.velocity_.z) * Mathf::Rad2Deg;
-            const float yaw = Mathf::MoveTowardsAngle(t->eulerAngles().y, want, std::max(0.0f, a.angularSpeed) * seconds);
+            const float yaw =
+                Mathf::MoveTowardsAngle(t->eulerAngles().y, want, std::max(0.0f, a.angularSpeed) * seconds);
             t->SetRotation(Quaternion::Euler(0, yaw, 0));
         }
     }

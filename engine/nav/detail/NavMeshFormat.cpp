@@ -11,7 +11,8 @@
 
 namespace engine::detail {
 
-static_assert(std::endian::native == std::endian::little, "the image is written in host order, little-endian");
+static_assert(std::endian::native == std::endian::little,
+              "the image is written in host order, little-endian");
 
 namespace {
 
@@ -55,13 +56,17 @@ private:
     size_t pos_ = 0;
 };
 
-bool Finite(float v) { return std::isfinite(v); }
+bool Finite(float v) {
+    return std::isfinite(v);
+}
 bool AllFinite(const float* v, std::uint64_t n) {
     for (std::uint64_t i = 0; i < n; ++i)
         if (!std::isfinite(v[i])) return false;
     return true;
 }
-std::uint64_t Align4(std::uint64_t n) { return (n + 3) & ~std::uint64_t{3}; }
+std::uint64_t Align4(std::uint64_t n) {
+    return (n + 3) & ~std::uint64_t{3};
+}
 
 void PutSettings(Writer& w, const NavBuildSettings& s) {
     w.Put(s.cellSize);
@@ -196,7 +201,8 @@ bool ValidateTileData(const unsigned char* data, size_t size, int maxPolysPerTil
     p += detailTris;
     const auto* nodes = reinterpret_cast<const dtBVNode*>(p);
 
-    if (!AllFinite(v, 3 * std::uint64_t(h->vertCount)) || !AllFinite(dverts, 3 * std::uint64_t(h->detailVertCount))) {
+    if (!AllFinite(v, 3 * std::uint64_t(h->vertCount)) ||
+        !AllFinite(dverts, 3 * std::uint64_t(h->detailVertCount))) {
         why = "tile vertex not finite";
         return false;
     }
@@ -247,17 +253,19 @@ std::unique_ptr<NavMeshImpl> ReadImage(std::span<const unsigned char> bytes, std
     }
     std::uint32_t version = 0, tileVersion = 0;
     std::uint64_t inputHash = 0, payloadHash = 0, payloadSize = 0;
-    if (!r.Get(version) || !r.Get(tileVersion) || !r.Get(inputHash) || !r.Get(payloadHash) || !r.Get(payloadSize)) {
+    if (!r.Get(version) || !r.Get(tileVersion) || !r.Get(inputHash) || !r.Get(payloadHash) ||
+        !r.Get(payloadSize)) {
         why = "truncated header";
         return nullptr;
     }
     if (version != kImageVersion || tileVersion != static_cast<std::uint32_t>(DT_NAVMESH_VERSION)) {
-        why = "format version " + std::to_string(version) + "/" + std::to_string(tileVersion) + ", expected " +
-              std::to_string(kImageVersion) + "/" + std::to_string(DT_NAVMESH_VERSION);
+        why = "format version " + std::to_string(version) + "/" + std::to_string(tileVersion) +
+              ", expected " + std::to_string(kImageVersion) + "/" + std::to_string(DT_NAVMESH_VERSION);
         return nullptr;
     }
     if (payloadSize != r.remaining()) {
-        why = "payload is " + std::to_string(r.remaining()) + " bytes, header says " + std::to_string(payloadSize);
+        why = "payload is " + std::to_string(r.remaining()) + " bytes, header says " +
+              std::to_string(payloadSize);
         return nullptr;
     }
     if (PayloadHash(bytes.data() + kImageHeaderSize, bytes.size() - kImageHeaderSize) != payloadHash) {
@@ -274,8 +282,9 @@ std::unique_ptr<NavMeshImpl> ReadImage(std::span<const unsigned char> bytes, std
     dtNavMeshParams params{};
     std::int32_t maxTiles = 0, maxPolys = 0;
     std::uint32_t tileCount = 0;
-    if (!r.Get(params.orig[0]) || !r.Get(params.orig[1]) || !r.Get(params.orig[2]) || !r.Get(params.tileWidth) ||
-        !r.Get(params.tileHeight) || !r.Get(maxTiles) || !r.Get(maxPolys) || !r.Get(tileCount)) {
+    if (!r.Get(params.orig[0]) || !r.Get(params.orig[1]) || !r.Get(params.orig[2]) ||
+        !r.Get(params.tileWidth) || !r.Get(params.tileHeight) || !r.Get(maxTiles) || !r.Get(maxPolys) ||
+        !r.Get(tileCount)) {
         why = "truncated tiling parameters";
         return nullptr;
     }
@@ -315,7 +324,8 @@ std::unique_ptr<NavMeshImpl> ReadImage(std::span<const unsigned char> bytes, std
             why = "tile " + std::to_string(t) + ": " + (tileWhy.empty() ? "grid position" : tileWhy);
             return nullptr;
         }
-        if (dtStatusFailed(impl->mesh->addTile(data, static_cast<int>(size), DT_TILE_FREE_DATA, 0, nullptr))) {
+        if (dtStatusFailed(
+                impl->mesh->addTile(data, static_cast<int>(size), DT_TILE_FREE_DATA, 0, nullptr))) {
             dtFree(data);
             why = "tile " + std::to_string(t) + " rejected (duplicate position or full mesh)";
             return nullptr;

@@ -34,8 +34,8 @@ struct NavMeshImpl {
     NavBuildSettings settings;
     std::uint64_t inputHash = 0;
     std::array<float, NavMesh::kMaxAreas> areaCosts{};
-    std::vector<dtPolyRef> pathPolys;   // query scratch
-    std::vector<float> cornerBuffer;    // query scratch, 3 floats a corner
+    std::vector<dtPolyRef> pathPolys;  // query scratch
+    std::vector<float> cornerBuffer;   // query scratch, 3 floats a corner
     std::vector<unsigned char> cornerFlags;
 
     NavMeshImpl();
@@ -51,6 +51,8 @@ struct NavMeshImpl {
 };
 
 // Polygon flags carry one bit per area, so a filter's include mask is the area mask.
-inline unsigned short AreaFlags(int area) { return static_cast<unsigned short>(1u << area); }
+inline unsigned short AreaFlags(int area) {
+    return static_cast<unsigned short>(1u << area);
+}
 
 }  // namespace engine::detail

@@ -11,7 +11,9 @@
 
 namespace engine::detail {
 
-void DetourFree::operator()(unsigned char* p) const { dtFree(p); }
+void DetourFree::operator()(unsigned char* p) const {
+    dtFree(p);
+}
 
 namespace {
 
@@ -23,8 +25,8 @@ public:
 protected:
     void doLog(const rcLogCategory category, const char* msg, const int len) override {
         if (category == RC_LOG_PROGRESS) return;
-        Debug::LogWarning("nav: tile (" + std::to_string(x_) + ", " + std::to_string(z_) + "): " +
-                          std::string(msg, static_cast<size_t>(len)));
+        Debug::LogWarning("nav: tile (" + std::to_string(x_) + ", " + std::to_string(z_) +
+                          "): " + std::string(msg, static_cast<size_t>(len)));
     }
 
 private:
@@ -72,17 +74,19 @@ BuiltTile NavTileBuilder::Build(int tileX, int tileZ, std::span<const int> trian
     const int nverts = static_cast<int>(input_.vertices.size());
 
     RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    if (!solid ||
+        !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
         return out;
-    if (!rcRasterizeTriangles(&ctx, verts, nverts, tris.data(), areas.data(), static_cast<int>(areas.size()), *solid,
-                              cfg.walkableClimb))
+    if (!rcRasterizeTriangles(&ctx, verts, nverts, tris.data(), areas.data(), static_cast<int>(areas.size()),
+                              *solid, cfg.walkableClimb))
         return out;
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
     RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) return out;
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
+        return out;
     solid.reset();
     if (chf->spanCount == 0) return out;
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return out;
@@ -91,12 +95,14 @@ BuiltTile NavTileBuilder::Build(int tileX, int tileZ, std::span<const int> trian
     if (!rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return out;
 
     RecastPtr<rcContourSet> contours(rcAllocContourSet());
-    if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) return out;
+    if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
+        return out;
     if (contours->nconts == 0) return out;
     RecastPtr<rcPolyMesh> pmesh(rcAllocPolyMesh());
     if (!pmesh || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh)) return out;
     RecastPtr<rcPolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+    if (!dmesh ||
+        !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
         return out;
     chf.reset();
     contours.reset();

@@ -28,22 +28,26 @@ struct BuiltTile {
 struct NavTileGrid {
     float orig[3] = {0, 0, 0};  // minimum corner of tile (0, 0)
     float maxY = 0;
-    float tileWorld = 0;        // tile edge
+    float tileWorld = 0;  // tile edge
     int tilesX = 0, tilesZ = 0;
     int tileCells = 0;
-    int borderCells = 0;        // cells of neighbouring tiles voxelised so edges match
+    int borderCells = 0;  // cells of neighbouring tiles voxelised so edges match
 };
 
 // Recast area of a walkable input area: higher ids win where surfaces overlap,
 // so the lower area index (Walkable) is drawn on top of a road it lies on.
-inline unsigned char RecastArea(int area) { return static_cast<unsigned char>(RC_WALKABLE_AREA - area); }
-inline int AreaFromRecast(unsigned char recastArea) { return RC_WALKABLE_AREA - recastArea; }
+inline unsigned char RecastArea(int area) {
+    return static_cast<unsigned char>(RC_WALKABLE_AREA - area);
+}
+inline int AreaFromRecast(unsigned char recastArea) {
+    return RC_WALKABLE_AREA - recastArea;
+}
 
 class NavTileBuilder {
 public:
     // `recastAreas` holds a Recast area per input triangle (RC_NULL_AREA for obstacles).
-    NavTileBuilder(const NavBuildInput& input, std::span<const unsigned char> recastAreas, const rcConfig& base,
-                   const NavTileGrid& grid);
+    NavTileBuilder(const NavBuildInput& input, std::span<const unsigned char> recastAreas,
+                   const rcConfig& base, const NavTileGrid& grid);
     // Empty data when nothing walkable is left in the tile.
     BuiltTile Build(int tileX, int tileZ, std::span<const int> triangles) const;
 

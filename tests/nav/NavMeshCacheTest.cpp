@@ -1,0 +1,314 @@
+// Byte images and the cache folder: a round trip keeps every query the same,
+// and damaged or foreign bytes are refused (never crash) and rebuilt.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "NavTestCity.h"
+#include "engine/core/Debug.h"
+#include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/NavMeshCache.h"
+#include "engine/nav/detail/NavMeshFormat.h"
+
+using namespace engine;
+using namespace navtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<unsigned char> ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+void WriteAll(const fs::path& file, const std::vector<unsigned char>& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Queries whose answers two equal meshes must share exactly.
+struct Probe {
+    Vector3 from, to;
+    int mask;
+};
+const Probe kProbes[] = {
+    {{-45, 0, 0}, {0, 0, 45}, 1 << NavMesh::kRoadArea},
+    {{-45, kKerb, 28}, {-10, kKerb, 28}, NavMesh::kAllAreas},
+    {{30, kKerb, 7}, {30, kKerb, -7}, 1 << NavMesh::kWalkableArea},
+    {{7, kKerb, 30}, {-7, kKerb, 30}, 1 << NavMesh::kWalkableArea},
+};
+
+void ExpectSameAnswers(const NavMesh& a, const NavMesh& b) {
+    for (const Probe& p : kProbes) {
+        NavMeshPath pa, pb;
+        EXPECT_EQ(a.CalculatePath(p.from, p.to, p.mask, pa), b.CalculatePath(p.from, p.to, p.mask, pb));
+        EXPECT_EQ(pa.status, pb.status);
+        ASSERT_EQ(pa.corners.size(), pb.corners.size());
+        for (size_t i = 0; i < pa.corners.size(); ++i) {
+            EXPECT_EQ(pa.corners[i].x, pb.corners[i].x);
+            EXPECT_EQ(pa.corners[i].y, pb.corners[i].y);
+            EXPECT_EQ(pa.corners[i].z, pb.corners[i].z);
+        }
+        NavHit ha, hb;
+        EXPECT_EQ(a.SamplePosition(p.from, 3, p.mask, ha), b.SamplePosition(p.from, 3, p.mask, hb));
+        EXPECT_EQ(ha.position.x, hb.position.x);
+        EXPECT_EQ(ha.position.y, hb.position.y);
+        EXPECT_EQ(ha.mask, hb.mask);
+    }
+}
+
+class NavCacheTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Debug::SetQuiet(true);
+        mesh = NavMeshBuilder::Build(MakeCity()).release();
+        ASSERT_NE(mesh, nullptr);
+        image = new std::vector<unsigned char>(mesh->Serialize());
+    }
+    static void TearDownTestSuite() {
+        delete mesh;
+        delete image;
+    }
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("taxi-nav-test-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        Debug::ClearCaptured();
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    static NavMesh* mesh;
+    static std::vector<unsigned char>* image;
+    fs::path folder;
+};
+NavMesh* NavCacheTest::mesh = nullptr;
+std::vector<unsigned char>* NavCacheTest::image = nullptr;
+
+}  // namespace
+
+TEST_F(NavCacheTest, RoundTripKeepsQueriesAndBytes) {
+    std::unique_ptr<NavMesh> loaded = NavMesh::Load(*image);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->tileCount(), mesh->tileCount());
+    EXPECT_EQ(loaded->polygonCount(), mesh->polygonCount());
+    EXPECT_EQ(loaded->inputHash(), mesh->inputHash());
+    EXPECT_EQ(loaded->settings().agentRadius, mesh->settings().agentRadius);
+    ExpectSameAnswers(*mesh, *loaded);
+    EXPECT_EQ(loaded->Serialize(), *image);
+}
+
+TEST_F(NavCacheTest, DamagedImagesAreRefused) {
+    struct Case {
+        const char* what;
+        void (*spoil)(std::vector<unsigned char>&);
+    };
+    const Case cases[] = {
+        {"empty", [](std::vector<unsigned char>& b) { b.clear(); }},
+        {"ten bytes", [](std::vector<unsigned char>& b) { b.resize(10); }},
+        {"header only", [](std::vector<unsigned char>& b) { b.resize(detail::kImageHeaderSize); }},
+        {"half", [](std::vector<unsigned char>& b) { b.resize(b.size() / 2); }},
+        {"last byte missing", [](std::vector<unsigned char>& b) { b.pop_back(); }},
+        {"a byte too many", [](std::vector<unsigned char>& b) { b.push_back(0); }},
+        {"one payload byte changed", [](std::vector<unsigned char>& b) { b[b.size() / 2] ^= 0x10; }},
+        {"other magic", [](std::vector<unsigned char>& b) { b[0] = 'X'; }},
+        {"newer format", [](std::vector<unsigned char>& b) { b[8] += 1; }},
+        {"payload size lies", [](std::vector<unsigned char>& b) { b[32] += 4; }},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> bytes = *image;
+        c.spoil(bytes);
+        Debug::ClearCaptured();
+        EXPECT_EQ(NavMesh::Load(bytes), nullptr) << c.what;
+        EXPECT_TRUE(Debug::Contains("navigation mesh data rejected")) << c.what;
+    }
+}
+
+// Damage the checksum does not see (the checksum is recomputed) must still be
+// caught before Detour trusts the tile's counts and indices.
+TEST_F(NavCacheTest, TileContentsAreCheckedNotTrusted) {
+    const dtNavMesh* detour = mesh->impl().mesh;
+    const dtMeshTile* tile = nullptr;
+    for (int i = 0; i < detour->getMaxTiles() && !tile; ++i)
+        if (const dtMeshTile* t = detour->getTile(i); t && t->header && t->header->bvNodeCount > 0) tile = t;
+    ASSERT_NE(tile, nullptr);
+    const size_t size = static_cast<size_t>(tile->dataSize);
+    const int maxPolys = detour->getParams()->maxPolys;
+
+    // Editable views into a copy of the tile, laid out as Detour lays them out.
+    struct View {
+        dtMeshHeader* h;
+        float* verts;
+        dtPoly* polys;
+        dtPolyDetail* details;
+        unsigned char* detailTris;
+        dtBVNode* nodes;
+    };
+    auto align = [](size_t n) { return (n + 3) & ~size_t{3}; };
+    auto view = [&](unsigned char* d) {
+        View v{};
+        v.h = reinterpret_cast<dtMeshHeader*>(d);
+        unsigned char* p = d + align(sizeof(dtMeshHeader));
+        v.verts = reinterpret_cast<float*>(p);
+        p += align(12 * size_t(v.h->vertCount));
+        v.polys = reinterpret_cast<dtPoly*>(p);
+        p += align(sizeof(dtPoly) * size_t(v.h->polyCount)) +
+             align(sizeof(dtLink) * size_t(v.h->maxLinkCount));
+        v.details = reinterpret_cast<dtPolyDetail*>(p);
+        p += align(sizeof(dtPolyDetail) * size_t(v.h->detailMeshCount)) +
+             align(12 * size_t(v.h->detailVertCount));
+        v.detailTris = p;
+        p += align(4 * size_t(v.h->detailTriCount));
+        v.nodes = reinterpret_cast<dtBVNode*>(p);
+        return v;
+    };
+    struct Case {
+        const char* what;
+        void (*spoil)(View&);
+    };
+    const Case cases[] = {
+        {"polygon count above the data", [](View& v) { v.h->polyCount += 1; }},
+        {"no links at all", [](View& v) { v.h->maxLinkCount = 0; }},
+        {"an off-mesh link count", [](View& v) { v.h->offMeshConCount = 1; }},
+        {"vertex index past the vertices",
+         [](View& v) { v.polys[0].verts[1] = static_cast<unsigned short>(v.h->vertCount); }},
+        {"neighbour past the polygons",
+         [](View& v) { v.polys[0].neis[0] = static_cast<unsigned short>(v.h->polyCount + 1); }},
+        {"seven-sided polygon", [](View& v) { v.polys[0].vertCount = 7; }},
+        {"off-mesh polygon type", [](View& v) { v.polys[0].setType(DT_POLYTYPE_OFFMESH_CONNECTION); }},
+        {"detail triangles past the end",
+         [](View& v) { v.details[0].triBase = static_cast<unsigned>(v.h->detailTriCount); }},
+        {"detail triangle corner out of range", [](View& v) { v.detailTris[0] = 250; }},
+        {"tree leaf past the polygons", [](View& v) { v.nodes[0].i = v.h->polyCount; }},
+        {"tree jump past the end", [](View& v) { v.nodes[0].i = std::numeric_limits<int>::min(); }},
+        {"vertex not a number", [](View& v) { v.verts[4] = std::numeric_limits<float>::quiet_NaN(); }},
+        {"other tile version", [](View& v) { v.h->version += 1; }},
+    };
+    std::vector<std::uint32_t> storage((size + 3) / 4);  // aligned like Detour's own allocation
+    auto* data = reinterpret_cast<unsigned char*>(storage.data());
+    std::memcpy(data, tile->data, size);
+    std::string why;
+    ASSERT_TRUE(detail::ValidateTileData(data, size, maxPolys, why)) << why;
+    for (const Case& c : cases) {
+        std::memcpy(data, tile->data, size);
+        View v = view(data);
+        c.spoil(v);
+        why.clear();
+        EXPECT_FALSE(detail::ValidateTileData(data, size, maxPolys, why)) << c.what;
+        EXPECT_FALSE(why.empty()) << c.what;
+    }
+    EXPECT_FALSE(detail::ValidateTileData(data, size - 4, maxPolys, why)) << "cut short";
+}
+
+// Random edits with a fixed checksum: whatever loads must answer queries safely
+// (run under the sanitizers this is where an unchecked index would show).
+TEST_F(NavCacheTest, RandomDamageNeverCrashes) {
+    std::mt19937 rng(7);
+    int refused = 0, loaded = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<unsigned char> bytes = *image;
+        std::uniform_int_distribution<size_t> at(detail::kImageHeaderSize, bytes.size() - 1);
+        const int edits = 1 + round % 4;
+        for (int e = 0; e < edits; ++e) bytes[at(rng)] = static_cast<unsigned char>(rng());
+        detail::SealImage(bytes);
+        std::unique_ptr<NavMesh> m = NavMesh::Load(bytes);
+        if (!m) {
+            ++refused;
+            continue;
+        }
+        ++loaded;
+        for (const Probe& p : kProbes) {
+            NavMeshPath path;
+            NavHit hit;
+            m->CalculatePath(p.from, p.to, p.mask, path);
+            m->SamplePosition(p.to, 5, p.mask, hit);
+            m->Raycast(p.from, p.to, p.mask, hit);
+        }
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(loaded, 0);  // edits of coordinates are not detectable and must still be safe
+}
+
+TEST_F(NavCacheTest, LoadOrBuildWritesOnceThenLoadsAndRebuildsDamage) {
+    const NavBuildInput input = MakeCity();
+    NavMeshCache::Result first = NavMeshCache::LoadOrBuild(input, folder);
+    ASSERT_NE(first.mesh, nullptr);
+    EXPECT_FALSE(first.loadedFromCache);
+    EXPECT_EQ(first.file, NavMeshCache::CacheFile(input, folder));
+    char expectedName[40];
+    std::snprintf(expectedName, sizeof expectedName, "navmesh-%016llx.bin",
+                  static_cast<unsigned long long>(NavMeshBuilder::ContentHash(input)));
+    EXPECT_EQ(first.file.filename(), expectedName);
+    ASSERT_TRUE(fs::exists(first.file));
+
+    NavMeshCache::Result second = NavMeshCache::LoadOrBuild(input, folder);
+    ASSERT_NE(second.mesh, nullptr);
+    EXPECT_TRUE(second.loadedFromCache);
+    ExpectSameAnswers(*first.mesh, *second.mesh);
+
+    // Damaged on disk: refused, rebuilt, and replaced by a good file.
+    for (size_t keep : {size_t{0}, size_t{100}, ReadAll(first.file).size() - 1}) {
+        std::vector<unsigned char> bytes = ReadAll(first.file);
+        bytes.resize(keep);
+        WriteAll(first.file, bytes);
+        Debug::ClearCaptured();
+        NavMeshCache::Result rebuilt = NavMeshCache::LoadOrBuild(input, folder);
+        ASSERT_NE(rebuilt.mesh, nullptr);
+        EXPECT_FALSE(rebuilt.loadedFromCache) << keep;
+        EXPECT_TRUE(Debug::Contains("rebuilding")) << keep;
+        ExpectSameAnswers(*first.mesh, *rebuilt.mesh);
+        EXPECT_TRUE(NavMeshCache::LoadOrBuild(input, folder).loadedFromCache) << keep;
+    }
+
+    // A valid file under the wrong name (made from other input) is not used.
+    NavBuildInput other = MakeCity();
+    other.vertices[0].y += 0.01f;
+    fs::copy_file(first.file, NavMeshCache::CacheFile(other, folder));
+    NavMeshCache::Result foreign = NavMeshCache::LoadOrBuild(other, folder);
+    ASSERT_NE(foreign.mesh, nullptr);
+    EXPECT_FALSE(foreign.loadedFromCache);
+    EXPECT_EQ(foreign.mesh->inputHash(), NavMeshBuilder::ContentHash(other));
+
+    // Only the two cache files remain: no temporary files left behind.
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        ++files;
+        EXPECT_EQ(e.path().extension(), ".bin") << e.path();
+    }
+    EXPECT_EQ(files, 2);
+}
+
+TEST_F(NavCacheTest, MalformedInputBuildsNothingAndWritesNothing) {
+    NavBuildInput bad = MakeCity();
+    bad.areas.pop_back();
+    NavMeshCache::Result r = NavMeshCache::LoadOrBuild(bad, folder);
+    EXPECT_EQ(r.mesh, nullptr);
+    EXPECT_FALSE(fs::exists(r.file));
+}
+
+TEST(NavContentHash, ChangesWithEverythingThatShapesTheMesh) {
+    const NavBuildInput base = MakeCity();
+    const std::uint64_t h = NavMeshBuilder::ContentHash(base);
+    struct Case {
+        const char* what;
+        void (*edit)(NavBuildInput&);
+        bool changes;
+    };
+    const Case cases[] = {
+        {"a vertex moved a millimetre", [](NavBuildInput& in) { in.vertices[3].x += 0.001f; }, true},
+        {"an area changed", [](NavBuildInput& in) { in.areas[0] = NavMesh::kWalkableArea; }, true},
+        {"triangle corners reordered", [](NavBuildInput& in) { std::swap(in.indices[0], in.indices[1]); },
+         true},
+        {"a triangle more", [](NavBuildInput& in) { AddQuad(in, 60, 60, 61, 61, 0, 0); }, true},
+        {"agent radius", [](NavBuildInput& in) { in.settings.agentRadius = 0.5f; }, true},
+        {"cell size", [](NavBuildInput& in) { in.settings.cellSize = 0.25f; }, true},
+        {"tile size", [](NavBuildInput& in) { in.settings.tileSize = 128; }, true},
+        {"thread count", [](NavBuildInput& in) { in.settings.threads = 3; }, false},
+    };
+    for (const Case& c : cases) {
+        NavBuildInput in = base;
+        c.edit(in);
+        EXPECT_EQ(NavMeshBuilder::ContentHash(in) != h, c.changes) << c.what;
+    }
+}
