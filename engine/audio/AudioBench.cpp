@@ -39,9 +39,10 @@ void RunAudioBench() {
     for (int b = 0; b < kBlocks; ++b) mixer.Render(out.data(), kFrames);
     double perBlockUs = std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / kBlocks;
     double blockUs = 1e6 * kFrames / kRate;
-    std::printf("audio: clip library built in %.1f ms (%zu clips); mixing %d voices: %.1f us per %d-frame block "
-                "(%.0fx faster than real time)\n",
-                buildMs, names.size(), kVoices, perBlockUs, kFrames, blockUs / perBlockUs);
+    std::printf(
+        "audio: clip library built in %.1f ms (%zu clips); mixing %d voices: %.1f us per %d-frame block "
+        "(%.0fx faster than real time)\n",
+        buildMs, names.size(), kVoices, perBlockUs, kFrames, blockUs / perBlockUs);
 }
 
 }  // namespace engine

@@ -14,11 +14,13 @@ constexpr uintmax_t kMaxWavBytes = 64u << 20;
 
 AudioClipPtr AudioClip::Create(std::string name, std::vector<float> samples, int channels, int sampleRate) {
     if (channels != 1 && channels != 2) {
-        Debug::LogError("Audio: clip '" + name + "' has " + std::to_string(channels) + " channels (1 or 2 play)");
+        Debug::LogError("Audio: clip '" + name + "' has " + std::to_string(channels) +
+                        " channels (1 or 2 play)");
         return nullptr;
     }
     if (sampleRate < kMinRate || sampleRate > kMaxRate) {
-        Debug::LogError("Audio: clip '" + name + "' has a sample rate of " + std::to_string(sampleRate) + " Hz");
+        Debug::LogError("Audio: clip '" + name + "' has a sample rate of " + std::to_string(sampleRate) +
+                        " Hz");
         return nullptr;
     }
     samples.resize(samples.size() - samples.size() % static_cast<size_t>(channels));
@@ -27,7 +29,8 @@ AudioClipPtr AudioClip::Create(std::string name, std::vector<float> samples, int
     return AudioClipPtr(new AudioClip(std::move(name), std::move(samples), channels, sampleRate));
 }
 
-AudioClipPtr AudioClip::FromWavBytes(std::span<const unsigned char> bytes, std::string name, const std::string& what) {
+AudioClipPtr AudioClip::FromWavBytes(std::span<const unsigned char> bytes, std::string name,
+                                     const std::string& what) {
     detail::WavData data;
     std::string error;
     if (!detail::DecodeWav(bytes, data, error)) {

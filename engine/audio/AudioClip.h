@@ -26,7 +26,8 @@ public:
     // 64 MiB. Null with a log line naming the file and the problem when it is not one.
     static AudioClipPtr LoadWav(const std::filesystem::path& file, std::string name = {});
     // The same from bytes in memory; `what` names them in messages.
-    static AudioClipPtr FromWavBytes(std::span<const unsigned char> bytes, std::string name, const std::string& what);
+    static AudioClipPtr FromWavBytes(std::span<const unsigned char> bytes, std::string name,
+                                     const std::string& what);
 
     const std::string& name() const { return name_; }
     const std::vector<float>& samples() const { return samples_; }

@@ -19,12 +19,13 @@ AudioService* g_current = nullptr;
 
 struct AudioService::Impl {
     AudioConfig config;
-    std::unique_ptr<detail::Mixer> mixer;           // declared before the device: the device stops first
+    std::unique_ptr<detail::Mixer> mixer;  // declared before the device: the device stops first
     std::unique_ptr<detail::SdlAudioDevice> device;
-    std::vector<detail::MixCommand> pending;         // this frame's commands, main thread
+    std::vector<detail::MixCommand> pending;  // this frame's commands, main thread
     std::vector<detail::VoiceEnded> ended;
-    std::vector<float> scratch;                      // null output's discarded mix
-    double owedFrames = 0;                           // null output: fractional frames carried over
+    std::vector<float> scratch;  // null output's discarded mix
+    double owedFrames = 0;       // null output: fractional frames carried over
+    bool warnedFull = false;     // the voice limit was reported
 };
 
 AudioService::AudioService(AudioConfig config) : impl_(std::make_unique<Impl>()) {
@@ -51,13 +52,23 @@ AudioService::~AudioService() {
     if (g_current == this) g_current = nullptr;
 }
 
-AudioService* AudioService::Current() { return g_current; }
+AudioService* AudioService::Current() {
+    return g_current;
+}
 
-bool AudioService::deviceOpen() const { return impl_->device != nullptr; }
-int AudioService::sampleRate() const { return impl_->config.sampleRate; }
-size_t AudioService::activeVoices() const { return impl_->mixer->activeVoices(); }
+bool AudioService::deviceOpen() const {
+    return impl_->device != nullptr;
+}
+int AudioService::sampleRate() const {
+    return impl_->config.sampleRate;
+}
+size_t AudioService::activeVoices() const {
+    return impl_->mixer->activeVoices();
+}
 
-void AudioService::Submit(detail::MixCommand&& command) { impl_->pending.push_back(std::move(command)); }
+void AudioService::Submit(detail::MixCommand&& command) {
+    impl_->pending.push_back(std::move(command));
+}
 
 void AudioService::NotePlay(const AudioSource& source, const AudioClip& clip, bool oneShot, float volume) {
     Engine* e = Engine::TryCurrent();
@@ -113,6 +124,13 @@ void AudioService::CollectEnded() {
     impl_->ended.clear();
     impl_->mixer->TakeEnded(impl_->ended);
     if (impl_->ended.empty()) return;
+    for (const auto& e : impl_->ended)
+        if (e.refused && !impl_->warnedFull) {
+            impl_->warnedFull = true;
+            Debug::LogWarning("Audio: all " + std::to_string(detail::Mixer::kMaxVoices) +
+                              " voices are playing; '" + (e.clip ? e.clip->name() : std::string("?")) +
+                              "' and later sounds were dropped");
+        }
     for (AudioSource* s : AudioSource::All())
         for (const auto& e : impl_->ended)
             if (e.source == s->id_ && e.voice == s->mainVoice_) {
@@ -158,6 +176,8 @@ void AudioService::ApplicationPause(bool paused) {
     if (impl_->device) impl_->device->SetPaused(paused);
 }
 
-void AudioService::Quit() { impl_->device.reset(); }
+void AudioService::Quit() {
+    impl_->device.reset();
+}
 
 }  // namespace engine

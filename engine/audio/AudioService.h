@@ -38,8 +38,8 @@ struct PlayRecord {
     std::string clip;    // clip name
     std::string object;  // name of the source's object
     bool oneShot = false;
-    float volume = 1;    // source volume × one-shot scale, before mute and the listener
-    double time = 0;     // game time of the call
+    float volume = 1;  // source volume × one-shot scale, before mute and the listener
+    double time = 0;   // game time of the call
 };
 
 class AudioService : public EngineService {

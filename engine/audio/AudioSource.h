@@ -23,8 +23,8 @@ class AudioService;
 class AudioSource : public Component {
 public:
     AudioClipPtr clip;
-    float volume = 1.0f;       // 0..1
-    float pitch = 1.0f;        // playback rate: 2 plays an octave up in half the time (0.05..4)
+    float volume = 1.0f;  // 0..1
+    float pitch = 1.0f;   // playback rate: 2 plays an octave up in half the time (0.05..4)
     bool loop = false;
     // Off by default: scenes are built in code, so a source plays when told to
     // unless its builder asks for this.
@@ -58,9 +58,9 @@ private:
     void StartVoice(const AudioClipPtr& c, float scale, bool main);
 
     uint32_t id_;
-    uint32_t mainVoice_ = 0;      // 0: the own clip is not playing
-    bool paused_ = false;         // Pause()
-    bool resumeOnEnable_ = false; // a looping clip paused by OnDisable
+    uint32_t mainVoice_ = 0;       // 0: the own clip is not playing
+    bool paused_ = false;          // Pause()
+    bool resumeOnEnable_ = false;  // a looping clip paused by OnDisable
     bool firstEnable_ = true;
     bool pendingAutoPlay_ = false;  // first enable: playOnAwake decided once the creator set the fields
     float sentGain_ = -1, sentPitch_ = -1;

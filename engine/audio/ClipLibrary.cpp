@@ -47,8 +47,7 @@ void ClipLibrary::Load(const std::filesystem::path& soundFolder) {
         lib.names.push_back(r.name);
     }
     lib.builtFrom = soundFolder;
-    if (replaced)
-        Debug::Log("Audio: " + std::to_string(replaced) + " clips from " + soundFolder.string());
+    if (replaced) Debug::Log("Audio: " + std::to_string(replaced) + " clips from " + soundFolder.string());
 }
 
 AudioClipPtr ClipLibrary::Get(const std::string& name) {
@@ -71,6 +70,8 @@ const std::vector<std::string>& ClipLibrary::Names() {
     return Lib().names;
 }
 
-void ClipLibrary::Clear() { Lib() = Library(); }
+void ClipLibrary::Clear() {
+    Lib() = Library();
+}
 
 }  // namespace engine

@@ -68,7 +68,8 @@ std::optional<std::string> ParseLine(const std::vector<std::string_view>& t, Scr
     if (verb == "key") {
         if (n < 4) return std::string("expected 'key down NAME' or 'key up NAME'");
         std::string dir = Lower(t[2]);
-        if (dir != "down" && dir != "up") return "expected 'down' or 'up' after 'key', not '" + std::string(t[2]) + "'";
+        if (dir != "down" && dir != "up")
+            return "expected 'down' or 'up' after 'key', not '" + std::string(t[2]) + "'";
         std::string name = Join(t, 3, n);
         const std::string& key = detail::CanonicalKeyName(name);
         if (key.empty()) return "unknown key '" + name + "'";
@@ -99,7 +100,8 @@ std::optional<std::string> ParseLine(const std::vector<std::string_view>& t, Scr
         return std::nullopt;
     }
     if (verb == "pointer") {
-        if (n != 5 && n != 7) return std::string("expected 'pointer down|drag|up X Y' with an optional 'finger N'");
+        if (n != 5 && n != 7)
+            return std::string("expected 'pointer down|drag|up X Y' with an optional 'finger N'");
         std::string dir = Lower(t[2]);
         if (dir == "down")
             a.verb = ScriptVerb::PointerDown;
@@ -112,7 +114,8 @@ std::optional<std::string> ParseLine(const std::vector<std::string_view>& t, Scr
         std::optional<double> x = Number(t[3]), y = Number(t[4]);
         if (!x || !y) return std::string("pointer coordinates must be numbers");
         if (*x < 0 || *x > InputScript::kReferenceWidth || *y < 0 || *y > InputScript::kReferenceHeight)
-            return "pointer (" + std::string(t[3]) + ", " + std::string(t[4]) + ") is outside the 1920x1080 reference screen";
+            return "pointer (" + std::string(t[3]) + ", " + std::string(t[4]) +
+                   ") is outside the 1920x1080 reference screen";
         a.point = Vector2(static_cast<float>(*x), static_cast<float>(*y));
         if (n == 7) {
             std::optional<double> f = Number(t[6]);
@@ -136,7 +139,8 @@ std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, const std
                                                 std::vector<std::string>& errors) {
     size_t bad = 0;
     auto fail = [&](size_t line, const std::string& reason) {
-        if (++bad <= kMaxReportedErrors) errors.push_back(source + ":" + std::to_string(line) + ": " + reason);
+        if (++bad <= kMaxReportedErrors)
+            errors.push_back(source + ":" + std::to_string(line) + ": " + reason);
     };
     if (text.size() > kMaxBytes) {
         errors.push_back(source + ": the script is larger than " + std::to_string(kMaxBytes) + " bytes");
@@ -181,7 +185,8 @@ std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, const std
     return script;
 }
 
-std::unique_ptr<InputScript> InputScript::Load(const std::filesystem::path& file, std::vector<std::string>& errors) {
+std::unique_ptr<InputScript> InputScript::Load(const std::filesystem::path& file,
+                                               std::vector<std::string>& errors) {
     const std::string name = file.string();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
@@ -204,7 +209,9 @@ std::unique_ptr<InputScript> InputScript::Load(const std::filesystem::path& file
     return Parse(text, name, errors);
 }
 
-void InputScript::SetClickHandler(std::function<bool(const std::string&)> handler) { click_ = std::move(handler); }
+void InputScript::SetClickHandler(std::function<bool(const std::string&)> handler) {
+    click_ = std::move(handler);
+}
 
 void InputScript::BeforeInput(double frameTime) {
     constexpr double kEpsilon = 1e-9;  // frame times are sums of float steps
@@ -218,20 +225,35 @@ void InputScript::Run(const ScriptAction& a) {
                        a.point.y * static_cast<float>(Screen::height()) / kReferenceHeight);
     };
     switch (a.verb) {
-        case ScriptVerb::KeyDown: Input::InjectKey(a.name, true); break;
-        case ScriptVerb::KeyUp: Input::InjectKey(a.name, false); break;
-        case ScriptVerb::Axis: Input::InjectAxis(a.name, a.value); break;
-        case ScriptVerb::PointerDown: Input::InjectPointerDown(a.finger, pixels()); break;
-        case ScriptVerb::PointerDrag: Input::InjectPointerMove(a.finger, pixels()); break;
-        case ScriptVerb::PointerUp: Input::InjectPointerUp(a.finger, pixels()); break;
+        case ScriptVerb::KeyDown:
+            Input::InjectKey(a.name, true);
+            break;
+        case ScriptVerb::KeyUp:
+            Input::InjectKey(a.name, false);
+            break;
+        case ScriptVerb::Axis:
+            Input::InjectAxis(a.name, a.value);
+            break;
+        case ScriptVerb::PointerDown:
+            Input::InjectPointerDown(a.finger, pixels());
+            break;
+        case ScriptVerb::PointerDrag:
+            Input::InjectPointerMove(a.finger, pixels());
+            break;
+        case ScriptVerb::PointerUp:
+            Input::InjectPointerUp(a.finger, pixels());
+            break;
         case ScriptVerb::Click:
             if (!click_)
                 Debug::LogWarning(where() + "nothing handles clicks; 'click " + a.name + "' skipped");
             else if (!click_(a.name))
                 Debug::LogWarning(where() + "no interactable widget named '" + a.name + "'");
             break;
-        case ScriptVerb::Quit: Application::Quit(); break;
-        case ScriptVerb::Wait: break;
+        case ScriptVerb::Quit:
+            Application::Quit();
+            break;
+        case ScriptVerb::Wait:
+            break;
     }
 }
 

@@ -33,13 +33,13 @@ namespace engine {
 enum class ScriptVerb { KeyDown, KeyUp, Axis, Click, PointerDown, PointerDrag, PointerUp, Quit, Wait };
 
 struct ScriptAction {
-    double time = 0;        // seconds of frame time
+    double time = 0;  // seconds of frame time
     ScriptVerb verb = ScriptVerb::Wait;
-    std::string name;       // key (canonical), axis or object name
-    float value = 0;        // Axis: NaN releases
-    Vector2 point;          // Pointer*: reference pixels (1920x1080, origin bottom-left)
-    int finger = 0;         // Pointer*
-    int line = 0;           // 1-based line in the source, for messages
+    std::string name;  // key (canonical), axis or object name
+    float value = 0;   // Axis: NaN releases
+    Vector2 point;     // Pointer*: reference pixels (1920x1080, origin bottom-left)
+    int finger = 0;    // Pointer*
+    int line = 0;      // 1-based line in the source, for messages
 };
 
 class InputScript : public InputDriver {
@@ -54,7 +54,8 @@ public:
     // per bad line to `errors`, each "source:line: reason".
     static std::unique_ptr<InputScript> Parse(std::string_view text, const std::string& source,
                                               std::vector<std::string>& errors);
-    static std::unique_ptr<InputScript> Load(const std::filesystem::path& file, std::vector<std::string>& errors);
+    static std::unique_ptr<InputScript> Load(const std::filesystem::path& file,
+                                             std::vector<std::string>& errors);
 
     // Clicks by object name go here (the interface's click-by-name); it returns
     // false when no interactable widget has that name.

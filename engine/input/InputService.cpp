@@ -36,7 +36,8 @@ InputService::Subscription& InputService::Subscription::operator=(Subscription&&
 void InputService::Subscription::Disconnect() {
     if (auto r = registry_.lock()) {
         auto& h = r->handlers;
-        h.erase(std::remove_if(h.begin(), h.end(), [this](const auto& p) { return p.first == id_; }), h.end());
+        h.erase(std::remove_if(h.begin(), h.end(), [this](const auto& p) { return p.first == id_; }),
+                h.end());
     }
     registry_.reset();
     id_ = 0;
@@ -45,7 +46,8 @@ void InputService::Subscription::Disconnect() {
 bool InputService::Subscription::connected() const {
     auto r = registry_.lock();
     if (!r) return false;
-    return std::any_of(r->handlers.begin(), r->handlers.end(), [this](const auto& p) { return p.first == id_; });
+    return std::any_of(r->handlers.begin(), r->handlers.end(),
+                       [this](const auto& p) { return p.first == id_; });
 }
 
 InputService::InputService() : registry_(std::make_shared<Subscription::Registry>()) {
@@ -54,7 +56,9 @@ InputService::InputService() : registry_(std::make_shared<Subscription::Registry
     VirtualInput::Reset();
 }
 
-InputService::~InputService() { Quit(); }
+InputService::~InputService() {
+    Quit();
+}
 
 void InputService::Quit() {
     pump_.reset();
@@ -102,6 +106,7 @@ void InputService::PollInput() {
     double frameTime = engine ? engine->clock().unscaledTime : 0.0;
 
     detail::InputState& state = detail::InputState::Get();
+    // clang-format off
     state.BeginFrame();                                       // last frame's edges become held states
     std::vector<WindowEvent> windowEvents;
     if (SDL_WasInit(SDL_INIT_EVENTS)) {                       // devices, when SDL runs
@@ -120,6 +125,7 @@ void InputService::PollInput() {
     state.ApplyQueued();                                      // injected and device events, in order
     state.UpdateAxes(dt);                                     // smoothing, pointer deltas
     for (const auto& e : windowEvents) Dispatch(e);           // quit, focus, size
+    // clang-format on
 }
 
 }  // namespace engine

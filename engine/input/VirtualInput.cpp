@@ -64,6 +64,8 @@ void VirtualInput::SetButton(const std::string& name, bool down) {
     b.held = down;
 }
 
-void VirtualInput::Reset() { State() = VirtualState(); }
+void VirtualInput::Reset() {
+    State() = VirtualState();
+}
 
 }  // namespace engine

@@ -36,7 +36,8 @@ void Mixer::Apply(MixCommand& c) {
     switch (c.kind) {
         case MixCommand::Kind::Start:
             if (!c.clip || c.clip->frames() == 0 || voices_.size() >= kMaxVoices) {
-                endedHere_.push_back({c.voice, c.source, std::move(c.clip)});
+                bool full = voices_.size() >= kMaxVoices;
+                endedHere_.push_back({c.voice, c.source, std::move(c.clip), full});
                 break;
             }
             // No ramp in: a clip's own attack is part of its sound.
@@ -52,7 +53,9 @@ void Mixer::Apply(MixCommand& c) {
                 if (!c.oneShotsOnly || !v.main) v.stopping = true;
             });
             break;
-        case MixCommand::Kind::PauseSource: forSource([&](Voice& v) { v.paused = c.paused; }); break;
+        case MixCommand::Kind::PauseSource:
+            forSource([&](Voice& v) { v.paused = c.paused; });
+            break;
         case MixCommand::Kind::SetSource:
             forSource([&](Voice& v) {
                 v.sourceGain = c.gain;

@@ -23,20 +23,21 @@ struct MixCommand {
     Kind kind = Kind::Start;
     VoiceId voice = 0;
     SourceId source = 0;
-    AudioClipPtr clip;       // Start
-    float gain = 1;          // Start, SetSource: the source's volume (0 while muted or disabled)
-    float scale = 1;         // Start: a one-shot's volume scale
-    float pitch = 1;         // Start, SetSource: playback rate factor
-    bool loop = false;       // Start, SetLoop
-    bool main = false;       // Start: the source's own clip (not a one-shot)
+    AudioClipPtr clip;          // Start
+    float gain = 1;             // Start, SetSource: the source's volume (0 while muted or disabled)
+    float scale = 1;            // Start: a one-shot's volume scale
+    float pitch = 1;            // Start, SetSource: playback rate factor
+    bool loop = false;          // Start, SetLoop
+    bool main = false;          // Start: the source's own clip (not a one-shot)
     bool oneShotsOnly = false;  // StopSource: keep the source's own clip
-    bool paused = false;     // PauseSource
+    bool paused = false;        // PauseSource
 };
 
 struct VoiceEnded {
     VoiceId voice;
     SourceId source;
     AudioClipPtr clip;
+    bool refused = false;  // never started: every voice was taken
 };
 
 class Mixer {
@@ -62,10 +63,10 @@ private:
         VoiceId id;
         SourceId source;
         AudioClipPtr clip;
-        double position;   // in clip frames
+        double position;  // in clip frames
         float sourceGain, scale, pitch;
-        float gain;        // reached at the end of the last block
-        bool main;         // the source's own clip, not a one-shot
+        float gain;  // reached at the end of the last block
+        bool main;   // the source's own clip, not a one-shot
         bool loop, paused, stopping;
     };
     void Apply(MixCommand& c);

@@ -25,11 +25,11 @@ struct Arrangement {
     double bpm;
     std::vector<Chord> chords;  // one per bar
     std::vector<MelodyNote> melody;
-    int bassEvery;       // sixteenths between bass notes
-    bool bassOctaves;    // alternate root and octave
-    int arpEvery;        // sixteenths between arpeggio notes; 0 = none
+    int bassEvery;     // sixteenths between bass notes
+    bool bassOctaves;  // alternate root and octave
+    int arpEvery;      // sixteenths between arpeggio notes; 0 = none
     bool kick, snare;
-    int hatEvery;        // 0 = no hats
+    int hatEvery;  // 0 = no hats
     Wave lead;
     uint32_t seed;
 };
@@ -129,10 +129,23 @@ Buffer MenuMusic() {  // relaxed, C major: C Am F G
     return Render({
         .bpm = 96,
         .chords = {{48, false}, {45, true}, {41, false}, {43, false}},
-        .melody = {{0, 0, 4, 76},  {0, 4, 4, 79},  {0, 8, 2, 76},  {0, 10, 2, 74}, {0, 12, 4, 72},
-                   {1, 0, 4, 72},  {1, 4, 4, 76},  {1, 8, 6, 81},  {1, 14, 2, 79}, {2, 0, 4, 77},
-                   {2, 4, 4, 81},  {2, 8, 4, 84},  {2, 12, 4, 81}, {3, 0, 6, 79},  {3, 6, 2, 77},
-                   {3, 8, 4, 76},  {3, 12, 4, 74}},
+        .melody = {{0, 0, 4, 76},
+                   {0, 4, 4, 79},
+                   {0, 8, 2, 76},
+                   {0, 10, 2, 74},
+                   {0, 12, 4, 72},
+                   {1, 0, 4, 72},
+                   {1, 4, 4, 76},
+                   {1, 8, 6, 81},
+                   {1, 14, 2, 79},
+                   {2, 0, 4, 77},
+                   {2, 4, 4, 81},
+                   {2, 8, 4, 84},
+                   {2, 12, 4, 81},
+                   {3, 0, 6, 79},
+                   {3, 6, 2, 77},
+                   {3, 8, 4, 76},
+                   {3, 12, 4, 74}},
         .bassEvery = 8,
         .bassOctaves = false,
         .arpEvery = 2,
@@ -148,10 +161,25 @@ Buffer CityMusic() {  // upbeat, F major: F C Dm Bb
     return Render({
         .bpm = 120,
         .chords = {{41, false}, {48, false}, {38, true}, {46, false}},
-        .melody = {{0, 0, 3, 81},  {0, 3, 3, 84},  {0, 6, 2, 81},  {0, 8, 4, 77},  {0, 12, 4, 79},
-                   {1, 0, 3, 76},  {1, 3, 3, 79},  {1, 6, 2, 84},  {1, 8, 4, 79},  {1, 12, 4, 76},
-                   {2, 0, 3, 77},  {2, 3, 3, 81},  {2, 6, 2, 86},  {2, 8, 4, 84},  {2, 12, 4, 81},
-                   {3, 0, 4, 82},  {3, 4, 4, 81},  {3, 8, 4, 79},  {3, 12, 4, 84}},
+        .melody = {{0, 0, 3, 81},
+                   {0, 3, 3, 84},
+                   {0, 6, 2, 81},
+                   {0, 8, 4, 77},
+                   {0, 12, 4, 79},
+                   {1, 0, 3, 76},
+                   {1, 3, 3, 79},
+                   {1, 6, 2, 84},
+                   {1, 8, 4, 79},
+                   {1, 12, 4, 76},
+                   {2, 0, 3, 77},
+                   {2, 3, 3, 81},
+                   {2, 6, 2, 86},
+                   {2, 8, 4, 84},
+                   {2, 12, 4, 81},
+                   {3, 0, 4, 82},
+                   {3, 4, 4, 81},
+                   {3, 8, 4, 79},
+                   {3, 12, 4, 84}},
         .bassEvery = 2,
         .bassOctaves = true,
         .arpEvery = 0,
@@ -167,10 +195,10 @@ Buffer StuntMusic() {  // driving, A minor: Am F C G
     return Render({
         .bpm = 140,
         .chords = {{45, true}, {41, false}, {48, false}, {43, false}},
-        .melody = {{0, 0, 2, 81},  {0, 2, 2, 84},  {0, 4, 4, 88},  {0, 8, 2, 86},  {0, 10, 2, 84},
-                   {0, 12, 4, 83}, {1, 0, 2, 81},  {1, 2, 2, 84},  {1, 4, 4, 89},  {1, 8, 2, 88},
-                   {1, 10, 2, 84}, {1, 12, 4, 81}, {2, 0, 2, 79},  {2, 2, 2, 84},  {2, 4, 4, 88},
-                   {2, 8, 4, 91},  {2, 12, 4, 88}, {3, 0, 4, 86},  {3, 4, 4, 83},  {3, 8, 4, 79},
+        .melody = {{0, 0, 2, 81},  {0, 2, 2, 84},  {0, 4, 4, 88}, {0, 8, 2, 86}, {0, 10, 2, 84},
+                   {0, 12, 4, 83}, {1, 0, 2, 81},  {1, 2, 2, 84}, {1, 4, 4, 89}, {1, 8, 2, 88},
+                   {1, 10, 2, 84}, {1, 12, 4, 81}, {2, 0, 2, 79}, {2, 2, 2, 84}, {2, 4, 4, 88},
+                   {2, 8, 4, 91},  {2, 12, 4, 88}, {3, 0, 4, 86}, {3, 4, 4, 83}, {3, 8, 4, 79},
                    {3, 12, 2, 83}, {3, 14, 2, 86}},
         .bassEvery = 2,
         .bassOctaves = true,

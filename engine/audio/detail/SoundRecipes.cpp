@@ -230,20 +230,31 @@ struct Syllable {
     double f0Start, f0End;  // Hz
     char vowel;             // a e i o u
     double gapAfter = 0.03;
-    double vibrato = 0;     // depth, fraction of f0
+    double vibrato = 0;  // depth, fraction of f0
 };
 
 void Formants(char vowel, double out[3]) {
     switch (vowel) {
-        case 'e': out[0] = 530, out[1] = 1840, out[2] = 2480; break;
-        case 'i': out[0] = 300, out[1] = 2200, out[2] = 3000; break;
-        case 'o': out[0] = 570, out[1] = 840, out[2] = 2410; break;
-        case 'u': out[0] = 320, out[1] = 870, out[2] = 2240; break;
-        default: out[0] = 730, out[1] = 1090, out[2] = 2440; break;
+        case 'e':
+            out[0] = 530, out[1] = 1840, out[2] = 2480;
+            break;
+        case 'i':
+            out[0] = 300, out[1] = 2200, out[2] = 3000;
+            break;
+        case 'o':
+            out[0] = 570, out[1] = 840, out[2] = 2410;
+            break;
+        case 'u':
+            out[0] = 320, out[1] = 870, out[2] = 2240;
+            break;
+        default:
+            out[0] = 730, out[1] = 1090, out[2] = 2440;
+            break;
     }
 }
 
-Buffer VoiceCue(bool female, std::initializer_list<Syllable> syllables, float breath = 0.05f, uint32_t seed = 7) {
+Buffer VoiceCue(bool female, std::initializer_list<Syllable> syllables, float breath = 0.05f,
+                uint32_t seed = 7) {
     double total = 0.05;
     for (const auto& s : syllables) total += s.duration + s.gapAfter;
     Buffer b = Silence(total);
@@ -261,7 +272,8 @@ Buffer VoiceCue(bool female, std::initializer_list<Syllable> syllables, float br
         double f0 = s.f0Start;
         for (long i = 0; i < count && start + i < static_cast<long>(b.size()); ++i, f0 *= glide) {
             double t = static_cast<double>(i) / kRate;
-            double f = s.vibrato > 0 ? f0 * (1.0 + s.vibrato * std::sin(2.0 * 3.14159265358979 * 6.0 * t)) : f0;
+            double f =
+                s.vibrato > 0 ? f0 * (1.0 + s.vibrato * std::sin(2.0 * 3.14159265358979 * 6.0 * t)) : f0;
             double env = std::min({1.0, t / 0.025, (s.duration - t) / 0.05});
             float source = Oscillator(Wave::Saw, phase) + breath * rng.Next();
             phase += f / kRate;
@@ -276,23 +288,45 @@ Buffer VoiceCue(bool female, std::initializer_list<Syllable> syllables, float br
     return b;
 }
 
-Buffer MaleThanks() { return VoiceCue(false, {{0.16, 130, 150, 'a'}, {0.26, 150, 110, 'u'}}); }
-Buffer FemaleThanks() { return VoiceCue(true, {{0.16, 230, 260, 'a'}, {0.26, 260, 200, 'u'}}); }
+Buffer MaleThanks() {
+    return VoiceCue(false, {{0.16, 130, 150, 'a'}, {0.26, 150, 110, 'u'}});
+}
+Buffer FemaleThanks() {
+    return VoiceCue(true, {{0.16, 230, 260, 'a'}, {0.26, 260, 200, 'u'}});
+}
 Buffer MaleScream() {
     return VoiceCue(false, {{0.30, 250, 480, 'a', 0.0, 0.03}, {0.45, 480, 300, 'a', 0.0, 0.04}}, 0.3f, 13);
 }
 Buffer FemaleScream() {
     return VoiceCue(true, {{0.30, 420, 800, 'a', 0.0, 0.03}, {0.45, 800, 500, 'a', 0.0, 0.04}}, 0.3f, 17);
 }
-Buffer CallTaxiMale() { return VoiceCue(false, {{0.14, 140, 160, 'a'}, {0.30, 180, 230, 'i'}}); }
-Buffer CallTaxiFemale() { return VoiceCue(true, {{0.14, 240, 270, 'a'}, {0.30, 300, 380, 'i'}}); }
-Buffer SlowDownMale() { return VoiceCue(false, {{0.22, 170, 150, 'o'}, {0.30, 165, 110, 'a'}}); }
-Buffer SlowDownFemale() { return VoiceCue(true, {{0.22, 300, 270, 'o'}, {0.30, 290, 200, 'a'}}); }
-Buffer CrazyMale() { return VoiceCue(false, {{0.18, 150, 210, 'e'}, {0.30, 220, 140, 'i', 0.03, 0.06}}); }
-Buffer CrazyFemale() { return VoiceCue(true, {{0.18, 260, 360, 'e'}, {0.30, 380, 240, 'i', 0.03, 0.06}}); }
-Buffer Death1() { return VoiceCue(false, {{0.5, 160, 80, 'o'}}, 0.3f, 19); }
-Buffer Death2() { return VoiceCue(false, {{0.35, 200, 110, 'a', 0.0}, {0.3, 110, 80, 'u'}}, 0.25f, 29); }
-Buffer Death3() { return VoiceCue(false, {{0.6, 140, 70, 'u'}}, 0.35f, 37); }
+Buffer CallTaxiMale() {
+    return VoiceCue(false, {{0.14, 140, 160, 'a'}, {0.30, 180, 230, 'i'}});
+}
+Buffer CallTaxiFemale() {
+    return VoiceCue(true, {{0.14, 240, 270, 'a'}, {0.30, 300, 380, 'i'}});
+}
+Buffer SlowDownMale() {
+    return VoiceCue(false, {{0.22, 170, 150, 'o'}, {0.30, 165, 110, 'a'}});
+}
+Buffer SlowDownFemale() {
+    return VoiceCue(true, {{0.22, 300, 270, 'o'}, {0.30, 290, 200, 'a'}});
+}
+Buffer CrazyMale() {
+    return VoiceCue(false, {{0.18, 150, 210, 'e'}, {0.30, 220, 140, 'i', 0.03, 0.06}});
+}
+Buffer CrazyFemale() {
+    return VoiceCue(true, {{0.18, 260, 360, 'e'}, {0.30, 380, 240, 'i', 0.03, 0.06}});
+}
+Buffer Death1() {
+    return VoiceCue(false, {{0.5, 160, 80, 'o'}}, 0.3f, 19);
+}
+Buffer Death2() {
+    return VoiceCue(false, {{0.35, 200, 110, 'a', 0.0}, {0.3, 110, 80, 'u'}}, 0.25f, 29);
+}
+Buffer Death3() {
+    return VoiceCue(false, {{0.6, 140, 70, 'u'}}, 0.35f, 37);
+}
 
 // --- loops and the horn -----------------------------------------------------
 
@@ -303,7 +337,8 @@ Buffer EngineLoop() {
     for (size_t i = 0; i < b.size(); ++i) {
         double t = static_cast<double>(i) / kRate;
         double wobble = 1.0 + 0.15 * std::sin(2.0 * 3.14159265358979 * 10.0 * t);
-        b[i] = static_cast<float>(wobble * (Oscillator(Wave::Saw, 60.0 * t) + 0.35 * Oscillator(Wave::Square, 30.0 * t)));
+        b[i] = static_cast<float>(
+            wobble * (Oscillator(Wave::Saw, 60.0 * t) + 0.35 * Oscillator(Wave::Square, 30.0 * t)));
     }
     LowPassLoop(b, 500);
     LowPassLoop(b, 900);

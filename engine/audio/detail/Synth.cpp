@@ -8,21 +8,30 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 }
 
-Buffer Silence(double seconds) { return Buffer(static_cast<size_t>(std::max(0.0, seconds) * kRate + 0.5), 0.0f); }
+Buffer Silence(double seconds) {
+    return Buffer(static_cast<size_t>(std::max(0.0, seconds) * kRate + 0.5), 0.0f);
+}
 
 float Oscillator(Wave w, double phase) {
     double p = phase - std::floor(phase);
     switch (w) {
-        case Wave::Sine: return static_cast<float>(std::sin(2.0 * kPi * p));
-        case Wave::Triangle: return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
-        case Wave::Square: return p < 0.5 ? 1.0f : -1.0f;
-        case Wave::Pulse25: return p < 0.25 ? 1.0f : -1.0f;
-        case Wave::Saw: return static_cast<float>(2.0 * p - 1.0);
+        case Wave::Sine:
+            return static_cast<float>(std::sin(2.0 * kPi * p));
+        case Wave::Triangle:
+            return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
+        case Wave::Square:
+            return p < 0.5 ? 1.0f : -1.0f;
+        case Wave::Pulse25:
+            return p < 0.25 ? 1.0f : -1.0f;
+        case Wave::Saw:
+            return static_cast<float>(2.0 * p - 1.0);
     }
     return 0.0f;
 }
 
-double MidiHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+double MidiHz(int note) {
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 void Add(Buffer& b, const Note& n, bool wrap) {
     if (b.empty() || n.duration <= 0 || n.freq <= 0) return;
@@ -35,7 +44,8 @@ void Add(Buffer& b, const Note& n, bool wrap) {
     const double decayStep = n.decay > 0 ? std::exp(-1.0 / (n.decay * kRate)) : 1.0;
     const double attackSamples = n.attack * kRate, releaseSamples = n.release * kRate;
     // Vibrato as a rotating phasor: one complex multiplication a sample instead of a sine.
-    const double vc = std::cos(2.0 * kPi * n.vibratoHz / kRate), vs = std::sin(2.0 * kPi * n.vibratoHz / kRate);
+    const double vc = std::cos(2.0 * kPi * n.vibratoHz / kRate),
+                 vs = std::sin(2.0 * kPi * n.vibratoHz / kRate);
     double vibRe = 1.0, vibIm = 0.0;
     const long size = static_cast<long>(b.size());
     long at = wrap ? start % size : start;
@@ -99,14 +109,22 @@ void AddNoise(Buffer& b, double start, double duration, float amp, double attack
 }
 
 namespace {
-float OnePoleCoefficient(double cutoff) { return static_cast<float>(1.0 - std::exp(-2.0 * kPi * cutoff / kRate)); }
+float OnePoleCoefficient(double cutoff) {
+    return static_cast<float>(1.0 - std::exp(-2.0 * kPi * cutoff / kRate));
+}
 
 // A filter ringing out over silence sinks into subnormal floats, which are many
 // times slower to compute with; far below hearing, the state is simply 0.
-inline float Flush(float v) { return std::fabs(v) < 1e-20f ? 0.0f : v; }
-inline double Flush(double v) { return std::fabs(v) < 1e-30 ? 0.0 : v; }
+inline float Flush(float v) {
+    return std::fabs(v) < 1e-20f ? 0.0f : v;
+}
+inline double Flush(double v) {
+    return std::fabs(v) < 1e-30 ? 0.0 : v;
+}
 
-float OnePole(float y, float x, float a) { return Flush(y + a * (x - y)); }
+float OnePole(float y, float x, float a) {
+    return Flush(y + a * (x - y));
+}
 }  // namespace
 
 void LowPass(Buffer& b, double cutoff) {

@@ -27,15 +27,15 @@ struct Noise {
 };
 
 struct Note {
-    double start = 0;        // seconds
-    double duration = 0.1;   // seconds, release included
-    double freq = 440;       // Hz at the start
-    double freqEnd = 0;      // Hz at the end (a glide); 0 = no glide
+    double start = 0;       // seconds
+    double duration = 0.1;  // seconds, release included
+    double freq = 440;      // Hz at the start
+    double freqEnd = 0;     // Hz at the end (a glide); 0 = no glide
     float amp = 0.5f;
     Wave wave = Wave::Sine;
-    double attack = 0.005;   // seconds of linear rise
-    double release = 0.02;   // seconds of linear fall at the end
-    double decay = 0;        // time constant of an exponential fall after the attack; 0 = none
+    double attack = 0.005;  // seconds of linear rise
+    double release = 0.02;  // seconds of linear fall at the end
+    double decay = 0;       // time constant of an exponential fall after the attack; 0 = none
     double vibratoHz = 0, vibratoDepth = 0;  // depth as a fraction of the frequency
 };
 

@@ -6,8 +6,12 @@
 namespace engine::detail {
 namespace {
 
-uint32_t U32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t U32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t U16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 constexpr uint16_t kPcm = 1, kFloat = 3, kExtensible = 0xFFFE;
 constexpr size_t kMaxSamples = 64u << 20;  // floats; a 64 MiB 16-bit file is 32 Mi samples
@@ -19,13 +23,16 @@ float Decode(const unsigned char* p, int bits, bool isFloat) {
         return f;
     }
     switch (bits) {
-        case 8: return (static_cast<int>(p[0]) - 128) / 128.0f;  // 8-bit WAV is unsigned
-        case 16: return static_cast<int16_t>(U16(p)) / 32768.0f;
+        case 8:
+            return (static_cast<int>(p[0]) - 128) / 128.0f;  // 8-bit WAV is unsigned
+        case 16:
+            return static_cast<int16_t>(U16(p)) / 32768.0f;
         case 24: {
             int32_t v = static_cast<int32_t>((p[0] << 8) | (p[1] << 16) | (uint32_t(p[2]) << 24)) >> 8;
             return static_cast<float>(v) / 8388608.0f;
         }
-        default: return static_cast<float>(static_cast<int32_t>(U32(p)) / 2147483648.0);
+        default:
+            return static_cast<float>(static_cast<int32_t>(U32(p)) / 2147483648.0);
     }
 }
 
@@ -62,12 +69,13 @@ bool DecodeWav(std::span<const unsigned char> bytes, WavData& out, std::string& 
             channels = U16(b + body + 2);
             rate = U32(b + body + 4);
             bits = U16(b + body + 14);
-            if (format == kExtensible && size >= 40) format = U16(b + body + 24);  // the sub-format's first field
+            if (format == kExtensible && size >= 40)
+                format = U16(b + body + 24);  // the sub-format's first field
             // A later format chunk replaces an earlier one entirely.
             isFloat = format == kFloat && bits == 32;
             if (!isFloat && (format != kPcm || (bits != 8 && bits != 16 && bits != 24 && bits != 32))) {
-                error = "unsupported encoding (format " + std::to_string(format) + ", " + std::to_string(bits) +
-                        " bits); use PCM 8/16/24/32-bit or 32-bit float";
+                error = "unsupported encoding (format " + std::to_string(format) + ", " +
+                        std::to_string(bits) + " bits); use PCM 8/16/24/32-bit or 32-bit float";
                 return false;
             }
             if (channels != 1 && channels != 2) {
@@ -93,7 +101,8 @@ bool DecodeWav(std::span<const unsigned char> bytes, WavData& out, std::string& 
             }
             out.samples.resize(frames * static_cast<size_t>(channels));
             const unsigned char* p = b + body;
-            for (size_t i = 0; i < out.samples.size(); ++i, p += bits / 8) out.samples[i] = Decode(p, bits, isFloat);
+            for (size_t i = 0; i < out.samples.size(); ++i, p += bits / 8)
+                out.samples[i] = Decode(p, bits, isFloat);
             out.channels = channels;
             out.sampleRate = static_cast<int>(rate);
             if (out.samples.empty()) {

@@ -59,11 +59,14 @@ InputState& InputState::Get() {
     return state;
 }
 
-void InputState::Reset() { *this = InputState(); }
+void InputState::Reset() {
+    *this = InputState();
+}
 
 void InputState::Queue(InputEvent e) {
     if (queue_.size() >= kMaxQueued) {
-        if (!overflowWarned_) Debug::LogWarning("Input: event queue full (is an InputService polling?); dropping events");
+        if (!overflowWarned_)
+            Debug::LogWarning("Input: event queue full (is an InputService polling?); dropping events");
         overflowWarned_ = true;
         return;
     }
@@ -137,7 +140,8 @@ bool InputState::ApplyPointer(const InputEvent& e) {
             p.held = false;
             p.ended = p.changed = true;
             break;
-        default: break;
+        default:
+            break;
     }
     p.position = e.position;
     return true;
@@ -155,7 +159,9 @@ void InputState::ApplyQueued() {
                 applied = !waitingKeys.count(e.key) && ApplyKey(e);
                 if (!applied) waitingKeys.insert(e.key);
                 break;
-            case InputEvent::Kind::Scroll: scrollNotches_ += e.notches; break;
+            case InputEvent::Kind::Scroll:
+                scrollNotches_ += e.notches;
+                break;
             default:
                 applied = !waitingFingers.count(e.finger) && ApplyPointer(e);
                 if (!applied) waitingFingers.insert(e.finger);
@@ -208,7 +214,9 @@ void InputState::UpdateAxes(float dt) {
         s.prevRaw = s.raw;
         float analog = 0;
         switch (b.analog) {
-            case Analog::LeftX: analog = c(ControllerAxis::LeftX); break;
+            case Analog::LeftX:
+                analog = c(ControllerAxis::LeftX);
+                break;
             case Analog::Vertical: {
                 // The stick or the triggers (right forward, left back), whichever is pushed further.
                 float stick = c(ControllerAxis::LeftY);
@@ -216,14 +224,26 @@ void InputState::UpdateAxes(float dt) {
                 analog = std::fabs(stick) >= std::fabs(pedals) ? stick : pedals;
                 break;
             }
-            case Analog::TriggerRight: analog = c(ControllerAxis::TriggerRight); break;
-            case Analog::TriggerLeft: analog = c(ControllerAxis::TriggerLeft); break;
-            case Analog::PointerX: s.value = s.raw = delta.x; break;
-            case Analog::PointerY: s.value = s.raw = delta.y; break;
-            case Analog::Scroll: s.value = s.raw = scrollNotches_ * kScrollPerNotch; break;
-            case Analog::None: break;
+            case Analog::TriggerRight:
+                analog = c(ControllerAxis::TriggerRight);
+                break;
+            case Analog::TriggerLeft:
+                analog = c(ControllerAxis::TriggerLeft);
+                break;
+            case Analog::PointerX:
+                s.value = s.raw = delta.x;
+                break;
+            case Analog::PointerY:
+                s.value = s.raw = delta.y;
+                break;
+            case Analog::Scroll:
+                s.value = s.raw = scrollNotches_ * kScrollPerNotch;
+                break;
+            case Analog::None:
+                break;
         }
-        bool pointerAxis = b.analog == Analog::PointerX || b.analog == Analog::PointerY || b.analog == Analog::Scroll;
+        bool pointerAxis =
+            b.analog == Analog::PointerX || b.analog == Analog::PointerY || b.analog == Analog::Scroll;
         if (!pointerAxis) {
             float keys = (held(b.positive) ? 1.0f : 0.0f) - (held(b.negative) ? 1.0f : 0.0f);
             s.digital = Smooth(s.digital, keys, b.sensitivity, b.gravity, b.snap, dt);

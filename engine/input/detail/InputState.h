@@ -26,11 +26,11 @@ struct InputEvent {
     enum class Kind : uint8_t { Key, PointerDown, PointerMove, PointerUp, Scroll };
     Kind kind = Kind::Key;
     uint8_t source = kInjectedSource;
-    bool down = false;     // Key
-    int finger = 0;        // Pointer*
-    Vector2 position;      // Pointer*: pixels, origin bottom-left
-    float notches = 0;     // Scroll: positive away from the player
-    std::string key;       // Key: canonical name
+    bool down = false;  // Key
+    int finger = 0;     // Pointer*
+    Vector2 position;   // Pointer*: pixels, origin bottom-left
+    float notches = 0;  // Scroll: positive away from the player
+    std::string key;    // Key: canonical name
 };
 
 struct AxisState {
@@ -94,7 +94,7 @@ private:
     };
     struct Pointer {
         bool held = false, began = false, ended = false;
-        bool changed = false;  // began or ended this frame
+        bool changed = false;             // began or ended this frame
         Vector2 position, framePosition;  // now, and at the start of the frame
         unsigned long long order = 0;     // touches are listed in the order they went down
     };

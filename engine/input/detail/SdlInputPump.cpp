@@ -21,16 +21,26 @@ float DeadZone(float v, float zone) {
 
 const char* ControllerButtonKey(Uint8 button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return "Space";
-        case SDL_CONTROLLER_BUTTON_B: return "Left Ctrl";
-        case SDL_CONTROLLER_BUTTON_Y: return "C";
-        case SDL_CONTROLLER_BUTTON_BACK: return "Return";
-        case SDL_CONTROLLER_BUTTON_START: return "Escape";
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "Up";
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "Down";
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "Left";
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "Right";
-        default: return nullptr;
+        case SDL_CONTROLLER_BUTTON_A:
+            return "Space";
+        case SDL_CONTROLLER_BUTTON_B:
+            return "Left Ctrl";
+        case SDL_CONTROLLER_BUTTON_Y:
+            return "C";
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return "Return";
+        case SDL_CONTROLLER_BUTTON_START:
+            return "Escape";
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return "Up";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return "Down";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return "Left";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return "Right";
+        default:
+            return nullptr;
     }
 }
 
@@ -91,7 +101,8 @@ void SdlInputPump::OnController(const SDL_Event& e, InputState& state) {
                         SDL_GameControllerClose(c);  // already open: drop the extra reference
                     else
                         controllers_[id] = c;
-                    Debug::Log(std::string("Input: controller '") + (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?") + "' connected");
+                    Debug::Log(std::string("Input: controller '") +
+                               (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?") + "' connected");
                 }
             break;
         case SDL_CONTROLLERDEVICEREMOVED: {
@@ -121,7 +132,8 @@ void SdlInputPump::OnController(const SDL_Event& e, InputState& state) {
                 case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
                     state.SetControllerAxis(ControllerAxis::TriggerRight, DeadZone(v, kTriggerDeadZone));
                     break;
-                default: break;
+                default:
+                    break;
             }
             break;
         }
@@ -130,7 +142,8 @@ void SdlInputPump::OnController(const SDL_Event& e, InputState& state) {
             if (const char* key = ControllerButtonKey(e.cbutton.button))
                 QueueKey(state, key, e.type == SDL_CONTROLLERBUTTONDOWN, kControllerSource);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -141,16 +154,23 @@ void SdlInputPump::Pump(InputState& state, std::vector<WindowEvent>& windowEvent
         float ww = windowWidth > 0 ? static_cast<float>(windowWidth) : screenW;
         float wh = windowHeight > 0 ? static_cast<float>(windowHeight) : screenH;
         // Window rows count down from the top; ours count up from the bottom.
-        return Vector2(static_cast<float>(x) * screenW / ww, (wh - 1.0f - static_cast<float>(y)) * screenH / wh);
+        return Vector2(static_cast<float>(x) * screenW / ww,
+                       (wh - 1.0f - static_cast<float>(y)) * screenH / wh);
     };
     auto touchPixels = [&](float nx, float ny) { return Vector2(nx * screenW, (1.0f - ny) * screenH); };
 
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: windowEvents.push_back({WindowEventKind::Quit}); break;
-            case SDL_APP_DIDENTERBACKGROUND: windowEvents.push_back({WindowEventKind::FocusLost}); break;
-            case SDL_APP_DIDENTERFOREGROUND: windowEvents.push_back({WindowEventKind::FocusGained}); break;
+            case SDL_QUIT:
+                windowEvents.push_back({WindowEventKind::Quit});
+                break;
+            case SDL_APP_DIDENTERBACKGROUND:
+                windowEvents.push_back({WindowEventKind::FocusLost});
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                windowEvents.push_back({WindowEventKind::FocusGained});
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -160,7 +180,9 @@ void SdlInputPump::Pump(InputState& state, std::vector<WindowEvent>& windowEvent
                         fingers_.clear();
                         windowEvents.push_back({WindowEventKind::FocusLost});
                         break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: windowEvents.push_back({WindowEventKind::FocusGained}); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        windowEvents.push_back({WindowEventKind::FocusGained});
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         if (e.window.data1 > 0 && e.window.data2 > 0) {
                             windowWidth = e.window.data1;
@@ -168,9 +190,14 @@ void SdlInputPump::Pump(InputState& state, std::vector<WindowEvent>& windowEvent
                             windowEvents.push_back({WindowEventKind::Resized, windowWidth, windowHeight});
                         }
                         break;
-                    case SDL_WINDOWEVENT_MINIMIZED: windowEvents.push_back({WindowEventKind::Minimized}); break;
-                    case SDL_WINDOWEVENT_RESTORED: windowEvents.push_back({WindowEventKind::Restored}); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        windowEvents.push_back({WindowEventKind::Minimized});
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        windowEvents.push_back({WindowEventKind::Restored});
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_KEYDOWN:
@@ -223,8 +250,8 @@ void SdlInputPump::Pump(InputState& state, std::vector<WindowEvent>& windowEvent
                 auto it = fingers_.find(e.tfinger.fingerId);
                 if (it == fingers_.end()) break;
                 bool up = e.type == SDL_FINGERUP;
-                QueuePointer(state, up ? InputEvent::Kind::PointerUp : InputEvent::Kind::PointerMove, it->second,
-                             touchPixels(e.tfinger.x, e.tfinger.y));
+                QueuePointer(state, up ? InputEvent::Kind::PointerUp : InputEvent::Kind::PointerMove,
+                             it->second, touchPixels(e.tfinger.x, e.tfinger.y));
                 if (up) fingers_.erase(it);
                 break;
             }
@@ -232,8 +259,11 @@ void SdlInputPump::Pump(InputState& state, std::vector<WindowEvent>& windowEvent
             case SDL_CONTROLLERDEVICEREMOVED:
             case SDL_CONTROLLERAXISMOTION:
             case SDL_CONTROLLERBUTTONDOWN:
-            case SDL_CONTROLLERBUTTONUP: OnController(e, state); break;
-            default: break;
+            case SDL_CONTROLLERBUTTONUP:
+                OnController(e, state);
+                break;
+            default:
+                break;
         }
     }
 }
