@@ -1,7 +1,7 @@
 #pragma once
 // A keyframed animation made in code: per target object (a bone name, or ""
 // for the animated object itself) a track of local rotations and of position
-// offsets, both relative to the target's rest pose. Built once (ClipLibrary,
+// offsets, both relative to the target's rest pose. Built once (AnimationClipLibrary,
 // content code) and shared read-only by every Animator that plays it.
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "engine/anim/ClipLibrary.h"
+#include "engine/anim/AnimationClipLibrary.h"
 
 namespace engine {
 namespace {
@@ -14,7 +14,7 @@ using Condition = AnimatorTransition::Condition;
 bool AddStates(Animator& a, std::initializer_list<std::pair<const char*, const char*>> states) {
     bool ok = true;
     for (auto [state, clipName] : states) {
-        auto clip = ClipLibrary::Get(clipName);
+        auto clip = AnimationClipLibrary::Get(clipName);
         ok = ok && clip != nullptr;
         if (clip) a.AddState(state, clip);
     }

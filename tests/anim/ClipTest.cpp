@@ -3,7 +3,7 @@
 #include "AnimFixture.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorControllers.h"
-#include "engine/anim/ClipLibrary.h"
+#include "engine/anim/AnimationClipLibrary.h"
 #include "engine/anim/HumanoidRig.h"
 
 using namespace engine;
@@ -88,8 +88,8 @@ protected:
         root = GameObject::Create("Person");
         rig = HumanoidRig::Build(root);
         animator = root->AddComponent<Animator>();
-        for (const std::string& name : ClipLibrary::Names())
-            if (auto clip = ClipLibrary::Get(name); clip->humanoid()) animator->AddState(name, clip);
+        for (const std::string& name : AnimationClipLibrary::Names())
+            if (auto clip = AnimationClipLibrary::Get(name); clip->humanoid()) animator->AddState(name, clip);
     }
     // The pose `normalizedTime` into a clip.
     void Pose(const std::string& clip, float normalizedTime) {
@@ -133,8 +133,8 @@ TEST_F(ClipLibraryTest, PosesReadAsNamed) {
 TEST_F(ClipLibraryTest, FeetStayOnTheFloorThroughEveryClip) {
     // Sampled through each humanoid clip: nothing breaks, and no ankle sinks more
     // than 3 cm under its standing height (0.08 m) into the floor.
-    for (const std::string& name : ClipLibrary::Names()) {
-        if (!ClipLibrary::Get(name)->humanoid()) continue;
+    for (const std::string& name : AnimationClipLibrary::Names()) {
+        if (!AnimationClipLibrary::Get(name)->humanoid()) continue;
         float lowest = 10.0f;
         for (int i = 0; i <= 40; ++i) {
             Pose(name, static_cast<float>(i) / 40.0f);
@@ -154,19 +154,19 @@ TEST_F(ClipLibraryTest, SittingScalesWithTheCharacter) {
         HumanoidProportions p = HumanoidProportions::ForHeight(height);
         Rig sized = HumanoidRig::Build(person, p);
         auto* a = person->AddComponent<Animator>();
-        a->AddState("Sit", ClipLibrary::Get("Sit"));
+        a->AddState("Sit", AnimationClipLibrary::Get("Sit"));
         service->Step(0.0f);
         EXPECT_NEAR(sized.GetBone(HumanBone::LeftFoot)->position().y, p.ankleHeight, 0.01f) << height << " m";
     }
 }
 
-TEST(ClipLibrary, HasEveryNamedClipAndRefusesUnknownOnes) {
+TEST(AnimationClipLibrary, HasEveryNamedClipAndRefusesUnknownOnes) {
     Debug::SetQuiet(true);
     for (const char* name : {"Idle", "Wave", "walk", "OpenDoor", "ExitCar", "Sit", "idletocar", "sitCar", "outofcar",
                              "DoorOpen", "DoorClose", "rightdoorout"})
-        EXPECT_NE(ClipLibrary::Get(name), nullptr) << name;
+        EXPECT_NE(AnimationClipLibrary::Get(name), nullptr) << name;
     Debug::ClearCaptured();
-    EXPECT_EQ(ClipLibrary::Get("Moonwalk"), nullptr);
+    EXPECT_EQ(AnimationClipLibrary::Get("Moonwalk"), nullptr);
     EXPECT_TRUE(Debug::Contains("'Moonwalk'"));
     Debug::SetQuiet(false);
 }

@@ -14,7 +14,7 @@
 
 namespace engine {
 
-class ClipLibrary {
+class AnimationClipLibrary {
 public:
     // The named clip; null (with a log line) for an unknown name.
     static std::shared_ptr<const AnimationClip> Get(const std::string& name);

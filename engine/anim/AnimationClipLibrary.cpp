@@ -1,4 +1,4 @@
-#include "engine/anim/ClipLibrary.h"
+#include "engine/anim/AnimationClipLibrary.h"
 
 #include <algorithm>
 #include <array>
@@ -318,10 +318,10 @@ const std::map<std::string, std::shared_ptr<const AnimationClip>>& Library() {
         add(MakeWalk("idletocar"));
         add(MakeSitCar());
         add(MakeOutOfCar());
-        add(ClipLibrary::MakeDoorSwing("DoorOpen", 0.0f, kDoorOpenDegrees, 0.6f));
-        add(ClipLibrary::MakeDoorSwing("DoorClose", kDoorOpenDegrees, 0.0f, 0.5f));
-        add(ClipLibrary::MakeDoorSwing("DoorOpenRight", 0.0f, -kDoorOpenDegrees, 0.6f));
-        add(ClipLibrary::MakeDoorSwing("DoorCloseRight", -kDoorOpenDegrees, 0.0f, 0.5f));
+        add(AnimationClipLibrary::MakeDoorSwing("DoorOpen", 0.0f, kDoorOpenDegrees, 0.6f));
+        add(AnimationClipLibrary::MakeDoorSwing("DoorClose", kDoorOpenDegrees, 0.0f, 0.5f));
+        add(AnimationClipLibrary::MakeDoorSwing("DoorOpenRight", 0.0f, -kDoorOpenDegrees, 0.6f));
+        add(AnimationClipLibrary::MakeDoorSwing("DoorCloseRight", -kDoorOpenDegrees, 0.0f, 0.5f));
         add(MakeRearDoorOut());
         return m;
     }();
@@ -330,15 +330,15 @@ const std::map<std::string, std::shared_ptr<const AnimationClip>>& Library() {
 
 }  // namespace
 
-std::shared_ptr<const AnimationClip> ClipLibrary::Get(const std::string& name) {
+std::shared_ptr<const AnimationClip> AnimationClipLibrary::Get(const std::string& name) {
     const auto& lib = Library();
     auto it = lib.find(name);
     if (it != lib.end()) return it->second;
-    Debug::LogWarning("ClipLibrary: no clip named '" + name + "'");
+    Debug::LogWarning("AnimationClipLibrary: no clip named '" + name + "'");
     return nullptr;
 }
 
-const std::vector<std::string>& ClipLibrary::Names() {
+const std::vector<std::string>& AnimationClipLibrary::Names() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
         for (const auto& [name, clip] : Library()) n.push_back(name);
@@ -347,7 +347,7 @@ const std::vector<std::string>& ClipLibrary::Names() {
     return names;
 }
 
-std::shared_ptr<AnimationClip> ClipLibrary::MakeDoorSwing(const std::string& name, float fromDegrees,
+std::shared_ptr<AnimationClip> AnimationClipLibrary::MakeDoorSwing(const std::string& name, float fromDegrees,
                                                           float toDegrees, float seconds) {
     auto clip = std::make_shared<AnimationClip>(name, seconds, false);
     // Fast at first and settling at the end, as a door pushed once and let go.
