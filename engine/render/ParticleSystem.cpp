@@ -115,7 +115,6 @@ float ParticleSystem::Rand01() {
 
 void ParticleSystem::Awake() {
     rng_ ^= reinterpret_cast<uintptr_t>(this);
-    awoken_ = true;
 }
 
 void ParticleSystem::OnEnable() {

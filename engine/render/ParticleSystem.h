@@ -76,7 +76,6 @@ private:
 
     std::vector<Particle> particles_;
     bool playing_ = false;
-    bool awoken_ = false;
     float cycleTime_ = 0, emitDebt_ = 0;
     uint64_t rng_ = 0x9E3779B97F4A7C15ull;
     float Rand01();

@@ -2,6 +2,9 @@
 // Graphics quality levels 0 (fastest) to 5 (best). Each level fixes the scene
 // resolution scale, the draw distance, lighting per vertex or per pixel, and the
 // shadow map (from level 3). The interface is always drawn at full resolution.
+// The table is tuned for a software rasteriser on two cores, where every
+// full-screen pass costs about 5 ms at 1280x720: the low levels draw the scene
+// at reduced size, scale it up without filtering and skip the sky gradient.
 #include <string>
 
 namespace engine {
@@ -15,6 +18,8 @@ struct QualityLevel {
     float shadowDistance;   // metres around the camera that the shadow map covers
     bool softShadows;       // four taps instead of one
     float particleDensity;  // fraction of particles emitted
+    bool smoothUpscale;     // bilinear (or blocky) scaling of a reduced-resolution scene
+    bool skyGradient;       // the sky gradient pass (else the sky is the horizon colour)
 };
 
 class QualitySettings {

@@ -12,7 +12,7 @@ RenderLook RenderLook::Night() {
     RenderLook n;
     n.sunDirection = {0.3f, -1.0f, 0.45f};
     n.sunColor = Color::Hex(0x5A6E9A);
-    n.sunIntensity = 1.0f / 3.0f;
+    n.sunIntensity = RenderLook{}.sunIntensity / 3.0f;  // the moon: a third of the sun
     n.ambientSky = Color::Hex(0x1E2A50);
     n.ambientGround = Color::Hex(0x141A28);
     n.ambientIntensity = 0.6f;

@@ -25,8 +25,6 @@ void Walk(GameObject* go, const RectTransform::Frame& frame, const detail::UiCli
     visit(go, frame, clip);
     detail::UiClip childClip = clip;
     if (RectMask* mask = go->GetComponent<RectMask>(); mask && mask->enabled()) {
-        detail::UiDrawContext tmp;
-        tmp.frame = frame;
         Vector2 a = frame.toScreen.Apply(frame.min), b = frame.toScreen.Apply(frame.max);
         Vector2 c = frame.toScreen.Apply({frame.min.x, frame.max.y}), d = frame.toScreen.Apply({frame.max.x, frame.min.y});
         float x0 = std::min({a.x, b.x, c.x, d.x}), x1 = std::max({a.x, b.x, c.x, d.x});

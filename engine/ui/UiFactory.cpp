@@ -122,7 +122,6 @@ Image* UiFactory::Dialog(GameObject* parent, const std::string& name, const std:
     shadow->sprite = SpriteLibrary::Get("Shadow");
     shadow->type = ImageType::Sliced;
     shadow->raycastTarget = false;
-    shadow->transform()->SetLocalPosition({0, 0, 0});
     shadow->gameObject()->GetComponent<RectTransform>()->anchoredPosition = {0, -10};
     Image* panel = Panel(holder->gameObject(), UiRect::Fill(), UiPalette::panel);
     Image* bar = Panel(panel->gameObject(), UiRect::At(UiAnchor::Top, {0, 0}, {size.x, 120}), titleColor, "TitleBar");
@@ -191,12 +190,9 @@ Text* UiFactory::Badge(GameObject* parent, const std::string& name, const std::s
     float h = rect.size.y;
     Image* ic = Icon(pill->gameObject(), icon, UiRect::At(UiAnchor::Left, {h * 0.12f, 0}, {h * 0.8f, h * 0.8f}));
     ic->raycastTarget = false;
+    // The value fills the pill right of the icon.
     UiRect textRect = UiRect::Fill();
-    textRect.anchorMin = {0, 0};
-    textRect.pivot = {0, 0.5f};
-    textRect.position = {h * 1.05f, 0};
     textRect.size = {-h * 1.2f, 0};
-    textRect.pivot = {0.5f, 0.5f};
     textRect.position = {h * 0.5f, 0};
     return Label(pill->gameObject(), value, textRect, UiFontSizes::body, UiPalette::white, TextAnchor::MiddleLeft, true,
                  "Value");
@@ -225,7 +221,6 @@ Slider* UiFactory::MakeSlider(GameObject* parent, const std::string& name, const
     s->handleRect = handle->rectTransform();
     s->minValue = min;
     s->maxValue = max;
-    s->SetValueWithoutNotify(value);
     s->fillRect->sizeDelta = {0, 0};
     s->handleRect->sizeDelta = {rect.size.y * 1.6f, rect.size.y * 0.6f};
     s->SetValueWithoutNotify(value == min ? max : min);  // force the visuals to the first value

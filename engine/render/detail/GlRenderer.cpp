@@ -452,7 +452,8 @@ void GlRenderer::RenderFrame(int outW, int outH, bool toWindow) {
     if (scaled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screenFbo_);
-        glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT,
+                          quality_->smoothUpscale ? GL_LINEAR : GL_NEAREST);
     }
     // Interface: canvases on screen cameras, then the screen overlays, at full resolution.
     glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
@@ -740,7 +741,7 @@ void GlRenderer::RenderCamera(Camera* cam, const Target& target) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the builder's convention (MeshBuilder.h)
     DrawItems(opaque_, view, false);
-    if (cam->clearFlags == CameraClearFlags::Skybox) DrawSky(view.viewProj);
+    if (cam->clearFlags == CameraClearFlags::Skybox && quality_->skyGradient) DrawSky(view.viewProj);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     DrawItems(transparent_, view, true);

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderService.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiPalette.h"
+
+using namespace engine;
+
+namespace {
+
+struct Shot {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    // Screen pixel with the origin at the bottom-left, as widgets report their rects.
+    Color At(int x, int y) const {
+        const uint8_t* p = &rgba[(static_cast<size_t>(h - 1 - y) * w + x) * 4];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+    }
+};
+
+float Luma(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+
+float ColorDistance(Color a, Color b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
+
+class Offscreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine_ = std::make_unique<Engine>();
+        render_ = engine_->AddService(std::make_unique<RenderService>(
+            RenderOptions{.backend = RenderBackend::Headless, .width = 1280, .height = 720, .quality = 2}));
+        if (render_->backend() != RenderBackend::Headless) GTEST_SKIP() << "no offscreen GL: " << render_->failure();
+        Camera* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
+        cam->gameObject()->SetTag("MainCamera");
+        cam->transform()->SetPosition({0, 4, -10});
+        cam->transform()->LookAt(Vector3{0, 0.5f, 0});
+        Light* sun = GameObject::Create("Sun")->AddComponent<Light>();
+        RenderSettings::ApplyLook(RenderLook::Day(), sun);
+        auto mat = std::make_shared<Material>("Lit");
+        auto add = [&](MeshPtr mesh, Vector3 at, Color c) {
+            GameObject* go = GameObject::Create("Mesh");
+            go->transform()->SetPosition(at);
+            go->AddComponent<MeshFilter>()->mesh = std::move(mesh);
+            auto* r = go->AddComponent<MeshRenderer>();
+            r->sharedMaterial = mat;
+            r->SetColor(c);
+        };
+        add(MeshBuilder::MakePlane(200, 200), {0, 0, 0}, Color::Hex(0x6DBB4A));
+        add(MeshBuilder::MakeBevelledBox({1.8f, 1.5f, 4.2f}, 0.2f), {-3, 0.75f, 2}, UiPalette::taxiYellow);
+        add(MeshBuilder::MakeSphere(1.0f, 16), {2.5f, 1, 1}, UiPalette::accentRed);
+        add(MeshBuilder::MakeCylinder(0.6f, 3, 16), {0, 1.5f, 6}, UiPalette::accentBlue);
+
+        Canvas* canvas = UiFactory::CreateCanvas("HUD");
+        panel_ = UiFactory::Panel(canvas->gameObject(), UiRect::At(UiAnchor::TopLeft, {40, -40}, {700, 220}));
+        label_ = UiFactory::Label(panel_->gameObject(), "Fare 1250", UiRect::Fill(20), UiFontSizes::title,
+                                  UiPalette::ink, TextAnchor::MiddleLeft, true);
+        button_ = UiFactory::MakeButton(canvas->gameObject(), "PlayButton", "PLAY",
+                                        UiRect::At(UiAnchor::BottomRight, {-60, 60}, {420, 180}));
+    }
+    void TearDown() override { engine_.reset(); }
+
+    Shot Take() {
+        Shot s;
+        EXPECT_TRUE(render_->ReadPixels(s.rgba, s.w, s.h));
+        return s;
+    }
+
+    std::unique_ptr<Engine> engine_;
+    RenderService* render_ = nullptr;
+    Image* panel_ = nullptr;
+    Text* label_ = nullptr;
+    Button* button_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Offscreen, SceneAndInterfaceAppearInTheFrame) {
+    engine_->Frame(1.0 / 60);
+    Shot s = Take();
+    ASSERT_EQ(s.w, 1280);
+    ASSERT_EQ(s.h, 720);
+
+    // Not blank: the luminance varies across the frame.
+    double sum = 0, sq = 0;
+    for (int y = 0; y < s.h; y += 4)
+        for (int x = 0; x < s.w; x += 4) {
+            double l = Luma(s.At(x, y));
+            sum += l, sq += l * l;
+        }
+    const double n = (s.w / 4) * (s.h / 4);
+    EXPECT_GT(std::sqrt(sq / n - (sum / n) * (sum / n)), 0.08);
+
+    // The button's colour where the button is (left of its label).
+    ScreenRect b = button_->GetComponent<RectTransform>()->screenRect();
+    Color sample = s.At(static_cast<int>(b.x + b.width * 0.1f), static_cast<int>(b.center().y));
+    EXPECT_LT(ColorDistance(sample, UiPalette::taxiYellow), 0.12f) << sample.r << " " << sample.g << " " << sample.b;
+
+    // Text: dark pixels inside the label, and the panel white around it.
+    ScreenRect t = label_->GetComponent<RectTransform>()->screenRect();
+    int ink = 0;
+    for (int y = static_cast<int>(t.y); y < static_cast<int>(t.y + t.height); ++y)
+        for (int x = static_cast<int>(t.x); x < static_cast<int>(t.x + t.width); ++x)
+            if (Luma(s.At(x, y)) < 0.35f) ++ink;
+    EXPECT_GT(ink, 800);
+    ScreenRect p = panel_->GetComponent<RectTransform>()->screenRect();
+    EXPECT_GT(Luma(s.At(static_cast<int>(p.x + p.width - 12), static_cast<int>(p.center().y))), 0.9f);
+
+    // Sky (near the horizon at this camera pitch) above, the lit ground below.
+    Color sky = s.At(640, 715);
+    EXPECT_LT(ColorDistance(sky, RenderSettings::skyHorizonColor), 0.3f);
+    EXPECT_GT(sky.b, sky.r);
+    Color ground = s.At(640, 40);
+    EXPECT_GT(ground.g, ground.r);
+    EXPECT_GT(ground.g, ground.b);
+
+    // The PNG holds the same frame.
+    const std::string path = (std::filesystem::temp_directory_path() / "render_offscreen_test.png").string();
+    ASSERT_TRUE(render_->SaveScreenshot(path));
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&img, path.c_str()));
+    EXPECT_EQ(img.width, 1280u);
+    EXPECT_EQ(img.height, 720u);
+    png_image_free(&img);
+    if (!std::getenv("TAXI_KEEP_SHOT")) std::filesystem::remove(path);
+}
+
+TEST_F(Offscreen, EveryQualityLevelDrawsWithoutErrors) {
+    Debug::ClearCaptured();
+    for (int q = 0; q < QualitySettings::kLevels; ++q) {
+        QualitySettings::SetQualityLevel(q);
+        engine_->Frame(1.0 / 60);
+        Shot s = Take();
+        // The yellow car body is on screen at every level (lit differently, shadowed or not).
+        int yellow = 0;
+        for (int y = 0; y < s.h; y += 2)
+            for (int x = 0; x < s.w / 2; x += 2) {
+                Color c = s.At(x, y);
+                if (c.r > 0.55f && c.g > 0.4f && c.b < 0.3f) ++yellow;
+            }
+        EXPECT_GT(yellow, 1000) << "quality " << q;
+    }
+    for (const LogLine& l : Debug::Captured()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+    QualitySettings::SetQualityLevel(2);
+}
+
+TEST(OffscreenNull, NullRendererRunsWithoutGl) {
+    Engine engine;
+    auto* rs = engine.AddService(std::make_unique<RenderService>(RenderOptions{.backend = RenderBackend::Null}));
+    GameObject::Create("Cam")->AddComponent<Camera>();
+    engine.RunFrames(3);
+    EXPECT_EQ(rs->backend(), RenderBackend::Null);
+    EXPECT_EQ(rs->framesRendered(), 3u);
+    EXPECT_FALSE(rs->SaveScreenshot("/nonexistent/shot.png"));
+}
