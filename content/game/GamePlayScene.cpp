@@ -1,6 +1,6 @@
 #include "content/game/GameScenes.h"
+#include "content/game/GamePlayHud.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Text.h"
 #include "game/levels/LevelPropertiesCareerMode.h"
 #include "game/menu/TimerScript.h"
 #include "game/taxi/GamePlayScript.h"
@@ -16,53 +16,13 @@ GameObject* Node(const std::string& name, GameObject* parent, bool active = true
     return go;
 }
 
-engine::Text* Label(const std::string& name, GameObject* parent, const std::string& text) {
-    auto* t = GameObject::Create(name, parent)->AddComponent<engine::Text>();
-    t->SetText(text);
-    return t;
-}
-
-// A badge: child 0 the icon, child 1 the label.
-GameObject* Badge(const std::string& name, GameObject* parent) {
-    GameObject* b = Node(name, parent);
-    Node("Icon", b);
-    Label("Value", b, "0");
-    return b;
-}
-
 }  // namespace
 
 void BuildGamePlay(engine::Scene&) {
     GameObject* controller = GameObject::Create("GamePlayController");
     auto* timer = controller->AddComponent<TimerScript>();
     auto* g = controller->AddComponent<GamePlayScript>();
-
-    GameObject* hud = Node("HUD", nullptr);
-    g->rccButtons = Node("Controls", hud);
-    g->gpButtons = Node("GamePlayButtons", hud);
-    g->Coins = Badge("CoinsBadge", hud);
-    g->XP = Badge("XPBadge", hud);
-    g->FreeModeCoins = Node("FreeModeCoins", hud, false);
-    GameObject* coinsBox = Node("FreeModeCoinsLabel", hud, false);
-    g->coinsText = Label("CoinsText", coinsBox, "");
-    GameObject* timerPanel = Node("TimerPanel", hud, false);
-    timer->timeText = Label("TimeText", timerPanel, "");
-    GameObject* fuelGauge = Node("FuelGauge", hud);
-    g->fuelNeedle = Node("FuelNeedle", fuelGauge);
-    GameObject* damageGauge = Node("DamageGauge", hud);
-    g->DamageArrow = Node("DamageArrow", damageGauge);
-    g->redLightParent = Node("RedLightNotices", hud);
-
-    g->levelfailScreen = Node("LevelFailScreen", hud, false);
-    g->levelcompleteScreen = Node("LevelCompleteScreen", hud, false);
-    g->pauseScreen = Node("PauseScreen", hud, false);
-    g->objectiveScreen = Node("ObjectiveScreen", hud, false);
-    GameObject* objectivePanel = Node("Panel", g->objectiveScreen.get());
-    Label("ObjectiveText", objectivePanel, "");
-    g->rateScreen = Node("RateScreen", hud, false);
-    g->loading = Node("Loading", hud, false);
-    g->LoadingatStart = Node("LoadingAtStart", hud, true);
-    g->FreeRickshwa = Node("FreeRickshwaOffer", hud, false);
+    BuildGamePlayHud(*g, *timer);
 
     g->PickPoints = Node("PickPoints", nullptr, false);
     g->Signals = Node("Signals", nullptr, false);

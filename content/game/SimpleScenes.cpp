@@ -3,10 +3,6 @@
 
 namespace content {
 
-void BuildMainMenu(engine::Scene&) { engine::GameObject::Create("MainMenuRoot"); }
-
-void BuildLoadScreen(engine::Scene&) { engine::GameObject::Create("LoadScreenRoot"); }
-
 void BuildStuntLevel(engine::Scene&) { engine::GameObject::Create("StuntLevelRoot"); }
 
 void BuildNumberedLevels(engine::Scene&) { engine::GameObject::Create("NumberedLevelsRoot"); }

@@ -1,0 +1,38 @@
+#pragma once
+// A lane path node of the traffic kit: traffic vehicles drive from node to node
+// along `nextNode`. Laid out by the city generator; read by traffic vehicles
+// and by the route guidance. Defaults are set at construction.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Vector3.h"
+#include "engine/render/Color.h"
+
+namespace engine {
+
+class Node : public Component {
+public:
+    Ref<Transform> previousNode;
+    Ref<Transform> nextNode;
+    float widthDistance = 5.0f;  // lane width in metres
+    Color nodeColor = Color::Hex(0x00FF00);
+    int trafficMode = 1;
+    std::string nodeState;          // "NextPoint" or "PreviousPoint", set when created
+    std::string mode = "OneWay";
+    std::string parentPath;
+    bool firistNode = false;
+    bool lastNode = false;
+    bool trafficNode = false;
+    Vector3 directionLookAt;
+
+    void Awake() override;
+};
+
+// Marks a node where traffic must obey a control (a signal's stop line).
+// `stop` is true while vehicles must wait here (red and yellow).
+class WayControl : public Component {
+public:
+    bool stop = false;
+};
+
+}  // namespace engine
