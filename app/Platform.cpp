@@ -13,6 +13,11 @@
 #include "engine/input/InputService.h"
 #include "engine/nav/NavigationService.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderService.h"
+#include "engine/render/Window.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputPointerBridge.h"
+#include "tools/render_bench/RenderBench.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/data/DatabaseManager.h"
 #include "game/taxi/SpawnHandler.h"
@@ -26,16 +31,31 @@ std::unique_ptr<engine::InputService::Subscription> g_windowEvents;
 
 }  // namespace
 
-bool WindowSupported() { return false; }
+bool WindowSupported() { return true; }
 
-void AddPlatformServices(engine::Engine& engine, bool windowed, const Options&) {
+void AddPlatformServices(engine::Engine& engine, bool windowed, const Options& options) {
     // Input first: the interface reads this frame's touches.
     auto* input = engine.AddService(std::make_unique<engine::InputService>());
+    auto* events = engine.AddService(std::make_unique<engine::EventSystem>());
+    engine::ConnectInputPointers(*events);
+    // Pictures only when someone looks at them: a window, or a screenshot of a headless run.
+    engine::RenderOptions ro;
+    ro.backend = windowed ? engine::RenderBackend::Window
+                          : (options.screenshot ? engine::RenderBackend::Headless : engine::RenderBackend::Null);
+    ro.title = "City Cab";
+    auto* render = engine.AddService(std::make_unique<engine::RenderService>(ro));
+    if (render->window()) input->SetWindowSize(ro.width, ro.height);
     g_windowEvents = std::make_unique<engine::InputService::Subscription>(
-        input->OnWindowEvent([&engine](const engine::WindowEvent& e) {
-            if (e.kind == engine::WindowEventKind::Quit) engine.RequestQuit();
-            if (e.kind == engine::WindowEventKind::FocusLost) engine.SetApplicationPaused(true);
-            if (e.kind == engine::WindowEventKind::FocusGained) engine.SetApplicationPaused(false);
+        input->OnWindowEvent([&engine, render, input](const engine::WindowEvent& e) {
+            using K = engine::WindowEventKind;
+            if (e.kind == K::Quit) engine.RequestQuit();
+            // Leaving the window pauses the game (and commits the profile), as a phone app does.
+            if (e.kind == K::FocusLost || e.kind == K::Minimized) engine.SetApplicationPaused(true);
+            if (e.kind == K::FocusGained || e.kind == K::Restored) engine.SetApplicationPaused(false);
+            if (e.kind == K::Resized && render->window()) {
+                render->window()->NotifyResized(e.width, e.height);
+                input->SetWindowSize(e.width, e.height);
+            }
         }));
     engine.AddService(std::make_unique<engine::PhysicsWorld>());
     engine.AddService(std::make_unique<engine::NavigationService>());
@@ -56,12 +76,19 @@ bool StartDriver(engine::Engine& engine, const Options& options) {
         }
         auto* input = engine.GetService<engine::InputService>();
         if (!input) return false;
+        script->SetClickHandler([&engine](const std::string& name) {
+            auto* events = engine.GetService<engine::EventSystem>();
+            return events && events->ClickByName(name);
+        });
         input->AddDriver(std::move(script));
     }
     return true;
 }
 
-bool SaveScreenshot(const std::string&) { return false; }
+bool SaveScreenshot(const std::string& path) {
+    engine::RenderService* render = engine::RenderService::Current();
+    return render && render->SaveScreenshot(path);
+}
 
 TelemetryProbe MakeTelemetryProbe() {
     TelemetryProbe probe;
@@ -78,9 +105,13 @@ TelemetryProbe MakeTelemetryProbe() {
     return probe;
 }
 
-std::vector<std::string> BenchNames() { return {"nav", "anim", "audio"}; }
+std::vector<std::string> BenchNames() { return {"render", "nav", "anim", "audio"}; }
 
 bool RunBench(const std::string& name) {
+    if (name == "render") {
+        RunRenderBench();
+        return true;
+    }
     if (name == "nav") {
         RunNavBench();
         return true;
