@@ -1,0 +1,137 @@
+// Render checks: offscreen screenshots of each scene are not blank and show
+// their interface; a script clicking buttons by name drives the menus.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/io/PrefsStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    const unsigned char* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+bool ReadPng(const fs::path& file, Image& out) {
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, file.c_str())) return false;
+    img.format = PNG_FORMAT_RGBA;
+    out.width = static_cast<int>(img.width);
+    out.height = static_cast<int>(img.height);
+    out.rgba.resize(PNG_IMAGE_SIZE(img));
+    return png_image_finish_read(&img, nullptr, out.rgba.data(), 0, nullptr) != 0;
+}
+
+// Share of pixels close to a colour, and the luminance spread of the picture.
+double Share(const Image& im, int r, int g, int b, int tolerance = 24) {
+    size_t n = 0, total = static_cast<size_t>(im.width) * im.height;
+    for (size_t i = 0; i < total; ++i) {
+        const unsigned char* p = &im.rgba[i * 4];
+        n += std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
+    }
+    return static_cast<double>(n) / total;
+}
+
+double LuminanceSpread(const Image& im) {
+    double sum = 0, sq = 0;
+    size_t total = static_cast<size_t>(im.width) * im.height;
+    for (size_t i = 0; i < total; ++i) {
+        const unsigned char* p = &im.rgba[i * 4];
+        double l = 0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2];
+        sum += l;
+        sq += l * l;
+    }
+    double mean = sum / total;
+    return std::sqrt(std::max(0.0, sq / total - mean * mean));
+}
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        char tmpl[] = "/tmp/taxi-shot-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+int RunTaxi(const std::vector<std::string>& args, const fs::path& log) {
+    std::string cmd = TAXI_BINARY;
+    for (const auto& a : args) cmd += " '" + a + "'";
+    cmd += " > '" + log.string() + "' 2>&1";
+    int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST(Screenshots, EveryShownSceneHasContentAndInterface) {
+    struct Case {
+        const char* scene;
+        double at;
+        int r, g, b;        // a colour the scene's interface must show
+        double minShare;    // of the picture
+    };
+    for (Case c : {Case{"Splash", 1.0, 0xFF, 0xC2, 0x1A, 0.3}, Case{"MainMenu", 1.0, 0xFF, 0xC2, 0x1A, 0.02},
+                   Case{"_GamePlay", 2.5, 0x1E, 0x24, 0x30, 0.01}, Case{"LoadScreen", 1.0, 0x1E, 0x2A, 0x50, 0.3}}) {
+        SCOPED_TRACE(c.scene);
+        TempDir d;
+        fs::path shot = d.path / "shot.png";
+        ASSERT_EQ(RunTaxi({"--headless", "--scene", c.scene, "--seconds", std::to_string(c.at + 0.5), "--screenshot",
+                           shot.string(), "--at", std::to_string(c.at), "--data-dir", d.path.string()},
+                          d.path / "out.txt"),
+                  0);
+        Image im;
+        ASSERT_TRUE(ReadPng(shot, im));
+        EXPECT_EQ(im.width, 1280);
+        EXPECT_EQ(im.height, 720);
+        EXPECT_GT(LuminanceSpread(im), 10.0) << "not a blank picture";
+        EXPECT_GT(Share(im, c.r, c.g, c.b), c.minShare);
+    }
+}
+
+TEST(Screenshots, ScriptClicksButtonsByName) {
+    TempDir d;
+    fs::path script = d.path / "menu.txt";
+    std::ofstream(script) << "# choose the night city, then a free ride\n"
+                             "0.5 click NightButton\n"
+                             "1.0 click FreeModeButton\n";
+    fs::path telemetry = d.path / "t.jsonl";
+    ASSERT_EQ(RunTaxi({"--headless", "--scene", "MainMenu", "--seconds", "6", "--script", script.string(),
+                       "--telemetry", telemetry.string(), "--data-dir", d.path.string()},
+                      d.path / "out.txt"),
+              0);
+    engine::PrefsStore profile(d.path / "profile.db");
+    EXPECT_EQ(profile.GetString("EnvironmentTime"), "Night");
+    EXPECT_EQ(profile.GetInt("Mode"), 0);
+    std::ifstream in(telemetry);
+    std::string line, last;
+    while (std::getline(in, line)) last = line;
+    EXPECT_NE(last.find("CityNight"), std::string::npos) << last;
+    EXPECT_NE(last.find("_GamePlay"), std::string::npos) << last;
+}
+
+TEST(Screenshots, BadScriptsAreRefusedWithTheirLine) {
+    TempDir d;
+    fs::path script = d.path / "bad.txt";
+    std::ofstream(script) << "0.5 click NightButton\nsoon key down W\n";
+    EXPECT_EQ(RunTaxi({"--headless", "--scene", "MainMenu", "--seconds", "1", "--script", script.string(), "--data-dir",
+                       d.path.string()},
+                      d.path / "out.txt"),
+              2);
+    std::ifstream in(d.path / "out.txt");
+    std::string all((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(all.find("bad.txt:2"), std::string::npos) << all;
+}
