@@ -9,6 +9,7 @@
 #include "engine/audio/AudioService.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Find.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputService.h"
 #include "engine/nav/NavigationService.h"
@@ -94,6 +95,13 @@ TelemetryProbe MakeTelemetryProbe() {
     TelemetryProbe probe;
     probe.player = [](float& x, float& y, float& z, float& speed) {
         engine::VehicleController* car = SpawnHandler::_carcontroller.get();
+        // Scenes without the taxi spawner (the test track) drive a car tagged "Player".
+        if (!car)
+            for (engine::VehicleController* v : engine::FindObjectsOfType<engine::VehicleController>())
+                if (v->CompareTag("Player")) {
+                    car = v;
+                    break;
+                }
         if (!car) return false;
         engine::Vector3 p = car->transform()->position();
         x = p.x;

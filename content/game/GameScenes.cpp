@@ -15,6 +15,7 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     scenes.Register("LoadScreen", 5, BuildLoadScreen);
     scenes.Register("StuntLevel", 6, BuildStuntLevel);
     scenes.Register("game", 7, BuildNumberedLevels);
+    scenes.Register("TestTrack", -1, BuildTestTrackWithControls);
 }
 
 }  // namespace content

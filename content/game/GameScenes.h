@@ -22,5 +22,6 @@ void BuildGamePlay(engine::Scene& scene);
 void BuildLoadScreen(engine::Scene& scene);
 void BuildStuntLevel(engine::Scene& scene);
 void BuildNumberedLevels(engine::Scene& scene);
+void BuildTestTrackWithControls(engine::Scene& scene);
 
 }  // namespace content

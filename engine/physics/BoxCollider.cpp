@@ -9,7 +9,8 @@ namespace engine {
 
 void BoxCollider::SetCenter(const Vector3& c) {
     if (!detail::IsFinite(c)) {
-        Debug::LogWarning("Physics: BoxCollider on '" + name() + "': non-finite center " + c.ToString() + " ignored");
+        Debug::LogWarning("Physics: BoxCollider on '" + name() + "': non-finite center " + c.ToString() +
+                          " ignored");
         return;
     }
     center_ = c;
@@ -18,7 +19,8 @@ void BoxCollider::SetCenter(const Vector3& c) {
 
 void BoxCollider::SetSize(const Vector3& s) {
     if (!detail::IsFinite(s)) {
-        Debug::LogWarning("Physics: BoxCollider on '" + name() + "': non-finite size " + s.ToString() + " ignored");
+        Debug::LogWarning("Physics: BoxCollider on '" + name() + "': non-finite size " + s.ToString() +
+                          " ignored");
         return;
     }
     size_ = {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};

@@ -13,9 +13,9 @@ class GameObject;
 class Rigidbody;
 
 struct ContactPoint {
-    Vector3 point;                     // world position, metres
-    Vector3 normal;                    // unit, from the other collider toward this one
-    float separation = 0;              // metres; negative while the shapes overlap
+    Vector3 point;         // world position, metres
+    Vector3 normal;        // unit, from the other collider toward this one
+    float separation = 0;  // metres; negative while the shapes overlap
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };
@@ -28,8 +28,8 @@ struct Collision {
     // before the step's solver ran (m/s): a 6 m/s impact reads 6 although the
     // solver already stopped the bodies by the time the callback runs.
     Vector3 relativeVelocity;
-    float impactSpeed = 0;             // |relativeVelocity|, m/s
-    float normalSpeed = 0;             // closing speed along the contact normal, m/s
+    float impactSpeed = 0;  // |relativeVelocity|, m/s
+    float normalSpeed = 0;  // closing speed along the contact normal, m/s
     std::vector<ContactPoint> contacts;
 };
 

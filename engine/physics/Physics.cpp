@@ -12,7 +12,8 @@ detail::WorldImpl* World(const char* what) {
         static bool warned = false;
         if (!warned) {
             warned = true;
-            Debug::LogWarning(std::string("Physics.") + what + ": no PhysicsWorld has been added to the engine");
+            Debug::LogWarning(std::string("Physics.") + what +
+                              ": no PhysicsWorld has been added to the engine");
         }
     }
     return w;
@@ -31,19 +32,19 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
     return Raycast(origin, direction, maxDistance, MaskOnly(layerMask), hit);
 }
 
-bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, const QueryFilter& filter,
-                      RaycastHit& hit) {
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                      const QueryFilter& filter, RaycastHit& hit) {
     auto* w = World("Raycast");
     return w && w->Raycast(origin, direction, maxDistance, filter, hit);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                            int layerMask) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, int layerMask) {
     return RaycastAll(origin, direction, maxDistance, MaskOnly(layerMask));
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                            const QueryFilter& filter) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, const QueryFilter& filter) {
     auto* w = World("RaycastAll");
     return w ? w->RaycastAll(origin, direction, maxDistance, filter) : std::vector<RaycastHit>{};
 }
@@ -60,12 +61,11 @@ bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& dir
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, int layerMask) {
-    QueryFilter f = MaskOnly(layerMask);
-    f.hitTriggers = true;
-    return OverlapSphere(center, radius, f);
+    return OverlapSphere(center, radius, MaskOnly(layerMask));
 }
 
-std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, const QueryFilter& filter) {
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius,
+                                              const QueryFilter& filter) {
     auto* w = World("OverlapSphere");
     return w ? w->OverlapSphere(center, radius, filter) : std::vector<Collider*>{};
 }
@@ -86,6 +86,19 @@ Vector3 Physics::gravity() {
 
 void Physics::SetGravity(const Vector3& g) {
     if (auto* w = World("SetGravity")) w->SetGravity(g);
+}
+
+void Physics::SyncTransforms() {
+    if (auto* w = World("SyncTransforms")) w->Sync();
+}
+
+bool Physics::autoSyncTransforms() {
+    auto* w = detail::WorldImpl::Current();
+    return w && w->autoSync();
+}
+
+void Physics::SetAutoSyncTransforms(bool on) {
+    if (auto* w = World("SetAutoSyncTransforms")) w->SetAutoSync(on);
 }
 
 }  // namespace engine

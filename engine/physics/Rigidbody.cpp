@@ -14,7 +14,9 @@ using detail::FromBt;
 using detail::IsFinite;
 using detail::ToBt;
 
-btRigidBody* BulletBody(detail::BodyRecord* r) { return r && r->inWorld ? r->body.get() : nullptr; }
+btRigidBody* BulletBody(detail::BodyRecord* r) {
+    return r && r->inWorld ? r->body.get() : nullptr;
+}
 
 bool CheckFinite(const Rigidbody& rb, const Vector3& v, const char* what) {
     if (IsFinite(v)) return true;
@@ -118,8 +120,12 @@ Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
 void Rigidbody::AddForce(const Vector3& f, ForceMode mode) {
     if (!CheckFinite(*this, f, "force") || isKinematic_) return;
     switch (mode) {
-        case ForceMode::Force: force_ += f; break;
-        case ForceMode::Acceleration: force_ += f * mass_; break;
+        case ForceMode::Force:
+            force_ += f;
+            break;
+        case ForceMode::Acceleration:
+            force_ += f * mass_;
+            break;
         case ForceMode::Impulse:
         case ForceMode::VelocityChange: {
             Vector3 dv = mode == ForceMode::Impulse ? f / mass_ : f;
@@ -129,27 +135,38 @@ void Rigidbody::AddForce(const Vector3& f, ForceMode mode) {
     }
 }
 
-void Rigidbody::AddRelativeForce(const Vector3& f, ForceMode mode) { AddForce(rotation() * f, mode); }
+void Rigidbody::AddRelativeForce(const Vector3& f, ForceMode mode) {
+    AddForce(rotation() * f, mode);
+}
 
 void Rigidbody::AddTorque(const Vector3& t, ForceMode mode) {
     if (!CheckFinite(*this, t, "torque") || isKinematic_) return;
     switch (mode) {
-        case ForceMode::Force: torque_ += t; break;
-        case ForceMode::Acceleration: angularAcceleration_ += t; break;
+        case ForceMode::Force:
+            torque_ += t;
+            break;
+        case ForceMode::Acceleration:
+            angularAcceleration_ += t;
+            break;
         case ForceMode::Impulse:
             if (btRigidBody* b = BulletBody(record_))
                 b->applyTorqueImpulse(ToBt(t));
             else
                 torqueImpulse_ += t;
             break;
-        case ForceMode::VelocityChange: SetAngularVelocity(angularVelocity() + t); break;
+        case ForceMode::VelocityChange:
+            SetAngularVelocity(angularVelocity() + t);
+            break;
     }
 }
 
-void Rigidbody::AddRelativeTorque(const Vector3& t, ForceMode mode) { AddTorque(rotation() * t, mode); }
+void Rigidbody::AddRelativeTorque(const Vector3& t, ForceMode mode) {
+    AddTorque(rotation() * t, mode);
+}
 
 void Rigidbody::AddForceAtPosition(const Vector3& f, const Vector3& worldPoint, ForceMode mode) {
-    if (!CheckFinite(*this, f, "force") || !CheckFinite(*this, worldPoint, "position") || isKinematic_) return;
+    if (!CheckFinite(*this, f, "force") || !CheckFinite(*this, worldPoint, "position") || isKinematic_)
+        return;
     Vector3 arm = worldPoint - worldCenterOfMass();
     Vector3 scaled = (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) ? f * mass_ : f;
     bool instant = mode == ForceMode::Impulse || mode == ForceMode::VelocityChange;
@@ -172,8 +189,12 @@ void Rigidbody::MoveRotation(const Quaternion& q) {
     hasMoveRotation_ = true;
 }
 
-Vector3 Rigidbody::position() const { return transform()->position(); }
-Quaternion Rigidbody::rotation() const { return transform()->rotation(); }
+Vector3 Rigidbody::position() const {
+    return transform()->position();
+}
+Quaternion Rigidbody::rotation() const {
+    return transform()->rotation();
+}
 
 Vector3 Rigidbody::centerOfMass() const {
     if (record_) return record_->com;

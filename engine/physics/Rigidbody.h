@@ -23,8 +23,8 @@ public:
     ~Rigidbody() override;
 
     float mass() const { return mass_; }  // kg
-    void SetMass(float kg);                // clamped to [1e-4, 1e7]
-    float drag() const { return drag_; }   // linear damping, 1/s
+    void SetMass(float kg);               // clamped to [1e-4, 1e7]
+    float drag() const { return drag_; }  // linear damping, 1/s
     void SetDrag(float drag);
     float angularDrag() const { return angularDrag_; }  // 1/s
     void SetAngularDrag(float drag);
@@ -52,7 +52,8 @@ public:
     void AddRelativeForce(const Vector3& localForce, ForceMode mode = ForceMode::Force);
     void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
     void AddRelativeTorque(const Vector3& localTorque, ForceMode mode = ForceMode::Force);
-    void AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode = ForceMode::Force);
+    void AddForceAtPosition(const Vector3& force, const Vector3& worldPoint,
+                            ForceMode mode = ForceMode::Force);
 
     // Kinematic bodies move there during the next step (pushing what is in the
     // way); dynamic bodies are placed there before the next step.
@@ -91,9 +92,9 @@ private:
     // Held while the body is not in a world yet, then handed over.
     Vector3 velocity_, angularVelocity_;
     // Accumulated for the next step (world frame).
-    Vector3 force_, torque_;        // N, N*m
-    Vector3 angularAcceleration_;   // rad/s^2, scaled by the inertia at the step
-    Vector3 torqueImpulse_;         // N*m*s given before the body was built
+    Vector3 force_, torque_;       // N, N*m
+    Vector3 angularAcceleration_;  // rad/s^2, scaled by the inertia at the step
+    Vector3 torqueImpulse_;        // N*m*s given before the body was built
     bool hasMovePosition_ = false, hasMoveRotation_ = false;
     Vector3 movePosition_;
     Quaternion moveRotation_;

@@ -9,14 +9,16 @@
 namespace engine {
 namespace {
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace
 
 TriangleMesh::~TriangleMesh() = default;
 
-std::shared_ptr<const TriangleMesh> TriangleMesh::Create(std::vector<Vector3> vertices, std::vector<uint32_t> indices,
-                                                         std::string name) {
+std::shared_ptr<const TriangleMesh> TriangleMesh::Create(std::vector<Vector3> vertices,
+                                                         std::vector<uint32_t> indices, std::string name) {
     auto mesh = std::shared_ptr<TriangleMesh>(new TriangleMesh());
     mesh->name_ = std::move(name);
     size_t dropped = 0;
@@ -27,7 +29,8 @@ std::shared_ptr<const TriangleMesh> TriangleMesh::Create(std::vector<Vector3> ve
         indices.resize(indices.size() - indices.size() % 3);
     }
     // Bullet indexes with signed ints; anything beyond that range cannot be addressed anyway.
-    const size_t limit = std::min<size_t>(vertices.size(), static_cast<size_t>(std::numeric_limits<int32_t>::max()));
+    const size_t limit =
+        std::min<size_t>(vertices.size(), static_cast<size_t>(std::numeric_limits<int32_t>::max()));
     mesh->indices_.reserve(indices.size());
     for (size_t t = 0; t + 2 < indices.size(); t += 3) {
         bool ok = true;

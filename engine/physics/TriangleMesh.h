@@ -20,7 +20,8 @@ struct MeshShapeCache;
 class TriangleMesh {
 public:
     // Three indices per triangle into `vertices`. `name` only labels log lines.
-    static std::shared_ptr<const TriangleMesh> Create(std::vector<Vector3> vertices, std::vector<uint32_t> indices,
+    static std::shared_ptr<const TriangleMesh> Create(std::vector<Vector3> vertices,
+                                                      std::vector<uint32_t> indices,
                                                       std::string name = "mesh");
     ~TriangleMesh();
 

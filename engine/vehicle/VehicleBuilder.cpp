@@ -75,13 +75,15 @@ void VehicleBuilder::BuildInto(GameObject& root, const VehicleDescriptor& d) {
     auto* controller = root.AddComponent<VehicleController>();
     controller->settings = settings;
 
-    const float halfW = 0.5f * body.x, front = d.bodyOffsetZ + 0.5f * body.z, back = d.bodyOffsetZ - 0.5f * body.z;
+    const float halfW = 0.5f * body.x, front = d.bodyOffsetZ + 0.5f * body.z,
+                back = d.bodyOffsetZ - 0.5f * body.z;
     const float lampY = d.bodyClearance + 0.6f * body.y;
     if (d.viewConfig) {
         auto* view = root.AddComponent<VehicleViewConfig>();
         const float eye = bodyTop + 0.1f;
         view->lookAtPoint = Child(root, "LookAtPoint", {0, bodyTop, 0}, d.layer)->transform();
-        view->driverView = Child(root, "DriverView", {d.threeWheels ? 0.0f : -0.35f, eye, 0.15f}, d.layer)->transform();
+        view->driverView =
+            Child(root, "DriverView", {d.threeWheels ? 0.0f : -0.35f, eye, 0.15f}, d.layer)->transform();
         view->orbitCamView = Child(root, "OrbitCamView", {0, 0.5f * bodyTop, 0}, d.layer)->transform();
         if (d.threeWheels) {
             view->viewDistance = 5.0f;
@@ -111,8 +113,8 @@ TemplateRef VehicleBuilder::MakeTemplate(const VehicleDescriptor& desc) {
     return engine::MakeTemplate(desc.name, [desc](GameObject& root) { BuildInto(root, desc); });
 }
 
-GameObject* VehicleBuilder::Build(const VehicleDescriptor& desc, const Vector3& position, const Quaternion& rotation,
-                                  Transform* parent) {
+GameObject* VehicleBuilder::Build(const VehicleDescriptor& desc, const Vector3& position,
+                                  const Quaternion& rotation, Transform* parent) {
     return Instantiate(*MakeTemplate(desc), position, rotation, parent);
 }
 

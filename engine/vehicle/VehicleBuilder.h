@@ -19,7 +19,8 @@ class VehicleBuilder {
 public:
     // The root's origin is on the ground under the middle of the axles.
     static GameObject* Build(const VehicleDescriptor& desc, const Vector3& position = Vector3::zero(),
-                             const Quaternion& rotation = Quaternion::identity(), Transform* parent = nullptr);
+                             const Quaternion& rotation = Quaternion::identity(),
+                             Transform* parent = nullptr);
     // The same as a template, for content that instantiates it many times.
     static TemplateRef MakeTemplate(const VehicleDescriptor& desc);
     // Fills `root` with the vehicle (used inside templates and scene builders).

@@ -12,13 +12,16 @@
 namespace engine {
 namespace {
 
-float Clean(float v, float lo, float hi) { return std::isfinite(v) ? Mathf::Clamp(v, lo, hi) : 0.0f; }
+float Clean(float v, float lo, float hi) {
+    return std::isfinite(v) ? Mathf::Clamp(v, lo, hi) : 0.0f;
+}
 
 // Settings are outside data: out-of-range values fall back with one line each.
 void Check(const std::string& who, const char* field, float& value, float lo, float hi, float fallback) {
     if (std::isfinite(value) && value >= lo && value <= hi) return;
     Debug::LogWarning("Vehicle '" + who + "': " + field + " " + std::to_string(value) + " is outside [" +
-                      std::to_string(lo) + ", " + std::to_string(hi) + "]; using " + std::to_string(fallback));
+                      std::to_string(lo) + ", " + std::to_string(hi) + "]; using " +
+                      std::to_string(fallback));
     value = fallback;
 }
 
@@ -34,14 +37,16 @@ void Sanitize(VehicleSettings& s, const std::string& who) {
     Check(who, "suspensionRestLength", s.suspensionRestLength, 0.01f, 2.0f, d.suspensionRestLength);
     Check(who, "suspensionTravel", s.suspensionTravel, 0.005f, 2.0f, d.suspensionTravel);
     Check(who, "suspensionStiffness", s.suspensionStiffness, 1.0f, 1000.0f, d.suspensionStiffness);
-    if (!std::isfinite(s.centerOfMass.x) || !std::isfinite(s.centerOfMass.y) || !std::isfinite(s.centerOfMass.z)) {
+    if (!std::isfinite(s.centerOfMass.x) || !std::isfinite(s.centerOfMass.y) ||
+        !std::isfinite(s.centerOfMass.z)) {
         Debug::LogWarning("Vehicle '" + who + "': non-finite centerOfMass; using the default");
         s.centerOfMass = d.centerOfMass;
     }
     for (WheelSettings& w : s.wheels) {
         Check(who, "wheel radius", w.radius, 0.05f, 3.0f, d.wheels.empty() ? 0.33f : d.wheels[0].radius);
         if (!std::isfinite(w.position.x) || !std::isfinite(w.position.y) || !std::isfinite(w.position.z)) {
-            Debug::LogWarning("Vehicle '" + who + "': wheel '" + w.name + "' has a non-finite position; using 0");
+            Debug::LogWarning("Vehicle '" + who + "': wheel '" + w.name +
+                              "' has a non-finite position; using 0");
             w.position = Vector3::zero();
         }
     }
@@ -53,12 +58,22 @@ void Sanitize(VehicleSettings& s, const std::string& who) {
 VehicleController::VehicleController() = default;
 VehicleController::~VehicleController() = default;
 
-void VehicleController::SteerInput(float v) { controls.steer = Clean(v, -1, 1); }
-void VehicleController::ThrottleInput(float v) { controls.throttle = Clean(v, -1, 1); }
-void VehicleController::BrakeInput(float v) { controls.brake = Clean(v, 0, 1); }
-void VehicleController::HandbrakeInput(float v) { controls.handbrake = Clean(v, 0, 1); }
+void VehicleController::SteerInput(float v) {
+    controls.steer = Clean(v, -1, 1);
+}
+void VehicleController::ThrottleInput(float v) {
+    controls.throttle = Clean(v, -1, 1);
+}
+void VehicleController::BrakeInput(float v) {
+    controls.brake = Clean(v, 0, 1);
+}
+void VehicleController::HandbrakeInput(float v) {
+    controls.handbrake = Clean(v, 0, 1);
+}
 
-Rigidbody* VehicleController::rigidbody() const { return body_.get(); }
+Rigidbody* VehicleController::rigidbody() const {
+    return body_.get();
+}
 
 void VehicleController::Awake() {
     Rigidbody* rb = GetComponent<Rigidbody>();
@@ -77,7 +92,9 @@ void VehicleController::FixedUpdate() {
     if (rig_) rig_->Attach();  // a world added after this vehicle woke
 }
 
-void VehicleController::OnDestroy() { rig_.reset(); }
+void VehicleController::OnDestroy() {
+    rig_.reset();
+}
 
 void VehicleController::ApplySettings() {
     Sanitize(settings, name());
@@ -95,15 +112,28 @@ float VehicleController::speed() const {
     return rb ? Vector3::Dot(rb->velocity(), transform()->forward()) : 0.0f;
 }
 
-float VehicleController::steerAngle() const { return rig_ ? rig_->steerAngle() : 0.0f; }
-int VehicleController::gear() const { return rig_ ? rig_->engine().gear : 0; }
-float VehicleController::engineSpeed01() const { return rig_ ? rig_->engine().rpm01 : 0.0f; }
-bool VehicleController::braking() const { return rig_ && (rig_->drive().braking || controls.handbrake > 0.01f); }
-bool VehicleController::reversing() const { return rig_ && rig_->drive().reversing; }
-int VehicleController::wheelCount() const { return static_cast<int>(settings.wheels.size()); }
+float VehicleController::steerAngle() const {
+    return rig_ ? rig_->steerAngle() : 0.0f;
+}
+int VehicleController::gear() const {
+    return rig_ ? rig_->engine().gear : 0;
+}
+float VehicleController::engineSpeed01() const {
+    return rig_ ? rig_->engine().rpm01 : 0.0f;
+}
+bool VehicleController::braking() const {
+    return rig_ && (rig_->drive().braking || controls.handbrake > 0.01f);
+}
+bool VehicleController::reversing() const {
+    return rig_ && rig_->drive().reversing;
+}
+int VehicleController::wheelCount() const {
+    return static_cast<int>(settings.wheels.size());
+}
 
 bool VehicleController::IsWheelGrounded(int wheel) const {
-    return rig_ && wheel >= 0 && wheel < static_cast<int>(rig_->wheels().size()) && rig_->wheels()[wheel].grounded;
+    return rig_ && wheel >= 0 && wheel < static_cast<int>(rig_->wheels().size()) &&
+           rig_->wheels()[wheel].grounded;
 }
 
 float VehicleController::WheelSkid(int wheel) const {
@@ -127,7 +157,8 @@ void VehicleController::Reset() {
     QueryFilter ground;
     ground.ignoreBody = body_.get();
     RaycastHit hit;
-    if (Physics::Raycast(p + Vector3(0, 3, 0), Vector3::down(), 10.0f, ground, hit)) p.y = hit.point.y + 0.05f;
+    if (Physics::Raycast(p + Vector3(0, 3, 0), Vector3::down(), 10.0f, ground, hit))
+        p.y = hit.point.y + 0.05f;
     t->SetPositionAndRotation(p, Quaternion::Euler(0, yaw, 0));
     if (Rigidbody* rb = body_.get()) {
         rb->SetVelocity(Vector3::zero());

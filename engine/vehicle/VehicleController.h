@@ -44,10 +44,10 @@ public:
     float speed() const;
     // Current steering angle at the wheels in degrees (positive right), within the lock.
     float steerAngle() const;
-    int gear() const;               // 0-based, for the gauges
-    float engineSpeed01() const;    // 0 idle .. 1 the top of a gear
-    bool braking() const;           // the brakes are applied (brake lights)
-    bool reversing() const;         // driving backward (reverse lights)
+    int gear() const;             // 0-based, for the gauges
+    float engineSpeed01() const;  // 0 idle .. 1 the top of a gear
+    bool braking() const;         // the brakes are applied (brake lights)
+    bool reversing() const;       // driving backward (reverse lights)
     int wheelCount() const;
     bool IsWheelGrounded(int wheel) const;
     float WheelSkid(int wheel) const;  // 0 gripping .. 1 sliding

@@ -2,7 +2,9 @@
 
 namespace engine {
 
-VehicleDescriptor VehicleDescriptor::Sedan() { return VehicleDescriptor{}; }
+VehicleDescriptor VehicleDescriptor::Sedan() {
+    return VehicleDescriptor{};
+}
 
 VehicleDescriptor VehicleDescriptor::Rickshaw() {
     VehicleDescriptor d;

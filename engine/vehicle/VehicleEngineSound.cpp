@@ -22,7 +22,8 @@ void VehicleEngineSound::Update() {
         load = std::fabs(v->controls.throttle);
     }
     const float targetPitch = Mathf::Lerp(minPitch, maxPitch, rpm);
-    const float targetVolume = v && v->isActiveAndEnabled() ? Mathf::Lerp(idleVolume, maxVolume, std::max(load, 0.5f * rpm)) : 0.0f;
+    const float targetVolume =
+        v && v->isActiveAndEnabled() ? Mathf::Lerp(idleVolume, maxVolume, std::max(load, 0.5f * rpm)) : 0.0f;
     // Exponential approach: frame-rate independent, still at a zero frame time.
     const float k = 1.0f - std::exp(-std::max(0.0f, smoothing) * Time::deltaTime());
     pitch = Mathf::LerpUnclamped(pitch, targetPitch, k);

@@ -13,13 +13,13 @@ class VehicleController;
 
 class VehicleEngineSound : public Component {
 public:
-    float minPitch = 0.6f;    // at idle
-    float maxPitch = 2.0f;    // at the top of a gear
+    float minPitch = 0.6f;  // at idle
+    float maxPitch = 2.0f;  // at the top of a gear
     float idleVolume = 0.35f;
     float maxVolume = 1.0f;   // at full throttle
     float smoothing = 10.0f;  // 1/s: how fast the note follows the engine
 
-    float pitch = 0.6f;       // outputs, updated every frame
+    float pitch = 0.6f;  // outputs, updated every frame
     float volume = 0.0f;
 
     std::function<void(float pitch, float volume)> onChanged;

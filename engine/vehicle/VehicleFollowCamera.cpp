@@ -17,7 +17,9 @@ void VehicleFollowCamera::SetPlayerVehicle(VehicleController* vehicle) {
     retargeted_ = true;
 }
 
-VehicleController* VehicleFollowCamera::playerVehicle() const { return target_.get(); }
+VehicleController* VehicleFollowCamera::playerVehicle() const {
+    return target_.get();
+}
 
 void VehicleFollowCamera::Desired(VehicleController& v, Vector3& position, Vector3& lookAt) const {
     Transform* car = v.transform();
@@ -29,7 +31,8 @@ void VehicleFollowCamera::Desired(VehicleController& v, Vector3& position, Vecto
         distance = Mathf::Lerp(distance, view->parkingViewDistance, t);
         height = Mathf::Lerp(height, view->parkingViewHeight, t);
     }
-    lookAt = view && view->lookAtPoint ? view->lookAtPoint->position() : car->position() + Vector3(0, 1.2f, 0);
+    lookAt =
+        view && view->lookAtPoint ? view->lookAtPoint->position() : car->position() + Vector3(0, 1.2f, 0);
     switch (mode) {
         case Mode::Driver:
             position = view && view->driverView ? view->driverView->position() : lookAt;
@@ -78,7 +81,8 @@ void VehicleFollowCamera::LateUpdate() {
     Vector3 position;
     Quaternion rotation;
     const Vector3 look = lookAt - wanted;
-    const Quaternion wantedRot = look.sqrMagnitude() > 1e-8f ? Quaternion::LookRotation(look) : cam->rotation();
+    const Quaternion wantedRot =
+        look.sqrMagnitude() > 1e-8f ? Quaternion::LookRotation(look) : cam->rotation();
     if (snapNext_ || mode == Mode::Driver) {
         snapNext_ = false;
         velocity_ = Vector3::zero();

@@ -17,15 +17,15 @@ public:
     enum class Mode { Chase, Driver, Orbit };
 
     Mode mode = Mode::Chase;
-    bool parkingView = false;        // the high view for parking levels
-    float positionSmoothTime = 0.2f; // s
-    float rotationSharpness = 10.0f; // 1/s
-    float snapDistance = 30.0f;      // m: a target change further than this cuts instead of gliding
+    bool parkingView = false;         // the high view for parking levels
+    float positionSmoothTime = 0.2f;  // s
+    float rotationSharpness = 10.0f;  // 1/s
+    float snapDistance = 30.0f;       // m: a target change further than this cuts instead of gliding
     bool avoidObstacles = true;
-    float obstacleRadius = 0.3f;     // m
+    float obstacleRadius = 0.3f;  // m
     int obstacleMask = ~0;
-    float orbitYaw = 0;              // degrees around the vehicle, Orbit mode
-    float orbitPitch = 20;           // degrees above the horizon, Orbit mode
+    float orbitYaw = 0;     // degrees around the vehicle, Orbit mode
+    float orbitPitch = 20;  // degrees above the horizon, Orbit mode
 
     void SetPlayerVehicle(VehicleController* vehicle);
     VehicleController* playerVehicle() const;

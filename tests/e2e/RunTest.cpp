@@ -150,3 +150,26 @@ TEST(EndToEnd, ProfileSurvivesAKillAndACorruptedFile) {
     engine::PrefsStore fresh(d.path / "profile.db");
     EXPECT_EQ(fresh.GetInt("CF1"), 1);
 }
+
+TEST(EndToEnd, HeldAcceleratorOnTheTestTrackReachesTopSpeed) {
+    TempDir d;
+    fs::path script = d.path / "accelerate.txt";
+    std::ofstream(script) << "# hold the accelerator, let go before the wall\n0.5 axis Vertical 1\n9.5 axis Vertical 0\n";
+    fs::path telemetry = d.path / "t.jsonl";
+    ASSERT_EQ(RunTaxi({"--headless", "--scene", "TestTrack", "--seconds", "10", "--script", script.string(),
+                       "--telemetry", telemetry.string(), "--data-dir", d.path.string()},
+                      d.path / "out.txt"),
+              0);
+    std::ifstream in(telemetry);
+    std::vector<double> speeds;
+    for (std::string line; std::getline(in, line);) {
+        auto j = nlohmann::json::parse(line);
+        ASSERT_FALSE(j["player"].is_null());
+        speeds.push_back(j["player"]["speed"].get<double>());
+    }
+    ASSERT_GE(speeds.size(), 9u);
+    for (size_t i = 1; i < 8; ++i) EXPECT_GT(speeds[i], speeds[i - 1]) << "rising at second " << i;
+    double top = *std::max_element(speeds.begin(), speeds.end());
+    EXPECT_GT(top, 0.95 * 25.0) << "the sedan's top speed is 25 m/s";
+    EXPECT_LE(top, 25.0 * 1.01);
+}

@@ -51,7 +51,9 @@ void Targets(Collider* c, GameObject*& own, GameObject*& body) {
 
 }  // namespace
 
-uint64_t ContactTracker::SideId(const ColliderRecord* r) { return !r->trigger && r->owner ? r->owner->id : r->id; }
+uint64_t ContactTracker::SideId(const ColliderRecord* r) {
+    return !r->trigger && r->owner ? r->owner->id : r->id;
+}
 
 ContactTracker::Side ContactTracker::SideOf(ColliderRecord* r) {
     Side s{Ref<Collider>(r->component), r->id, nullptr, 0};
@@ -106,8 +108,8 @@ void ContactTracker::NoteTrigger(ColliderRecord* a, ColliderRecord* b) {
     notedTriggers_.push_back({PairKey{ia, ib}, a, b});
 }
 
-void ContactTracker::NoteContact(ColliderRecord* a, ColliderRecord* b, bool touching, const ContactSample& sample,
-                                 const Vector3& velocity) {
+void ContactTracker::NoteContact(ColliderRecord* a, ColliderRecord* b, bool touching,
+                                 const ContactSample& sample, const Vector3& velocity) {
     uint64_t ia = SideId(a), ib = SideId(b);
     if (ia == ib) return;
     NotedContact n{ia < ib ? PairKey{ia, ib} : PairKey{ib, ia}, a, b, touching, sample, velocity};
@@ -148,10 +150,11 @@ void ContactTracker::EndStep() {
     }
 
     // Contacts: group points per pair; a pair lives on while near if it touched before.
-    std::stable_sort(notedContacts_.begin(), notedContacts_.end(), [](const NotedContact& x, const NotedContact& y) {
-        if (!(x.key == y.key)) return x.key < y.key;
-        return x.touching && !y.touching;  // touching points first: they name the colliders
-    });
+    std::stable_sort(notedContacts_.begin(), notedContacts_.end(),
+                     [](const NotedContact& x, const NotedContact& y) {
+                         if (!(x.key == y.key)) return x.key < y.key;
+                         return x.touching && !y.touching;  // touching points first: they name the colliders
+                     });
     for (size_t i = 0; i < notedContacts_.size();) {
         size_t end = i;
         while (end < notedContacts_.size() && notedContacts_[end].key == notedContacts_[i].key) ++end;
@@ -165,7 +168,8 @@ void ContactTracker::EndStep() {
         bool existed = std::binary_search(lastContacts_.begin(), lastContacts_.end(), pair.key);
         if (pair.touching || existed) {
             for (size_t k = i; k < end && pair.samples.size() < kMaxContactsPerPair; ++k)
-                if (notedContacts_[k].touching || !pair.touching) pair.samples.push_back(notedContacts_[k].sample);
+                if (notedContacts_[k].touching || !pair.touching)
+                    pair.samples.push_back(notedContacts_[k].sample);
             pair.a = SideOf(notedContacts_[i].a);
             pair.b = SideOf(notedContacts_[i].b);
             if (pair.touching && !existed) collisionEvents_.push_back(contacts_.size());
@@ -208,13 +212,16 @@ void ContactTracker::DeliverTrigger(Kind kind, const Side& self, const Side& oth
     auto send = [&](GameObject* go) {
         switch (kind) {
             case Kind::Enter:
-                Send(go, "OnTriggerEnter", [&](Component* c) { c->OnTriggerEnter(otherCollider); }, keep);
+                Send(
+                    go, "OnTriggerEnter", [&](Component* c) { c->OnTriggerEnter(otherCollider); }, keep);
                 break;
             case Kind::Stay:
-                Send(go, "OnTriggerStay", [&](Component* c) { c->OnTriggerStay(otherCollider); }, keep);
+                Send(
+                    go, "OnTriggerStay", [&](Component* c) { c->OnTriggerStay(otherCollider); }, keep);
                 break;
             case Kind::Exit:
-                Send(go, "OnTriggerExit", [&](Component* c) { c->OnTriggerExit(otherCollider); }, keep);
+                Send(
+                    go, "OnTriggerExit", [&](Component* c) { c->OnTriggerExit(otherCollider); }, keep);
                 break;
         }
     };
@@ -247,8 +254,11 @@ void ContactTracker::DeliverCollision(const ContactPair& pair, bool sideA) {
     GameObject* body;
     Targets(selfCollider, own, body);
     Ref<GameObject> bodyRef(body);
-    Send(own, "OnCollisionEnter", [&](Component* c) { c->OnCollisionEnter(col); }, keep);
-    if (bodyRef && keep()) Send(bodyRef.get(), "OnCollisionEnter", [&](Component* c) { c->OnCollisionEnter(col); }, keep);
+    Send(
+        own, "OnCollisionEnter", [&](Component* c) { c->OnCollisionEnter(col); }, keep);
+    if (bodyRef && keep())
+        Send(
+            bodyRef.get(), "OnCollisionEnter", [&](Component* c) { c->OnCollisionEnter(col); }, keep);
 }
 
 }  // namespace engine::detail

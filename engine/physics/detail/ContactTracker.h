@@ -57,7 +57,7 @@ private:
     struct Side {
         Ref<Collider> collider;  // reported to the other side
         uint64_t colliderId = 0;
-        Ref<Rigidbody> body;     // set when the side is a body's solid colliders
+        Ref<Rigidbody> body;  // set when the side is a body's solid colliders
         uint64_t bodyId = 0;
         uint64_t id() const { return bodyId ? bodyId : colliderId; }
     };
@@ -88,7 +88,7 @@ private:
     enum class Kind { Enter, Stay, Exit };
     struct TriggerEvent {
         Kind kind;
-        size_t pair;     // index into triggers_ (Enter, Stay) or lastTriggers_ (Exit)
+        size_t pair;  // index into triggers_ (Enter, Stay) or lastTriggers_ (Exit)
     };
 
     static uint64_t SideId(const ColliderRecord* r);
@@ -99,11 +99,11 @@ private:
 
     std::vector<NotedTrigger> notedTriggers_;
     std::vector<NotedContact> notedContacts_;
-    std::vector<Pair> triggers_, lastTriggers_;        // sorted by key
-    std::vector<ContactPair> contacts_;                // sorted by key
-    std::vector<PairKey> lastContacts_;                // sorted
+    std::vector<Pair> triggers_, lastTriggers_;  // sorted by key
+    std::vector<ContactPair> contacts_;          // sorted by key
+    std::vector<PairKey> lastContacts_;          // sorted
     std::vector<TriggerEvent> triggerEvents_;
-    std::vector<size_t> collisionEvents_;              // indices into contacts_
+    std::vector<size_t> collisionEvents_;  // indices into contacts_
 };
 
 }  // namespace engine::detail

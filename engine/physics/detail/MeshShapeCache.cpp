@@ -23,4 +23,9 @@ btBvhTriangleMeshShape* MeshShapeCache::Bvh(const TriangleMesh& mesh) {
     return bvh.get();
 }
 
+const MeshGrid& MeshShapeCache::Grid(const TriangleMesh& mesh) {
+    if (!grid) grid = std::make_unique<MeshGrid>(mesh);
+    return *grid;
+}
+
 }  // namespace engine::detail

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "engine/physics/TriangleMesh.h"
+#include "engine/physics/detail/MeshShapeCache.h"
+#include "engine/physics/detail/Records.h"
+
 namespace engine::detail {
 
 bool RayBox(const btCollisionObject& obj, const btVector3& from, const btVector3& to, btScalar& fraction,
@@ -37,6 +41,37 @@ bool RayBox(const btCollisionObject& obj, const btVector3& from, const btVector3
     fraction = enter;
     normal = world.getBasis() * n;
     return true;
+}
+
+bool RayMesh(const btCollisionObject& obj, const ObjectTag* tag, const btVector3& from, const btVector3& to,
+             bool& hit, btScalar& fraction, btVector3& normal, int& triangle) {
+    if (!tag || !tag->collider || !tag->collider->concave || !tag->collider->desc.mesh) return false;
+    const ColliderRecord& c = *tag->collider;
+    const TriangleMesh& mesh = *c.desc.mesh;
+    // Into the mesh's own space: the object's pose, then its scale.
+    const btTransform& world = obj.getWorldTransform();
+    const btTransform local = world.inverse();
+    const btVector3 scale(c.scale.x, c.scale.y, c.scale.z);
+    if (scale.x() == 0 || scale.y() == 0 || scale.z() == 0) return false;
+    const btVector3 a = (local * from) / scale, b = (local * to) / scale;
+    MeshGrid::Hit h;
+    if (!mesh.shapeCache().Grid(mesh).Raycast(a, b, h, hit)) return false;
+    if (hit) {
+        fraction = h.fraction;
+        normal = (world.getBasis() * (h.normal / scale)).normalized();  // normals take the inverse scale
+        triangle = h.triangle;
+    }
+    return true;
+}
+
+bool RayShortcut(const btCollisionObject& obj, const ObjectTag* tag, const btVector3& from,
+                 const btVector3& to, bool& hit, btScalar& fraction, btVector3& normal, int& triangle) {
+    if (IsBox(&obj)) {
+        triangle = -1;
+        hit = RayBox(obj, from, to, fraction, normal);
+        return true;
+    }
+    return RayMesh(obj, tag, from, to, hit, fraction, normal, triangle);
 }
 
 }  // namespace engine::detail

@@ -30,16 +30,16 @@ struct ObjectTag {
 
 struct ColliderRecord {
     Collider* component = nullptr;
-    uint64_t id = 0;                     // unique per registration: a re-enabled collider is a new one
-    size_t index = 0;                    // position in WorldImpl::colliders_
-    BodyRecord* owner = nullptr;         // the body it belongs to, or null when static
+    uint64_t id = 0;              // unique per registration: a re-enabled collider is a new one
+    size_t index = 0;             // position in WorldImpl::colliders_
+    BodyRecord* owner = nullptr;  // the body it belongs to, or null when static
     bool trigger = false;
-    bool placed = false;                 // in a body's lists, or standing alone
-    bool needsResolve = true;            // owner must be looked up again
-    bool shapeDirty = true;              // shape must be rebuilt from the description
-    bool concave = false;                // a triangle mesh: static geometry or a trigger only
-    bool warned = false;                 // the "cannot use this shape here" line was logged
-    float volume = 0;                    // m^3, weights the owner's centre of mass
+    bool placed = false;       // in a body's lists, or standing alone
+    bool needsResolve = true;  // owner must be looked up again
+    bool shapeDirty = true;    // shape must be rebuilt from the description
+    bool concave = false;      // a triangle mesh: static geometry or a trigger only
+    bool warned = false;       // the "cannot use this shape here" line was logged
+    float volume = 0;          // m^3, weights the owner's centre of mass
     int layer = 0;
 
     ShapeDesc desc;
@@ -51,12 +51,11 @@ struct ColliderRecord {
     // A static solid, or any trigger (triggers follow their body as kinematic objects).
     std::unique_ptr<btRigidBody> object;
     ObjectTag tag;
-    int childIndex = -1;                 // index in the owner's compound
-    Vector3 localPos;                    // pose relative to the owner's object frame
+    int childIndex = -1;  // index in the owner's compound
+    Vector3 localPos;     // pose relative to the owner's object frame
     Quaternion localRot;
 
-    unsigned long long stamp = ~0ull;    // transform change stamp last seen
-    std::vector<const Transform*> chain; // ancestors when last resolved (reparent check)
+    std::vector<const Transform*> chain;  // ancestors when last resolved (reparent check)
 };
 
 struct BodyRecord {
@@ -71,14 +70,14 @@ struct BodyRecord {
     std::vector<ColliderRecord*> triggers;  // follow the body
     bool dirty = true;                      // compound, mass or flags need a rebuild
     bool inWorld = false;
-    bool hollow = true;                     // no solid collider: takes part in nothing but triggers
+    bool hollow = true;  // no solid collider: takes part in nothing but triggers
     bool kinematic = false;
-    bool movedKinematic = false;            // MovePosition moved it this step: write it back
+    bool movedKinematic = false;  // MovePosition moved it this step: write it back
     int layer = 0;
-    Vector3 com;                            // applied centre of mass, object frame
+    Vector3 com;  // applied centre of mass, object frame
 
-    unsigned long long stamp = ~0ull;       // transform stamp after the last write-back or sync
-    Vector3 writtenPos;                     // object pose physics last wrote (or took)
+    unsigned long long stamp = ~0ull;  // transform stamp after the last write-back or sync
+    Vector3 writtenPos;                // object pose physics last wrote (or took)
     Quaternion writtenRot;
 
     btVector3 preLinear{0, 0, 0}, preAngular{0, 0, 0}, preCom{0, 0, 0};  // before the step

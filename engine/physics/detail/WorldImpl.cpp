@@ -11,6 +11,7 @@
 #include "engine/physics/detail/BulletMath.h"
 
 namespace engine::detail {
+
 namespace {
 
 // Broadphase pairs go through the world's rules instead of Bullet's group masks.
@@ -41,17 +42,18 @@ void SwapRemove(std::vector<std::unique_ptr<T>>& list, T* item) {
 
 WorldImpl::WorldImpl() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_ = std::make_unique<Dispatcher>(config_.get(), *this);
+    dispatcher_->setNearCallback(&WorldImpl::NearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    filter_ = std::make_unique<PairFilter>(*this);
+    hollowShape_ = std::make_unique<btSphereShape>(0.05f);
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get());
     world_->setGravity(ToBt(gravity_));
     // Static geometry keeps its bounds; the world refreshes bounds of what it moves itself.
     world_->setForceUpdateAllAabbs(false);
-    filter_ = std::make_unique<PairFilter>(*this);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
-    hollowShape_ = std::make_unique<btSphereShape>(0.05f);
 }
 
 WorldImpl::~WorldImpl() {
@@ -75,8 +77,12 @@ WorldImpl* WorldImpl::Current() {
     return w ? &w->impl() : nullptr;
 }
 
-ColliderRecord* WorldImpl::RecordOf(const Collider* c) { return c ? c->record_ : nullptr; }
-BodyRecord* WorldImpl::RecordOf(const Rigidbody* rb) { return rb ? rb->record_ : nullptr; }
+ColliderRecord* WorldImpl::RecordOf(const Collider* c) {
+    return c ? c->record_ : nullptr;
+}
+BodyRecord* WorldImpl::RecordOf(const Rigidbody* rb) {
+    return rb ? rb->record_ : nullptr;
+}
 
 const ObjectTag* WorldImpl::TagOf(const btCollisionObject* o) {
     return o ? static_cast<const ObjectTag*>(o->getUserPointer()) : nullptr;
@@ -87,7 +93,8 @@ ColliderRecord* WorldImpl::ColliderAt(const ObjectTag* tag, int childIndex) {
     if (tag->collider) return tag->collider;
     const BodyRecord* b = tag->body;
     if (!b || b->children.empty()) return nullptr;
-    if (childIndex >= 0 && static_cast<size_t>(childIndex) < b->children.size()) return b->children[childIndex];
+    if (childIndex >= 0 && static_cast<size_t>(childIndex) < b->children.size())
+        return b->children[childIndex];
     return b->children.front();
 }
 
@@ -95,15 +102,15 @@ bool WorldImpl::ShouldPair(const ObjectTag* a, const ObjectTag* b) const {
     if (!a || !b) return false;
     BodyRecord* ba = a->body;
     BodyRecord* bb = b->body;
-    if (!ba && !bb) return false;              // static against static
-    if (ba && ba == bb) return false;          // parts of one body
+    if (!ba && !bb) return false;      // static against static
+    if (ba && ba == bb) return false;  // parts of one body
     if ((!a->collider && ba->hollow) || (!b->collider && bb->hollow)) return false;
     int la = a->collider ? a->collider->layer : ba->layer;
     int lb = b->collider ? b->collider->layer : bb->layer;
     if (!LayersCollide(la, lb)) return false;
     bool trigA = a->collider && a->collider->trigger;
     bool trigB = b->collider && b->collider->trigger;
-    if (trigA || trigB) return true;           // one side has a body (kinematic counts)
+    if (trigA || trigB) return true;  // one side has a body (kinematic counts)
     // Two solids touch only when one of them is pushed around by the solver.
     bool dynA = !a->collider && !ba->kinematic;
     bool dynB = !b->collider && !bb->kinematic;
@@ -148,6 +155,10 @@ void WorldImpl::SetGravity(const Vector3& g) {
         if (b->inWorld) ApplyBodySettings(b.get());
 }
 
+void WorldImpl::MarkSeen(const ColliderRecord* c) {
+    watch_[c->index].stamp = c->component->transform()->changeStamp();
+}
+
 void WorldImpl::Readd(btRigidBody* body) {
     int state = body->getActivationState();
     world_->removeRigidBody(body);
@@ -167,6 +178,7 @@ void WorldImpl::AddCollider(Collider* c) {
     rec->layer = c->gameObject()->layer();
     rec->tag.collider = rec.get();
     c->record_ = rec.get();
+    watch_.push_back({c->gameObject(), ~0ull, rec->layer});
     colliders_.push_back(std::move(rec));
     buildPending_ = true;
 }
@@ -180,6 +192,9 @@ void WorldImpl::RemoveCollider(Collider* c) {
     // The owner's compound still points at this collider's shape: rebuild it now.
     if (wasSolid && owner->body) RebuildBody(owner);
     c->record_ = nullptr;
+    const size_t i = rec->index;
+    std::swap(watch_[i], watch_.back());
+    watch_.pop_back();
     SwapRemove(colliders_, rec);
 }
 
@@ -251,6 +266,21 @@ void WorldImpl::SetKinematic(Rigidbody* rb) {
     }
 }
 
+void WorldImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info) {
+    auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const ObjectTag* t0 = TagOf(o0);
+    const ObjectTag* t1 = TagOf(o1);
+    const bool trigger =
+        (t0 && t0->collider && t0->collider->trigger) || (t1 && t1->collider && t1->collider->trigger);
+    if (trigger) {
+        static_cast<Dispatcher&>(dispatcher).world.triggerCandidates_.push_back({o0, o1});
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 void WorldImpl::AddListener(StepListener* l) {
     if (std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end()) listeners_.push_back(l);
 }
@@ -266,7 +296,11 @@ void WorldImpl::Step(float dt) {
     if (stepping_) return;  // a callback asked for a step inside a step
     stepping_ = true;
     const auto start = std::chrono::steady_clock::now();
-    stepSeconds_ = dt;
+    if (dt != stepSeconds_) {
+        stepSeconds_ = dt;  // damping is set per step length
+        for (auto& b : bodies_)
+            if (b->inWorld) ApplyBodySettings(b.get());
+    }
     Sync();
     std::vector<StepListener*> listeners = listeners_;
     auto stillListening = [this](StepListener* l) {
@@ -275,12 +309,16 @@ void WorldImpl::Step(float dt) {
     for (StepListener* l : listeners)
         if (stillListening(l)) l->BeforeStep(dt);
     ApplyForces();
+    triggerCandidates_.clear();
     // One simulation step of exactly dt: the run is repeatable for a seed and frame time.
     world_->stepSimulation(dt, 0, dt);
     WriteBack();
     for (StepListener* l : listeners)
         if (stillListening(l)) l->AfterStep(dt);
+    tracker_.BeginStep();
     CollectContacts();
+    CollectTriggers();
+    tracker_.EndStep();
     ++steps_;
     tracker_.Dispatch();
     lastStepMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

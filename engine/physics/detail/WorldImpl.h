@@ -34,8 +34,8 @@ public:
     void ColliderChanged(Collider* c);  // shape or trigger flag changed
     void AddBody(Rigidbody* rb);
     void RemoveBody(Rigidbody* rb);
-    void BodyChanged(Rigidbody* rb);    // mass, damping, gravity, constraints or centre of mass
-    void SetKinematic(Rigidbody* rb);   // takes the component's flag at once, from rest
+    void BodyChanged(Rigidbody* rb);   // mass, damping, gravity, constraints or centre of mass
+    void SetKinematic(Rigidbody* rb);  // takes the component's flag at once, from rest
     void AddListener(StepListener* l);
     void RemoveListener(StepListener* l);
 
@@ -45,15 +45,20 @@ public:
     // --- the step ---
     void Step(float dt);
     // Brings Bullet up to date with the scene: new and removed colliders, owners,
-    // shapes, body settings, moved transforms. Runs before every step and query.
+    // shapes, body settings, moved transforms. Runs before every step.
     void Sync();
+    // What a query needs: new and removed colliders (and everything with autoSync).
+    void SyncForQuery();
+    bool autoSync() const { return autoSync_; }
+    void SetAutoSync(bool on) { autoSync_ = on; }
 
     // --- queries ---
-    bool Raycast(const Vector3& origin, const Vector3& dir, float maxDistance, const QueryFilter& f, RaycastHit& hit);
+    bool Raycast(const Vector3& origin, const Vector3& dir, float maxDistance, const QueryFilter& f,
+                 RaycastHit& hit);
     std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& dir, float maxDistance,
                                        const QueryFilter& f);
-    bool SphereCast(const Vector3& origin, float radius, const Vector3& dir, float maxDistance, const QueryFilter& f,
-                    RaycastHit& hit);
+    bool SphereCast(const Vector3& origin, float radius, const Vector3& dir, float maxDistance,
+                    const QueryFilter& f, RaycastHit& hit);
     std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, const QueryFilter& f);
 
     // --- settings ---
@@ -93,21 +98,43 @@ private:
     void Teleport(BodyRecord* b, const Vector3& pos, const Quaternion& rot);
     void ApplyBodySettings(BodyRecord* b);
     void Readd(btRigidBody* body);
+    // The collider's transform as seen now, so the scan skips it until it moves again.
+    void MarkSeen(const ColliderRecord* c);
 
     // Step phases (WorldStep.cpp).
     void ApplyForces();
     void WriteBack();
     void CollectContacts();
+    void CollectTriggers();
+    // Bullet's broadphase pair visitor: trigger pairs are set aside for
+    // CollectTriggers, everything else gets Bullet's contacts.
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
-    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    // The dispatcher, knowing its world, so the near callback can reach it.
+    class Dispatcher : public btCollisionDispatcher {
+    public:
+        Dispatcher(btCollisionConfiguration* config, WorldImpl& w)
+            : btCollisionDispatcher(config), world(w) {}
+        WorldImpl& world;
+    };
+    std::unique_ptr<Dispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
-    std::unique_ptr<btSphereShape> hollowShape_;  // stand-in shape of bodies without solid colliders
+    std::unique_ptr<btSphereShape> hollowShape_;      // stand-in shape of bodies without solid colliders
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;  // after everything it uses, so it goes first
 
+    // What the per-step scan reads for each collider, packed so that a scene of
+    // thousands of static colliders costs one pass over a small array.
+    struct Watch {
+        const GameObject* object;
+        unsigned long long stamp;  // transform change stamp last seen
+        int layer;
+    };
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+    std::vector<Watch> watch_;  // parallel to colliders_
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<StepListener*> listeners_;
     bool buildPending_ = false;
@@ -117,10 +144,12 @@ private:
     Vector3 gravity_{0, -9.81f, 0};
     float stepSeconds_ = 0.02f;
 
+    std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> triggerCandidates_;
     ContactTracker tracker_;
     unsigned long long steps_ = 0;
     double lastStepMs_ = 0;
     bool stepping_ = false;
+    bool autoSync_ = false;
 };
 
 }  // namespace engine::detail

@@ -31,7 +31,9 @@ bool ColliderPasses(const ColliderRecord* c, const QueryFilter& f) {
     return c && (f.layerMask & (1 << c->layer)) != 0 && (f.hitTriggers || !c->trigger);
 }
 
-int ChildOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
+int ChildOf(const btCollisionWorld::LocalShapeInfo* info) {
+    return info ? info->m_triangleIndex : -1;
+}
 
 void Fill(RaycastHit& hit, ColliderRecord* c, const btVector3& point, const btVector3& normal, float distance,
           int triangle) {
@@ -56,26 +58,31 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!ObjectPasses(WorldImpl::TagOf(o), filter)) return false;
-        if (!IsBox(o)) return true;
-        // Boxes are answered here, exactly; Bullet then skips them.
+        const ObjectTag* tag = WorldImpl::TagOf(o);
+        if (!ObjectPasses(tag, filter)) return false;
+        // Boxes and static meshes are answered here when possible; Bullet then skips them.
+        bool hit;
         btScalar fraction;
         btVector3 normal;
+        int triangle;
+        if (!RayShortcut(*o, tag, from, to, hit, fraction, normal, triangle)) return true;
         // needsCollision is const in Bullet's interface; this callback itself is not.
-        if (RayBox(*o, from, to, fraction, normal)) const_cast<RayCallback*>(this)->Record(o, -1, fraction, normal);
+        if (hit) const_cast<RayCallback*>(this)->Record(o, triangle, fraction, normal);
         return false;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         Record(r.m_collisionObject, ChildOf(r.m_localShapeInfo), r.m_hitFraction, normal);
         return m_closestHitFraction;
     }
-    void Record(const btCollisionObject* o, int child, btScalar fraction, const btVector3& normal) {
+    // `part` is a compound child index or a mesh triangle.
+    void Record(const btCollisionObject* o, int part, btScalar fraction, const btVector3& normal) {
         const ObjectTag* tag = WorldImpl::TagOf(o);
-        ColliderRecord* c = WorldImpl::ColliderAt(tag, tag && tag->collider ? -1 : child);
+        ColliderRecord* c = WorldImpl::ColliderAt(tag, tag && tag->collider ? -1 : part);
         if (!ColliderPasses(c, filter)) return;
-        Hit h{c, fraction, normal, child};
+        Hit h{c, fraction, normal, part};
         if (all) {
             hits.push_back(h);
             return;
@@ -102,12 +109,14 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         const ObjectTag* tag = WorldImpl::TagOf(r.m_hitCollisionObject);
         int child = ChildOf(r.m_localShapeInfo);
         ColliderRecord* c = WorldImpl::ColliderAt(tag, tag && tag->collider ? -1 : child);
-        if (!ColliderPasses(c, filter) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        if (!ColliderPasses(c, filter) || r.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         collider = c;
         point = r.m_hitPointLocal;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? r.m_hitNormalLocal
+                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         triangle = child;
         return r.m_hitFraction;
     }
@@ -129,8 +138,10 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
         bool firstIsQuery = w0->getCollisionObject() == query;
         const btCollisionObject* other = firstIsQuery ? w1->getCollisionObject() : w0->getCollisionObject();
         const ObjectTag* tag = WorldImpl::TagOf(other);
-        ColliderRecord* c = WorldImpl::ColliderAt(tag, tag && tag->collider ? -1 : (firstIsQuery ? index1 : index0));
-        if (ColliderPasses(c, filter) && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        ColliderRecord* c =
+            WorldImpl::ColliderAt(tag, tag && tag->collider ? -1 : (firstIsQuery ? index1 : index0));
+        if (ColliderPasses(c, filter) && std::find(found.begin(), found.end(), c) == found.end())
+            found.push_back(c);
         return 0;
     }
     const QueryFilter& filter;
@@ -155,7 +166,7 @@ bool WorldImpl::Raycast(const Vector3& origin, const Vector3& dir, float maxDist
     Vector3 unit;
     float length;
     if (!Prepare(origin, dir, maxDistance, unit, length)) return false;
-    Sync();
+    SyncForQuery();
     btVector3 from = ToBt(origin), to = ToBt(origin + unit * length);
     RayCallback cb(f, from, to, false);
     world_->rayTest(from, to, cb);
@@ -171,13 +182,14 @@ std::vector<RaycastHit> WorldImpl::RaycastAll(const Vector3& origin, const Vecto
     Vector3 unit;
     float length;
     if (!Prepare(origin, dir, maxDistance, unit, length)) return out;
-    Sync();
+    SyncForQuery();
     btVector3 from = ToBt(origin), to = ToBt(origin + unit * length);
     RayCallback cb(f, from, to, true);
     world_->rayTest(from, to, cb);
     // One hit per collider (a mesh reports every triangle it crosses), nearest first.
-    std::stable_sort(cb.hits.begin(), cb.hits.end(),
-                     [](const RayCallback::Hit& a, const RayCallback::Hit& b) { return a.fraction < b.fraction; });
+    std::stable_sort(
+        cb.hits.begin(), cb.hits.end(),
+        [](const RayCallback::Hit& a, const RayCallback::Hit& b) { return a.fraction < b.fraction; });
     std::vector<ColliderRecord*> seen;
     for (const auto& h : cb.hits) {
         if (std::find(seen.begin(), seen.end(), h.c) != seen.end()) continue;
@@ -193,8 +205,9 @@ bool WorldImpl::SphereCast(const Vector3& origin, float radius, const Vector3& d
                            const QueryFilter& f, RaycastHit& hit) {
     Vector3 unit;
     float length;
-    if (!Prepare(origin, dir, maxDistance, unit, length) || !(radius > 0) || !std::isfinite(radius)) return false;
-    Sync();
+    if (!Prepare(origin, dir, maxDistance, unit, length) || !(radius > 0) || !std::isfinite(radius))
+        return false;
+    SyncForQuery();
     btSphereShape sphere(radius);
     btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     btTransform to(btQuaternion::getIdentity(), ToBt(origin + unit * length));
@@ -208,7 +221,7 @@ bool WorldImpl::SphereCast(const Vector3& origin, float radius, const Vector3& d
 std::vector<Collider*> WorldImpl::OverlapSphere(const Vector3& center, float radius, const QueryFilter& f) {
     std::vector<Collider*> out;
     if (!IsFinite(center) || !(radius > 0) || !std::isfinite(radius)) return out;
-    Sync();
+    SyncForQuery();
     btSphereShape sphere(radius);
     btCollisionObject query;
     query.setCollisionShape(&sphere);

@@ -4,12 +4,15 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/TriggerOverlap.h"
 #include "engine/physics/detail/WorldImpl.h"
 
 namespace engine::detail {
 namespace {
 
-bool NonZero(const Vector3& v) { return v.x != 0 || v.y != 0 || v.z != 0; }
+bool NonZero(const Vector3& v) {
+    return v.x != 0 || v.y != 0 || v.z != 0;
+}
 
 // Velocity of a world point on the body, from the velocities before the step.
 Vector3 PreStepVelocity(const BodyRecord* b, const Vector3& point) {
@@ -55,16 +58,15 @@ void WorldImpl::WriteBack() {
         b->writtenRot = t->rotation();
         b->stamp = t->changeStamp();
         // Parts moved with the body; that is not a change to pick up next step.
-        for (ColliderRecord* c : b->solids) c->stamp = c->component->transform()->changeStamp();
+        for (ColliderRecord* c : b->solids) MarkSeen(c);
         for (ColliderRecord* c : b->triggers) {
             if (c->object) PoseObject(c);
-            c->stamp = c->component->transform()->changeStamp();
+            MarkSeen(c);
         }
     }
 }
 
 void WorldImpl::CollectContacts() {
-    tracker_.BeginStep();
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -73,25 +75,35 @@ void WorldImpl::CollectContacts() {
         const ObjectTag* t0 = TagOf(m->getBody0());
         const ObjectTag* t1 = TagOf(m->getBody1());
         if (!t0 || !t1) continue;
-        const bool trigger = (t0->collider && t0->collider->trigger) || (t1->collider && t1->collider->trigger);
         for (int k = 0; k < points; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             ColliderRecord* c0 = ColliderAt(t0, pt.m_index0);
             ColliderRecord* c1 = ColliderAt(t1, pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
-            if (trigger) {
-                if (pt.getDistance() < 0) tracker_.NoteTrigger(c0, c1);
-                continue;
-            }
             ContactSample s;
             s.point = FromBt(pt.getPositionWorldOnB());
             s.normal = FromBt(pt.m_normalWorldOnB);
             s.separation = pt.getDistance();
             const bool touching = pt.getDistance() < 0 || pt.getAppliedImpulse() > 0;
-            tracker_.NoteContact(c0, c1, touching, s, PreStepVelocity(t0->body, s.point) - PreStepVelocity(t1->body, s.point));
+            tracker_.NoteContact(c0, c1, touching, s,
+                                 PreStepVelocity(t0->body, s.point) - PreStepVelocity(t1->body, s.point));
         }
     }
-    tracker_.EndStep();
+}
+
+void WorldImpl::CollectTriggers() {
+    // Poses are the ones just written back: what overlaps now.
+    for (const auto& [o0, o1] : triggerCandidates_) {
+        const ObjectTag* t0 = TagOf(o0);
+        const ObjectTag* t1 = TagOf(o1);
+        if (!t0 || !t1) continue;
+        FindTriggerOverlaps(*world_, o0, o1, [&](int child0, int child1) {
+            ColliderRecord* c0 = ColliderAt(t0, child0);
+            ColliderRecord* c1 = ColliderAt(t1, child1);
+            if (c0 && c1 && c0 != c1) tracker_.NoteTrigger(c0, c1);
+        });
+    }
+    triggerCandidates_.clear();
 }
 
 }  // namespace engine::detail

@@ -14,11 +14,14 @@
 namespace engine::detail {
 namespace {
 
-bool SamePosition(const Vector3& a, const Vector3& b) { return (a - b).sqrMagnitude() < 1e-12f; }
+bool SamePosition(const Vector3& a, const Vector3& b) {
+    return (a - b).sqrMagnitude() < 1e-12f;
+}
 bool SameRotation(const Quaternion& a, const Quaternion& b) {
     // Component-wise, to notice turns of a ten-thousandth of a degree; q and -q are one rotation.
     auto close = [](const Quaternion& p, const Quaternion& q) {
-        return std::fabs(p.x - q.x) + std::fabs(p.y - q.y) + std::fabs(p.z - q.z) + std::fabs(p.w - q.w) < 4e-6f;
+        return std::fabs(p.x - q.x) + std::fabs(p.y - q.y) + std::fabs(p.z - q.z) + std::fabs(p.w - q.w) <
+               4e-6f;
     };
     return close(a, b) || close(a, Quaternion(-b.x, -b.y, -b.z, -b.w));
 }
@@ -38,6 +41,13 @@ void WorldImpl::Sync() {
     if (buildPending_) Build();
 }
 
+void WorldImpl::SyncForQuery() {
+    if (autoSync_)
+        Sync();
+    else if (buildPending_)
+        Build();
+}
+
 void WorldImpl::Build() {
     buildPending_ = false;
     // 1. Owners: each collider belongs to the nearest enabled body above it, or stands alone.
@@ -50,6 +60,8 @@ void WorldImpl::Build() {
         if (!c->placed || owner != c->owner || trigger != c->trigger) {
             Unplace(c);
             c->trigger = trigger;
+            // The layer as it is now: objects are often given theirs just after their collider.
+            c->layer = watch_[c->index].layer = c->component->gameObject()->layer();
             Place(c, owner);
         }
         RecordChain(c);
@@ -137,7 +149,8 @@ void WorldImpl::RebuildShape(ColliderRecord* c, std::vector<std::unique_ptr<btCo
     c->concave = built.concave;
     if (!c->shape && !c->warned) {
         c->warned = true;
-        Debug::LogWarning("Physics: collider on '" + c->component->name() + "' takes no part: " + built.problem);
+        Debug::LogWarning("Physics: collider on '" + c->component->name() +
+                          "' takes no part: " + built.problem);
     }
     if (c->owner && !c->trigger) c->owner->dirty = true;
 }
@@ -182,7 +195,7 @@ void WorldImpl::RebuildBody(BodyRecord* b) {
             continue;
         }
         LocalPose(c, b, c->localPos, c->localRot);
-        c->stamp = c->component->transform()->changeStamp();
+        MarkSeen(c);
         Vector3 center = c->localPos + c->localRot * c->shapeOffset;
         parts.push_back({c, center});
         volume += c->volume;
@@ -262,8 +275,10 @@ void WorldImpl::ApplyBodySettings(BodyRecord* b) {
     }
     using C = RigidbodyConstraints;
     auto free = [&](C f) { return HasFlag(rb->constraints_, f) ? 0.0f : 1.0f; };
-    body->setLinearFactor(btVector3(free(C::FreezePositionX), free(C::FreezePositionY), free(C::FreezePositionZ)));
-    body->setAngularFactor(btVector3(free(C::FreezeRotationX), free(C::FreezeRotationY), free(C::FreezeRotationZ)));
+    body->setLinearFactor(
+        btVector3(free(C::FreezePositionX), free(C::FreezePositionY), free(C::FreezePositionZ)));
+    body->setAngularFactor(
+        btVector3(free(C::FreezeRotationX), free(C::FreezeRotationY), free(C::FreezeRotationZ)));
     if (rb->continuous_ && !b->hollow) {
         btVector3 lo, hi;
         b->compound->getAabb(btTransform::getIdentity(), lo, hi);
@@ -287,7 +302,7 @@ void WorldImpl::CreateObject(ColliderRecord* c) {
     PoseObject(c);
     world_->addRigidBody(c->object.get());
     if (c->owner) c->object->forceActivationState(DISABLE_DEACTIVATION);
-    c->stamp = c->component->transform()->changeStamp();
+    MarkSeen(c);
 }
 
 void WorldImpl::PoseObject(ColliderRecord* c) {
@@ -337,18 +352,20 @@ void WorldImpl::SyncPoses() {
         const Quaternion q = t->rotation();
         if (!SamePosition(p, b->writtenPos) || !SameRotation(q, b->writtenRot)) Teleport(b, p, q);
     }
-    for (auto& up : colliders_) {
-        ColliderRecord* c = up.get();
-        if (!c->placed) continue;
-        GameObject* go = c->component->gameObject();
-        if (int layer = go->layer(); layer != c->layer) {
-            c->layer = layer;
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Watch& w = watch_[i];
+        const int layer = w.object->layer();
+        const unsigned long long stamp = w.object->transform()->changeStamp();
+        if (layer == w.layer && stamp == w.stamp) continue;  // the common case: untouched
+        ColliderRecord* c = colliders_[i].get();
+        if (!c->placed) continue;  // Build places it and takes its pose
+        if (layer != w.layer) {
+            w.layer = c->layer = layer;
             if (c->object) Readd(c->object.get());
         }
-        const Transform* t = go->transform();
-        const unsigned long long stamp = t->changeStamp();
-        if (stamp == c->stamp) continue;
-        c->stamp = stamp;
+        if (stamp == w.stamp) continue;
+        w.stamp = stamp;
+        const Transform* t = w.object->transform();
         if (ChainChanged(c)) {  // reparented: the owner may differ
             c->needsResolve = true;
             buildPending_ = true;

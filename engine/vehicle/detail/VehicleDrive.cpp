@@ -13,8 +13,12 @@ constexpr float kDirectionChangeSpeed = 0.5f;
 // The engine's pull fades to nothing over the last fraction of the top speed.
 constexpr float kGovernorBand = 0.01f;
 
-float Clean(float v, float lo, float hi) { return std::isfinite(v) ? Mathf::Clamp(v, lo, hi) : 0.0f; }
-float Positive(float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; }
+float Clean(float v, float lo, float hi) {
+    return std::isfinite(v) ? Mathf::Clamp(v, lo, hi) : 0.0f;
+}
+float Positive(float v) {
+    return std::isfinite(v) && v > 0 ? v : 0.0f;
+}
 
 // Force at the contact patch pulling toward `top` at `speed` (both m/s, speed signed along the pull).
 float Pull(const VehicleSettings& s, float speed, float top, float radius) {
@@ -57,7 +61,8 @@ DriveCommand ComputeDrive(const VehicleSettings& s, const VehicleControls& in, f
         if (speed > kDirectionChangeSpeed) {
             brake = std::max(brake, -c.throttle);
         } else {
-            d.driveForce = c.throttle * Clean(s.reverseTorque, 0, 10) * Pull(s, -speed, s.reverseTopSpeed, radius);
+            d.driveForce =
+                c.throttle * Clean(s.reverseTorque, 0, 10) * Pull(s, -speed, s.reverseTopSpeed, radius);
             d.reversing = true;
         }
     }
@@ -84,9 +89,10 @@ EngineState ComputeEngine(const VehicleSettings& s, float speed, float throttle)
     e.gear = std::min(gears - 1, static_cast<int>(x));
     float within = Mathf::Clamp01(x - static_cast<float>(e.gear));
     // First gear rises from idle; higher gears from where the last shift dropped the revs.
-    e.rpm01 = Mathf::Lerp(e.gear == 0 ? 0.15f : 0.45f, 1.0f, within);
-    float t = std::isfinite(throttle) ? std::fabs(throttle) : 0.0f;
-    if (std::fabs(speed) < 1.0f) e.rpm01 = std::max(e.rpm01, 0.15f + 0.25f * std::min(t, 1.0f));
+    e.rpm01 = Mathf::Lerp(e.gear == 0 ? 0.0f : 0.35f, 1.0f, within);
+    // Pulling away, the clutch lets the engine rev ahead of the wheels.
+    float t = std::isfinite(throttle) ? std::min(std::fabs(throttle), 1.0f) : 0.0f;
+    if (std::fabs(speed) < 1.0f) e.rpm01 = std::max(e.rpm01, 0.3f * t);
     return e;
 }
 

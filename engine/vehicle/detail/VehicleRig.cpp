@@ -87,10 +87,11 @@ void VehicleRig::Build(BodyRecord* b) {
     for (size_t i = 0; i < s.wheels.size(); ++i) {
         const WheelSettings& w = s.wheels[i];
         const float radius = std::max(0.05f, w.radius);
-        // The suspension hangs from a point rest length above the wheel centre (chassis space: from the centre of mass).
+        // The suspension hangs from a point rest length above the wheel centre (chassis space: from the
+        // centre of mass).
         const Vector3 hardpoint = w.position + Vector3(0, rest, 0) - b->com;
-        btWheelInfo& info = vehicle_->addWheel(ToBt(hardpoint), btVector3(0, -1, 0), btVector3(-1, 0, 0), rest,
-                                               radius, tuning_, w.position.z > midZ);
+        btWheelInfo& info = vehicle_->addWheel(ToBt(hardpoint), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                               rest, radius, tuning_, w.position.z > midZ);
         info.m_suspensionStiffness = std::max(1.0f, s.suspensionStiffness);
         info.m_wheelsDampingCompression = std::max(0.0f, s.suspensionDampingCompression);
         info.m_wheelsDampingRelaxation = std::max(0.0f, s.suspensionDampingRelaxation);
@@ -160,7 +161,8 @@ void VehicleRig::BeforeStep(float dt) {
         vehicle_->setSteeringValue(angle * Mathf::Deg2Rad, i);
 
         float engine = w.driven && driven_ > 0 ? drive_.driveForce / driven_ : 0.0f;
-        float brake = isFront ? (front_ ? drive_.brakeFront / front_ : 0.0f) : (rear_ ? drive_.brakeRear / rear_ : 0.0f);
+        float brake = isFront ? (front_ ? drive_.brakeFront / front_ : 0.0f)
+                              : (rear_ ? drive_.brakeRear / rear_ : 0.0f);
         if (w.handbrake && handbraked_ > 0) brake += drive_.handbrake / handbraked_;
         if (w.driven && driven_ > 0) brake += drive_.engineBraking / driven_;
         if (parked) brake = kHoldBrake;
@@ -169,11 +171,14 @@ void VehicleRig::BeforeStep(float dt) {
 
         // A pulled handbrake lets its wheels slide, so the tail steps out.
         float grip = std::max(0.05f, s.grip);
-        if (w.handbrake && c.handbrake > 0) grip *= Mathf::Lerp(1.0f, Mathf::Clamp01(s.handbrakeGrip), c.handbrake);
+        if (w.handbrake && c.handbrake > 0)
+            grip *= Mathf::Lerp(1.0f, Mathf::Clamp01(s.handbrakeGrip), c.handbrake);
         info.m_frictionSlip = grip;
     }
 
     ApplyAntiRoll(chassis);
+    if (parked || drive_.braking || c.handbrake > 0.5f) HoldOnSlope(chassis);
+    PrepareRays(chassis, dt);
 
     // Air drag and rolling resistance, against the motion.
     const btVector3 v = chassis.getLinearVelocity();
@@ -184,6 +189,52 @@ void VehicleRig::BeforeStep(float dt) {
                         std::min(1.0f, sp);  // fades to nothing at rest
         chassis.applyCentralForce(-v / sp * (drag + rolling));
     }
+}
+
+void VehicleRig::PrepareRays(btRigidBody& chassis, float dt) {
+    // The box the wheel rays can reach during this step: every ray at the
+    // current pose, grown by how far the chassis may move in the step.
+    const btTransform& tr = chassis.getWorldTransform();
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+        const btWheelInfo& w = vehicle_->getWheelInfo(i);
+        const btVector3 from = tr * w.m_chassisConnectionPointCS;
+        const btVector3 to =
+            from + tr.getBasis() * w.m_wheelDirectionCS * (w.getSuspensionRestLength() + w.m_wheelsRadius);
+        lo.setMin(from);
+        lo.setMin(to);
+        hi.setMax(from);
+        hi.setMax(to);
+    }
+    const float reach = (lo - hi).length();
+    const float motion =
+        (chassis.getLinearVelocity().length() + chassis.getAngularVelocity().length() * reach) * dt;
+    const btVector3 grow(motion + 0.5f, motion + 0.5f, motion + 0.5f);
+    raycaster_->Prepare(lo - grow, hi + grow);
+}
+
+void VehicleRig::HoldOnSlope(btRigidBody& chassis) {
+    // The wheels brake after the step's integration, so gravity would let a
+    // braked vehicle creep down a slope a little every step. Near rest, cancel
+    // the downhill pull up to what the tyres could hold: static friction.
+    if (chassis.getLinearVelocity().length() > 0.3f) return;
+    btVector3 normal(0, 0, 0);
+    int grounded = 0;
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i) {
+        const btWheelInfo& w = vehicle_->getWheelInfo(i);
+        if (!w.m_raycastInfo.m_isInContact) continue;
+        normal += w.m_raycastInfo.m_contactNormalWS;
+        ++grounded;
+    }
+    if (grounded < std::min(3, vehicle_->getNumWheels()) || normal.fuzzyZero()) return;
+    normal.normalize();
+    const btVector3 g = chassis.getGravity();
+    const btVector3 downhill = g - normal * normal.dot(g);
+    const float mass = 1.0f / chassis.getInvMass();
+    const float limit = std::max(0.05f, owner_.settings.grip) * std::fabs(normal.dot(g));
+    const float pull = downhill.length();
+    if (pull < 1e-4f) return;
+    chassis.applyCentralForce(-downhill * (mass * std::min(1.0f, limit / pull)));
 }
 
 void VehicleRig::ApplyAntiRoll(btRigidBody& chassis) {
@@ -234,7 +285,8 @@ void VehicleRig::UpdateVisuals(float dt, float speed) {
         st.skid = st.grounded ? Mathf::Clamp01(1.0f - info.m_skidInfo) : 0.0f;
         st.suspension = info.m_raycastInfo.m_suspensionLength;
         const bool locked = w.handbrake && owner_.controls.handbrake > 0.5f;
-        if (!locked) st.spin = std::fmod(st.spin + speed * dt / std::max(0.05f, w.radius) * Mathf::Rad2Deg, 360.0f);
+        if (!locked)
+            st.spin = std::fmod(st.spin + speed * dt / std::max(0.05f, w.radius) * Mathf::Rad2Deg, 360.0f);
         Transform* visual = w.visual.get();
         if (!visual) continue;
         Vector3 local = w.position + Vector3(0, rest - st.suspension, 0);

@@ -39,10 +39,10 @@ public:
 
     struct WheelState {
         bool grounded = false;
-        float skid = 0;          // 0 gripping .. 1 sliding
-        float suspension = 0;    // current length, m
-        float steer = 0;         // degrees
-        float spin = 0;          // degrees, for the visual
+        float skid = 0;        // 0 gripping .. 1 sliding
+        float suspension = 0;  // current length, m
+        float steer = 0;       // degrees
+        float spin = 0;        // degrees, for the visual
     };
     const std::vector<WheelState>& wheels() const { return wheels_; }
     float steerAngle() const { return steer_; }
@@ -54,6 +54,8 @@ private:
     void Build(BodyRecord* body);
     void Destroy();
     void ApplyAntiRoll(btRigidBody& chassis);
+    void HoldOnSlope(btRigidBody& chassis);
+    void PrepareRays(btRigidBody& chassis, float dt);
     void UpdateVisuals(float dt, float speed);
 
     VehicleController& owner_;
