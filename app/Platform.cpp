@@ -23,6 +23,8 @@
 #include "game/data/DatabaseManager.h"
 #include "game/taxi/SpawnHandler.h"
 #include "tools/nav_bench/NavBench.h"
+#include "tools/physics_bench/PhysicsBench.h"
+#include "tools/traffic_bench/TrafficBench.h"
 
 namespace platform {
 namespace {
@@ -113,9 +115,17 @@ TelemetryProbe MakeTelemetryProbe() {
     return probe;
 }
 
-std::vector<std::string> BenchNames() { return {"render", "nav", "anim", "audio"}; }
+std::vector<std::string> BenchNames() { return {"physics", "render", "nav", "traffic", "anim", "audio"}; }
 
 bool RunBench(const std::string& name) {
+    if (name == "physics") {
+        RunPhysicsBench();
+        return true;
+    }
+    if (name == "traffic") {
+        RunTrafficBench();
+        return true;
+    }
     if (name == "render") {
         RunRenderBench();
         return true;

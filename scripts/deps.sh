@@ -14,6 +14,7 @@ packages=(
   libpng-dev
   nlohmann-json3-dev
   libcurl4-openssl-dev
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,52 @@
+#include "engine/traffic/ThirdPersonCharacter.h"
+
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/nav/NavMeshAgent.h"
+
+namespace engine {
+namespace {
+std::vector<ThirdPersonCharacter*> g_characters;
+}
+
+const std::vector<ThirdPersonCharacter*>& ThirdPersonCharacter::All() { return g_characters; }
+
+void ThirdPersonCharacter::Awake() {
+    agent_ = GetComponent<NavMeshAgent>();
+    animator_ = GetComponentInChildren<Animator>(true);
+}
+
+void ThirdPersonCharacter::OnEnable() {
+    g_characters.push_back(this);
+    animatorSynced_ = false;
+    if (!agent_) agent_ = GetComponent<NavMeshAgent>();
+    if (!animator_) animator_ = GetComponentInChildren<Animator>(true);
+    if (NavMeshAgent* agent = agent_.get()) {
+        // The agent carries the body; the character only turns it into animation.
+        agent->updatePosition = true;
+        agent->updateRotation = true;
+        if (walkSpeed > 0) agent->speed = walkSpeed;
+    }
+}
+
+void ThirdPersonCharacter::OnDisable() { std::erase(g_characters, this); }
+
+void ThirdPersonCharacter::Update() {
+    NavMeshAgent* agent = agent_.get();
+    bool walking = false;
+    if (agent && agent->isActiveAndEnabled() && !agent->isStopped) {
+        Vector3 v = agent->velocity();
+        v.y = 0;
+        walking = v.magnitude() > walkThreshold;
+    }
+    if (walking == walking_ && animatorSynced_) return;
+    walking_ = walking;
+    if (Animator* animator = animator_.get()) {
+        animator->SetBool("walk", walking);
+        animatorSynced_ = true;
+    }
+}
+
+}  // namespace engine

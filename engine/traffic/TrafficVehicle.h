@@ -1,0 +1,89 @@
+#pragma once
+// A traffic car driven along lane Nodes: cruises, keeps its distance to what is
+// ahead in its lane (cars, walkers, the player), waits at WayControl stop lines
+// while they say stop, and brakes with hazards when the player hits it. At the
+// end of a lane it drives on to a lane the TrafficManager names (crossing the
+// junction), or stops there when none is near. Spawned
+// by the TrafficManager (or placed by tests); moves a kinematic body by its
+// transform every Update, so the player's car can crash into it.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Vector3.h"
+
+namespace engine {
+
+class Node;
+class WayControl;
+class Rigidbody;
+
+// What a traffic vehicle is doing; bikes report EmptyOn once their rider is gone.
+enum class TrafficStatus {
+    Driving = 0,
+    EmptyOn = 1,  // no one aboard: never moves again
+    Waiting = 2,  // held by a stop line or by something ahead
+    Hit = 3,      // braking after a knock from the player
+};
+
+class TrafficVehicle : public Component {
+public:
+    float cruiseSpeed = 11.0f;      // metres per second
+    float acceleration = 3.0f;      // metres per second squared
+    float brakeDeceleration = 8.0f; // hardest normal braking, metres per second squared
+    float comfortDeceleration = 4.0f;  // planned stops use this, metres per second squared
+    float halfLength = 2.2f;        // from the origin to the bumper, metres
+    float laneHalfWidth = 1.4f;     // sideways reach of the lane corridor, metres
+    float followGap = 2.5f;         // bumper-to-bumper gap kept when queued, metres
+    float lookAhead = 40.0f;        // how far ahead it looks, metres
+    float resumeDelay = 3.0f;       // seconds stopped after a knock
+    float knockSpeed = 10.0f;       // impacts above this throw the body free, metres per second
+    float flippedDespawnDelay = 6.0f;  // seconds on its side or roof before it goes, seconds
+    bool despawnAtEnd = false;      // destroy the object at the end of its lane
+    TrafficStatus status = TrafficStatus::Driving;
+    bool hazardLights = false;      // blinking after a knock (read by presentation)
+
+    // Puts the vehicle on `from`, heading to its next node.
+    void SetLane(Node* from);
+    Node* targetNode() const;
+    float speed() const { return speed_; }  // metres per second
+    bool arrived() const { return arrived_; }
+    bool wrecked() const { return wrecked_; }
+    // Unit direction of travel on the ground plane (toward the target node).
+    Vector3 heading() const;
+
+    // Every enabled traffic vehicle, for lane spacing (valid until the next enable or disable).
+    static const std::vector<TrafficVehicle*>& All();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void OnCollisionEnter(const Collision& collision) override;
+
+protected:
+    // Called once when the player knocks this vehicle (bikes throw their rider).
+    virtual void OnKnocked(float impactSpeed) {}
+
+private:
+    float SpeedLimit() const;
+    float SignalLimit() const;
+    float TrafficLimit() const;
+    float LimitForGap(float gap) const;
+    void Advance(float distance);
+    void UpdateWreck(float dt);
+    void RefreshHeading();
+
+    Ref<Node> target_;
+    mutable Ref<WayControl> heldBy_;  // the stop line it decided to stop at
+    Ref<Rigidbody> body_;
+    Vector3 heading_ = Vector3::forward();
+    Vector3 position_;  // world position after its last move, read by the cars behind
+    float speed_ = 0;
+    float hitTimer_ = 0;  // seconds left standing after a knock
+    float flippedTime_ = 0;
+    float wreckTime_ = 0;
+    bool arrived_ = false;
+    bool wrecked_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets of the parsers of outside input (clang, libFuzzer,
+# ASan/UBSan) and runs each for a bounded time. Exits non-zero on any crash.
+#   scripts/fuzz.sh [seconds-per-target]   (default 20)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-20}
+targets=(wav_fuzz input_script_fuzz nav_load_fuzz)
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]}"
+corpus=$(mktemp -d)
+trap 'rm -rf "$corpus"' EXIT
+for t in "${targets[@]}"; do
+  bin=$(find build/fuzz -type f -name "$t" -perm -u+x | head -n 1)
+  mkdir -p "$corpus/$t"
+  echo "fuzz: $t for ${seconds}s"
+  ASAN_OPTIONS=detect_leaks=0 "$bin" -max_total_time="$seconds" -max_len=65536 -print_final_stats=0 \
+    "$corpus/$t" >"$corpus/$t.log" 2>&1 || { tail -n 40 "$corpus/$t.log"; echo "fuzz: $t FAILED"; exit 1; }
+done
+echo "fuzz: all targets clean"
