@@ -85,7 +85,8 @@ TEST(Screenshots, EveryShownSceneHasContentAndInterface) {
         double minShare;    // of the picture
     };
     for (Case c : {Case{"Splash", 1.0, 0xFF, 0xC2, 0x1A, 0.3}, Case{"MainMenu", 1.0, 0xFF, 0xC2, 0x1A, 0.02},
-                   Case{"_GamePlay", 2.5, 0x1E, 0x24, 0x30, 0.01}, Case{"LoadScreen", 1.0, 0x1E, 0x2A, 0x50, 0.3}}) {
+                   Case{"_GamePlay", 2.5, 0x1E, 0x24, 0x30, 0.01}, Case{"LoadScreen", 1.0, 0x1E, 0x2A, 0x50, 0.3},
+                   Case{"TestTrack", 1.0, 0x6D, 0xBB, 0x4A, 0.05}}) {
         SCOPED_TRACE(c.scene);
         TempDir d;
         fs::path shot = d.path / "shot.png";
