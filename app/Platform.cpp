@@ -22,6 +22,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/data/DatabaseManager.h"
 #include "game/taxi/SpawnHandler.h"
+#include "tools/city_bench/CityBench.h"
 #include "tools/nav_bench/NavBench.h"
 #include "tools/physics_bench/PhysicsBench.h"
 #include "tools/traffic_bench/TrafficBench.h"
@@ -115,7 +116,7 @@ TelemetryProbe MakeTelemetryProbe() {
     return probe;
 }
 
-std::vector<std::string> BenchNames() { return {"physics", "render", "nav", "traffic", "anim", "audio"}; }
+std::vector<std::string> BenchNames() { return {"physics", "render", "city", "nav", "traffic", "anim", "audio"}; }
 
 bool RunBench(const std::string& name) {
     if (name == "physics") {
@@ -128,6 +129,10 @@ bool RunBench(const std::string& name) {
     }
     if (name == "render") {
         RunRenderBench();
+        return true;
+    }
+    if (name == "city") {
+        RunCityBench();
         return true;
     }
     if (name == "nav") {

@@ -1,3 +1,5 @@
+#include "content/city/CityGenerator.h"
+#include "content/city/CityOverviewCamera.h"
 #include "content/game/GameScenes.h"
 #include "engine/core/GameObject.h"
 #include "game/menu/LoadNextScene.h"
@@ -5,20 +7,21 @@
 namespace content {
 
 // A city scene: its environment loader, the loading camera and interface shown
-// while the gameplay is added, and the city content, hidden until it is ready.
+// while the gameplay is added, and the generated city, hidden until it is ready.
 void BuildCity(engine::Scene&, bool night) {
     using engine::GameObject;
     GameObject* env = GameObject::Create("Environment");
-    GameObject* ground = GameObject::Create("Ground", env);
-    ground->transform()->SetLocalScale({1000, 1, 1000});
     env->SetActive(false);
+    CitySettings settings;
+    settings.night = night;
+    CityGenerator().Build(env, settings);
     GameObject* cam = GameObject::Create("LoadingCamera");
     GameObject* canvas = GameObject::Create("LoadingCanvas");
     auto* loader = GameObject::Create("EnvironmentLoader")->AddComponent<LoadNextScene>();
     loader->Cam = cam;
     loader->CanvasObj = canvas;
     loader->Env = env;
-    (void)night;
+    CityOverviewCamera::Create();
 }
 
 }  // namespace content
