@@ -15,6 +15,7 @@
 #include "engine/nav/NavigationService.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderService.h"
+#include "engine/traffic/TrafficManager.h"
 #include "engine/render/Window.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputPointerBridge.h"
@@ -112,6 +113,14 @@ TelemetryProbe MakeTelemetryProbe() {
         z = p.z;
         speed = car->speed();
         return true;
+    };
+    probe.traffic = [] {
+        engine::TrafficManager* t = engine::TrafficManager::Instance().get();
+        return t ? t->currentVehicles : 0;
+    };
+    probe.pedestrians = [] {
+        engine::TrafficManager* t = engine::TrafficManager::Instance().get();
+        return t ? t->currentHumans : 0;
     };
     return probe;
 }

@@ -2,6 +2,7 @@
 #include "content/city/CityOverviewCamera.h"
 #include "content/game/GameScenes.h"
 #include "engine/core/GameObject.h"
+#include "engine/traffic/TrafficManager.h"
 #include "game/menu/LoadNextScene.h"
 
 namespace content {
@@ -21,7 +22,11 @@ void BuildCity(engine::Scene&, bool night) {
     loader->Cam = cam;
     loader->CanvasObj = canvas;
     loader->Env = env;
-    CityOverviewCamera::Create();
+    CityOverviewCamera* overview = CityOverviewCamera::Create();
+    // Traffic and pedestrians wake with the city; until a taxi registers itself
+    // they live around the overview camera.
+    auto* traffic = GameObject::Create("TrafficManager", env)->AddComponent<engine::TrafficManager>();
+    if (overview) traffic->SetPlayer(overview->gameObject());
 }
 
 }  // namespace content

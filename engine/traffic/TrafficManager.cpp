@@ -205,7 +205,10 @@ GameObject* TrafficManager::SpawnHuman() {
         warnedNoMesh_ = true;
         return nullptr;
     }
-    const Vector3 centre = playerPosition();
+    Vector3 centre = playerPosition();
+    // The player may be above the ground (a camera overlooking the city): probe at ground level.
+    NavHit ground;
+    if (mesh->SamplePosition(centre, 500.0f, NavMesh::kAllAreas, ground)) centre.y = ground.position.y;
     for (int i = 0; i < kSpawnTries; ++i) {
         float angle = Rand(0, 2.0f * Mathf::PI);
         float r = Rand(spawnRadiusMin, spawnRadiusMax);

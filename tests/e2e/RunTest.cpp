@@ -173,3 +173,24 @@ TEST(EndToEnd, HeldAcceleratorOnTheTestTrackReachesTopSpeed) {
     EXPECT_GT(top, 0.95 * 25.0) << "the sedan's top speed is 25 m/s";
     EXPECT_LE(top, 25.0 * 1.01);
 }
+
+TEST(EndToEnd, CitiesFillWithTrafficAndPedestrians) {
+    for (const char* scene : {"CityDay", "CityNight"}) {
+        SCOPED_TRACE(scene);
+        TempDir d;
+        fs::path telemetry = d.path / "t.jsonl";
+        ASSERT_EQ(RunTaxi({"--headless", "--scene", scene, "--seconds", "45", "--telemetry", telemetry.string(),
+                           "--data-dir", d.path.string()},
+                          d.path / "out.txt"),
+                  0);
+        std::ifstream in(telemetry);
+        std::vector<nlohmann::json> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        ASSERT_GE(lines.size(), 40u);
+        // Topped up toward the set counts (30 vehicles, 60 people) and held there.
+        for (size_t i = 35; i < lines.size(); ++i) {
+            EXPECT_GE(lines[i]["traffic"].get<int>(), 15);
+            EXPECT_GE(lines[i]["pedestrians"].get<int>(), 30);
+        }
+    }
+}
