@@ -1,5 +1,6 @@
 #include "content/game/GamePlayHud.h"
 
+#include "content/city/MinimapCamera.h"
 #include "content/game/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
@@ -128,6 +129,9 @@ void BuildGamePlayHud(GamePlayScript& game, TimerScript& timer) {
             ->gameObject();
     game.redLightParent = UiFactory::Node(hud, "RedLightNotices", UiRect::At(UiAnchor::Top, {0, -150}, {800, 120}))
                               ->gameObject();
+
+    // Top right: the minimap of the roads around the taxi.
+    if (MinimapCamera* map = MinimapCamera::Create()) map->AddToCanvas(hud, 320.0f);
 
     game.rccButtons = BuildControls(hud);
     GameObject* gp = Layer(hud, "GamePlayButtons");
