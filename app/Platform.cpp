@@ -14,6 +14,8 @@
 #include "engine/input/InputService.h"
 #include "engine/nav/NavigationService.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/io/Prefs.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderService.h"
 #include "engine/traffic/TrafficManager.h"
 #include "engine/render/Window.h"
@@ -43,6 +45,9 @@ void AddPlatformServices(engine::Engine& engine, bool windowed, const Options& o
     auto* input = engine.AddService(std::make_unique<engine::InputService>());
     auto* events = engine.AddService(std::make_unique<engine::EventSystem>());
     engine::ConnectInputPointers(*events);
+    // The stored graphics level applies from the first frame (out of range: the default 2).
+    int quality = engine::Prefs::GetInt("QualityLevel", 2);
+    engine::QualitySettings::SetQualityLevel(quality >= 0 && quality < engine::QualitySettings::kLevels ? quality : 2);
     // Pictures only when someone looks at them: a window, or a screenshot of a headless run.
     engine::RenderOptions ro;
     ro.backend = windowed ? engine::RenderBackend::Window
