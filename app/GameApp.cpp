@@ -102,7 +102,8 @@ int GameApp::Loop() {
         elapsed += dt;
         double frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
         if (telemetry) telemetry->AfterFrame(frameMs);
-        if (options_.screenshot && !screenshotTaken && engine::Time::time() + 1e-9 >= options_.screenshotAt) {
+        // Frame time, like --seconds and script times: a paused game (time scale 0) can still be pictured.
+        if (options_.screenshot && !screenshotTaken && elapsed + 1e-9 >= options_.screenshotAt) {
             screenshotTaken = platform::SaveScreenshot(*options_.screenshot);
             if (!screenshotTaken) {
                 std::cerr << "taxi: could not write the screenshot '" << *options_.screenshot << "'\n";

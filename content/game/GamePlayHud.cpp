@@ -4,7 +4,10 @@
 #include "content/game/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Slider.h"
+#include "game/menu/PauseScript.h"
 #include "game/menu/TimerScript.h"
+#include "game/vehicle/ControlsType.h"
 #include "game/taxi/GamePlayScript.h"
 #include "game/vehicle/ResetButtonControls.h"
 #include "game/vehicle/ResetSteeringControls.h"
@@ -91,6 +94,48 @@ GameObject* FullScreenCover(GameObject* hud, const std::string& name, const std:
     return cover->gameObject();
 }
 
+// The pause screen's settings: control scheme marks, graphics step, volume.
+void BuildPauseSettings(GameObject* panel, GameObject& controls) {
+    GameObject* box = UiFactory::Node(panel, "Settings", UiRect::Center({620, 520}, {260, -60}))->gameObject();
+    auto* pause = box->AddComponent<PauseScript>();
+    engine::Ref<PauseScript> p(pause);
+    auto* layouts = controls.AddComponent<ControlsType>();
+    if (auto* in = controls.GetComponent<VehicleStandardInput>()) layouts->Controls = in->Controls;
+    pause->controlsType = layouts;
+
+    UiFactory::Label(box, "Controls", UiRect::At(UiAnchor::Top, {0, -10}, {600, 60}), UiFontSizes::label, UiPalette::inkSoft,
+                     TextAnchor::MiddleCenter, true);
+    OnClick(UiFactory::IconButton(box, "PreviousControls", "ArrowLeft", UiRect::At(UiAnchor::Top, {-260, -80}, {80, 80})),
+            [p] { if (p) p->SetPreviousControls(); });
+    OnClick(UiFactory::IconButton(box, "NextControls", "ArrowRight", UiRect::At(UiAnchor::Top, {260, -80}, {80, 80})),
+            [p] { if (p) p->SetNextControls(); });
+    for (int i = 0; i < 6; ++i) {
+        UiFactory::Icon(box, "Circle", UiRect::At(UiAnchor::Top, {-150.0f + i * 60.0f, -100}, {40, 40}),
+                        engine::Color::Hex(0xC9CDD3), "SchemeDot");
+        engine::Image* mark = UiFactory::Icon(box, "Circle", UiRect::At(UiAnchor::Top, {-150.0f + i * 60.0f, -100}, {40, 40}),
+                                              UiPalette::taxiYellow, "SchemeMark" + std::to_string(i));
+        mark->gameObject()->SetActive(false);
+        pause->Controls.push_back(mark->gameObject());
+    }
+
+    UiFactory::Label(box, "Graphics", UiRect::At(UiAnchor::Top, {0, -190}, {600, 60}), UiFontSizes::label, UiPalette::inkSoft,
+                     TextAnchor::MiddleCenter, true);
+    OnClick(UiFactory::IconButton(box, "LowerQuality", "ArrowLeft", UiRect::At(UiAnchor::Top, {-260, -260}, {80, 80})),
+            [p] { if (p) p->DecreaseGameQuality(); });
+    OnClick(UiFactory::IconButton(box, "RaiseQuality", "ArrowRight", UiRect::At(UiAnchor::Top, {260, -260}, {80, 80})),
+            [p] { if (p) p->IncreaseGameQuality(); });
+    pause->GraphicsText = UiFactory::Label(box, "Good", UiRect::At(UiAnchor::Top, {0, -260}, {360, 80}), UiFontSizes::body,
+                                           UiPalette::ink, TextAnchor::MiddleCenter, true, "GraphicsText");
+
+    UiFactory::Label(box, "Volume", UiRect::At(UiAnchor::Top, {0, -370}, {600, 60}), UiFontSizes::label, UiPalette::inkSoft,
+                     TextAnchor::MiddleCenter, true);
+    engine::Slider* volume = UiFactory::MakeSlider(box, "VolumeSlider", UiRect::At(UiAnchor::Top, {0, -440}, {520, 60}),
+                                                   0.0f, 1.0f, 1.0f);
+    engine::Ref<engine::Slider> vs(volume);
+    volume->onValueChanged.AddListener([p, vs](float) { if (p && vs) p->SetSound(vs.get()); });
+    pause->soundSlider = volume;
+}
+
 }  // namespace
 
 void BuildGamePlayHud(GamePlayScript& game, TimerScript& timer) {
@@ -140,15 +185,16 @@ void BuildGamePlayHud(GamePlayScript& game, TimerScript& timer) {
             [g] { if (g) g->Pause(); });
 
     // Screens, drawn over everything above.
-    engine::Image* pause = Screen(hud, "PauseScreen", "Paused", {760, 620});
-    OnClick(UiFactory::MakeButton(pause->gameObject(), "ResumeButton", "Resume", UiRect::Center({520, 110}, {0, 60})),
+    engine::Image* pause = Screen(hud, "PauseScreen", "Paused", {1200, 720});
+    OnClick(UiFactory::MakeButton(pause->gameObject(), "ResumeButton", "Resume", UiRect::Center({400, 110}, {-340, 80})),
             [g] { if (g) g->Resume(); });
-    OnClick(UiFactory::MakeButton(pause->gameObject(), "RestartButton", "Restart", UiRect::Center({520, 100}, {0, -80}),
+    OnClick(UiFactory::MakeButton(pause->gameObject(), "RestartButton", "Restart", UiRect::Center({400, 100}, {-340, -60}),
                                   ButtonStyle::Secondary),
             [g] { if (g) g->Restart(); });
-    OnClick(UiFactory::MakeButton(pause->gameObject(), "HomeButton", "Home", UiRect::Center({520, 100}, {0, -210}),
+    OnClick(UiFactory::MakeButton(pause->gameObject(), "HomeButton", "Home", UiRect::Center({400, 100}, {-340, -190}),
                                   ButtonStyle::Secondary),
             [g] { if (g) g->Home(); });
+    BuildPauseSettings(pause->gameObject(), *game.rccButtons);
     game.pauseScreen = DialogRoot(pause);
 
     engine::Image* fail = Screen(hud, "LevelFailScreen", "Ride Failed", {820, 600}, UiPalette::accentRed);
