@@ -1,6 +1,7 @@
 #include "content/city/CityGenerator.h"
 #include "content/city/CityOverviewCamera.h"
 #include "content/game/GameScenes.h"
+#include "content/templates/TrafficLooks.h"
 #include "engine/core/GameObject.h"
 #include "engine/traffic/TrafficManager.h"
 #include "game/menu/LoadNextScene.h"
@@ -26,6 +27,7 @@ void BuildCity(engine::Scene&, bool night) {
     // Traffic and pedestrians wake with the city; until a taxi registers itself
     // they live around the overview camera.
     auto* traffic = GameObject::Create("TrafficManager", env)->AddComponent<engine::TrafficManager>();
+    UseTemplatesForTraffic(*traffic);
     if (overview) traffic->SetPlayer(overview->gameObject());
 }
 

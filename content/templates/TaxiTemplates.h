@@ -1,0 +1,28 @@
+#pragma once
+// The player's taxis, one template per vehicle index (0..11): cars of several
+// kinds and auto-rickshaws, each with its own look and handling, built on
+// VehicleBuilder plus the named points the taxi gameplay attaches to (door
+// sets, spot volume, route slot, arrow, hand targets). Made once, on first use.
+#include <vector>
+
+#include "engine/core/Template.h"
+#include "engine/vehicle/VehicleDescriptor.h"
+
+namespace content {
+
+class TaxiTemplates {
+public:
+    static constexpr int kCount = 12;
+    // Layer of the travelling spot volume ("PointsController").
+    static constexpr int kPointsLayer = 25;
+
+    static const std::vector<engine::TemplateRef>& All();
+    // Template of one vehicle index; out of range gives null.
+    static engine::TemplateRef Get(int index);
+    // Layout and handling of one vehicle index (index clamped into range).
+    static engine::VehicleDescriptor Descriptor(int index);
+    static bool IsRickshaw(int index);
+    static const std::vector<int>& RickshawIndices();
+};
+
+}  // namespace content
