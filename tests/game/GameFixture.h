@@ -25,8 +25,10 @@ protected:
         engine::Prefs::Use(store.get());
         engine::Analytics::Reset();
         game = std::make_unique<engine::Engine>();
-        content::RegisterGameScenes(game->scenes());
+        if (RegistersGameScenes()) content::RegisterGameScenes(game->scenes());
     }
+    // Fixtures that build their own world (a test road) keep the game's scenes out.
+    virtual bool RegistersGameScenes() const { return true; }
     void TearDown() override {
         game.reset();
         engine::Prefs::Use(nullptr);

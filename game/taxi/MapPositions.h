@@ -1,0 +1,24 @@
+#pragma once
+// Taps on the map view: a primary pointer press is cast from the map camera
+// against the marker layers, and a hit on a service station's or destination's
+// marker retargets the route line (DrawMapPath::_instance). One on the map view.
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+class Camera;
+}
+
+class MapPositions : public engine::Component {
+public:
+    engine::Ref<engine::Transform> serviceStation1, serviceStation2, serviceStation3, serviceStation4;
+    engine::Ref<engine::Camera> cam;  // the map camera
+    int _layer = 0;                   // layer mask of the tappable markers
+
+    void Update() override;
+    // Sends the route line to service station 1 to 4; other numbers do nothing.
+    void ServiceStation(int stationNum);
+
+private:
+    void Retarget(const engine::Ref<engine::Transform>& target);
+};

@@ -1,0 +1,1 @@
+#include "game/taxi/ServiceStationNumber.h"
