@@ -1,5 +1,14 @@
 #include "content/game/GameScenes.h"
+#include "content/city/CityLayout.h"
+#include "content/city/MinimapCamera.h"
 #include "content/game/GamePlayHud.h"
+#include "content/templates/TaxiTemplates.h"
+#include "content/visuals/Visuals.h"
+#include "engine/core/Find.h"
+#include "engine/render/Camera.h"
+#include "engine/vehicle/VehicleFollowCamera.h"
+#include "game/taxi/SpawnHandler.h"
+#include "game/vehicle/VehicleStandardInput.h"
 #include "engine/core/GameObject.h"
 #include "game/levels/LevelPropertiesCareerMode.h"
 #include "game/menu/TimerScript.h"
@@ -19,10 +28,27 @@ GameObject* Node(const std::string& name, GameObject* parent, bool active = true
 }  // namespace
 
 void BuildGamePlay(engine::Scene&) {
+    // The spawner comes first: the controller's creation reads the vehicle in play from it.
+    auto* spawner = GameObject::Create("SpawnHandler")->AddComponent<SpawnHandler>();
+    spawner->all_Taxis = TaxiTemplates::All();
+    spawner->startPoints = [] {
+        std::vector<std::pair<engine::Vector3, engine::Quaternion>> out;
+        if (const CityLayout* city = CityLayout::Current())
+            for (const CityPose& p : city->startPoints) out.push_back({p.position, p.rotation});
+        return out;
+    };
+    spawner->onPlayerChanged = [](GameObject* car) {
+        if (MinimapCamera* map = engine::FindObjectOfType<MinimapCamera>()) map->SetPlayer(car);
+    };
+    GameObject* cameraObj = GameObject::Create("RccCamera");
+    AddCamera(cameraObj, 60.0f)->GetComponent<engine::Camera>()->depth = 1.0f;
+    spawner->RccCamera = cameraObj->AddComponent<engine::VehicleFollowCamera>();
+
     GameObject* controller = GameObject::Create("GamePlayController");
     auto* timer = controller->AddComponent<TimerScript>();
     auto* g = controller->AddComponent<GamePlayScript>();
     BuildGamePlayHud(*g, *timer);
+    if (g->rccButtons) spawner->inp = g->rccButtons->GetComponent<VehicleStandardInput>();
 
     g->PickPoints = Node("PickPoints", nullptr, false);
     g->Signals = Node("Signals", nullptr, false);
