@@ -13,26 +13,13 @@
 
 #include "engine/io/PrefsStore.h"
 
+#include "TaxiRun.h"
+
 namespace fs = std::filesystem;
+using e2e::RunTaxi;
+using e2e::TempDir;
 
 namespace {
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/taxi-e2e-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
-
-int RunTaxi(const std::vector<std::string>& args, const fs::path& log) {
-    std::string cmd = TAXI_BINARY;
-    for (const auto& a : args) cmd += " '" + a + "'";
-    cmd += " > '" + log.string() + "' 2>&1";
-    int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::vector<nlohmann::json> Events(const fs::path& dir) {
     std::vector<nlohmann::json> out;

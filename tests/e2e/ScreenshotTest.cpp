@@ -14,7 +14,11 @@
 
 #include "engine/io/PrefsStore.h"
 
+#include "TaxiRun.h"
+
 namespace fs = std::filesystem;
+using e2e::RunTaxi;
+using e2e::TempDir;
 
 namespace {
 
@@ -56,23 +60,6 @@ double LuminanceSpread(const Image& im) {
     }
     double mean = sum / total;
     return std::sqrt(std::max(0.0, sq / total - mean * mean));
-}
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/taxi-shot-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
-
-int RunTaxi(const std::vector<std::string>& args, const fs::path& log) {
-    std::string cmd = TAXI_BINARY;
-    for (const auto& a : args) cmd += " '" + a + "'";
-    cmd += " > '" + log.string() + "' 2>&1";
-    int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace
