@@ -1,5 +1,6 @@
 #include "content/game/GameScenes.h"
 #include "content/game/UiKit.h"
+#include "content/templates/CarLooks.h"
 #include "content/testtrack/TestTrack.h"
 #include "content/visuals/Visuals.h"
 #include "engine/core/GameObject.h"
@@ -7,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/vehicle/VehicleBuilder.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/vehicle/ResetButtonControls.h"
 #include "game/vehicle/VehicleStandardInput.h"
@@ -30,7 +32,11 @@ void BuildTestTrackWithControls(engine::Scene& scene) {
         }
         if (n == "Main Camera") AddCamera(go);
     }
-    if (car) DressCar(car->gameObject());
+    if (car) {
+        // The track's car is the builder's default sedan: dress it like the taxi saloon.
+        CarLooks::Dress(*car->gameObject(), engine::VehicleDescriptor::Sedan(), CarKind::Saloon, CarPaint{});
+        CarLooks::DressLights(*car->gameObject());
+    }
     AddSun(false);
     // Grass in tiles, so the renderer can cull what is behind the camera.
     for (int ix = -3; ix < 3; ++ix)

@@ -41,49 +41,6 @@ void DressBlock(GameObject* go, Color color, float bevel) {
     (void)look;
 }
 
-void DressCar(GameObject* car, const CarLook& look) {
-    engine::Transform* t = car->transform();
-    if (engine::Transform* body = t->Find("Body")) {
-        GameObject* b = body->gameObject();
-        if (auto* box = b->GetComponent<engine::BoxCollider>()) {
-            Vector3 s = box->size(), c = box->center();
-            Part(b, "BodyLook", c, MeshBuilder::MakeBevelledBox(s, 0.12f), look.body);
-            // Bumpers front and back, dark.
-            Part(b, "BumperFront", c + Vector3{0, -0.25f * s.y, 0.5f * s.z}, MeshBuilder::MakeBox({s.x * 1.02f, 0.18f, 0.14f}),
-                 look.trim);
-            Part(b, "BumperRear", c + Vector3{0, -0.25f * s.y, -0.5f * s.z}, MeshBuilder::MakeBox({s.x * 1.02f, 0.18f, 0.14f}),
-                 look.trim);
-            // Head and tail lamps.
-            for (float x : {-0.35f, 0.35f}) {
-                GameObject* head = Part(b, "HeadLampLook", c + Vector3{x * s.x, 0.1f * s.y, 0.5f * s.z + 0.02f},
-                                        MeshBuilder::MakeBox({0.32f, 0.14f, 0.05f}), Color::Hex(0xFFF7D6));
-                head->GetComponent<engine::MeshRenderer>()->material()->emission = Color::Hex(0x554C30);
-                Part(b, "TailLampLook", c + Vector3{x * s.x, 0.1f * s.y, -0.5f * s.z - 0.02f},
-                     MeshBuilder::MakeBox({0.3f, 0.12f, 0.05f}), Color::Hex(0xE5413B));
-            }
-        }
-    }
-    if (engine::Transform* cabin = t->Find("Cabin")) {
-        GameObject* cb = cabin->gameObject();
-        if (auto* box = cb->GetComponent<engine::BoxCollider>()) {
-            Vector3 s = box->size(), c = box->center();
-            Part(cb, "CabinLook", c, MeshBuilder::MakeBevelledBox(s, 0.1f), Color::Hex(0x3C5A78));
-            if (look.roofSign)
-                Part(cb, "RoofSign", c + Vector3{0, 0.5f * s.y + 0.12f, 0}, MeshBuilder::MakeBevelledBox({0.7f, 0.24f, 0.3f}, 0.04f),
-                     Color::Hex(0xFFF2B0));
-        }
-    }
-    for (engine::Transform* child : t->children()) {
-        if (child->name().rfind("Wheel", 0) != 0) continue;
-        GameObject* w = child->gameObject();
-        // Wheels turn about their x axis: the tyre is a cylinder lying along X.
-        GameObject* tyre = Part(w, "Tyre", {}, MeshBuilder::MakeCylinder(0.33f, 0.24f, 18), Color::Hex(0x24262A));
-        tyre->transform()->SetLocalEulerAngles({0, 0, 90});
-        GameObject* hub = Part(w, "Hubcap", {}, MeshBuilder::MakeCylinder(0.18f, 0.26f, 12), Color::Hex(0xC9CDD3));
-        hub->transform()->SetLocalEulerAngles({0, 0, 90});
-    }
-}
-
 GameObject* AddSun(bool night) {
     GameObject* sun = GameObject::Create("Sun");
     auto* light = sun->AddComponent<engine::Light>();
