@@ -8,10 +8,18 @@
 
 #include "engine/core/Component.h"
 
+#include "engine/core/Template.h"
+
 namespace engine {
-class Text;
+class AudioSource;
+class Button;
 class Canvas;
+class Image;
+class NavMeshAgent;
+struct Sprite;
+class Text;
 }  // namespace engine
+class ClientRequirement;
 class LoadNextScene;
 class LevelPropertiesCareerMode;
 
@@ -24,6 +32,7 @@ public:
     static int TotalFair;
     static int DistanceFromFinalPoint;
     static int TotalDistanceFromFinalPoint;
+    static engine::Ref<ClientRequirement> clientRequirement;  // the served customer's; null between rides
 
     // Run state.
     NewGameMode NewcurrentMode = NewGameMode::FreeMode;
@@ -54,6 +63,84 @@ public:
     std::vector<engine::Ref<engine::GameObject>> AllEffects;
     engine::Ref<engine::GameObject> line;
     engine::Ref<engine::GameObject> fuelNeedle, DamageArrow;
+
+    // --- Fare, ride quality and rewards (GamePlayRewards.cpp) ------------------
+    int crashedCount = 0;        // counted crashes of the current ride, 0..8
+    int customerPickCount = 0;   // deliveries of the profile after this one
+    std::vector<std::shared_ptr<engine::Sprite>> smilies;  // 0 happy, 1 scared, 2 sad, 3 angry
+    engine::Ref<engine::Text> EmojiMode, RideQualityText;  // mood word: driving display, complete screen
+    engine::Ref<engine::Image> SmilieImgGameplay, SmilieImg;  // mood face: driving display, complete screen
+    engine::Ref<engine::GameObject> SmilyObj;               // the mood display during a ride
+    engine::Ref<engine::GameObject> FairObject;             // the fare panel
+    engine::Ref<engine::Text> FairText;
+    engine::Ref<engine::Text> LevelCompleteCoinsText, DistanceTraveledText, XpText, LevelCompleteTotalCoinsText;
+    engine::Ref<engine::Button> DoubleRewardBtn;
+    engine::TemplateRef redlight, redLightPanelty, crashedPrefab, SpeedPrefab;  // notices
+    engine::Ref<engine::GameObject> _tempredlightObj, _tempredlightObjPanelty, _crashedObj, _speedObj;
+    std::vector<engine::Ref<engine::AudioSource>> allAudioSource;  // the taxi's, muted on the complete screen
+    engine::TemplateRef CoinsParticles;  // the effect of a picked road coin
+
+    void AddFair(int fair);
+    void Crashed();
+    void MinusCoins(int a);
+    void SpeedCheck();
+    void SignaleCrossed();
+    void SignaleCrossedwithPanelty();
+    void CoinsPick();
+    void AddCoins(int a);
+    void ResetCoins();
+    engine::Routine DelayCoins(int done);
+    void AddXP(int a);
+    void MinusXP(int a);
+    void ResetXP();
+    engine::Routine DelayXP(int done);
+    engine::Routine ShowCompleteEffect();
+    void LevelComplete();
+    void ShowDoubleReward();
+    void DoubleReward();
+    void NextButtonClick();
+    void ResetEmojiMode();
+    void ShowRateScreen();
+    void Rate();
+    void NotNow();
+
+    // --- Vehicle condition (GamePlayCondition.cpp) -----------------------------
+    engine::Ref<engine::GameObject> FuelPanel, FullFuelPanel, DemagePanel, CarUptoDatePanel, StorePanel;
+    engine::Ref<engine::Text> fuelPrice, repairPrice;
+    // Share of the tank a second at full throttle: 0.1 / 62 empties it in about ten minutes.
+    static constexpr float kFuelRate = 0.1f, kTankCapacity = 62.0f;
+
+    void Update() override;  // fuel use, the needle, the empty-tank dialog
+    void ConsumeFuel(float throttle, float dt);
+    void AddCrashDamage();
+    int FuelPriceNow() const;
+    int RepairPriceNow() const;
+    void CheckFuleStatus();
+    void HideFuelPanel();
+    void FuelFillOnCoins();
+    void WatchVideoToFillFuelCar();
+    void FillFuelOnVideo();
+    void CrossClickedFuelDialouge();
+    void CheckRepairStatus();
+    void HideDemagePanel();
+    void RepairCarOnCoins();
+    void WatchVideoToRepairCar();
+    void RepairCompleteOnVideo();
+    void CrossClickedRepairDialouge();
+
+    // --- Request panel and customers (GamePlayCustomers.cpp) --------------------
+    engine::Ref<engine::GameObject> clientPanelObject;  // the request panel (has a ClientPanel)
+    engine::Ref<engine::GameObject> VipCarPanel;
+    engine::Ref<engine::Image> parkingImg;             // the radial stop gauge
+    engine::Ref<engine::NavMeshAgent> agent;           // reference agent whose area mask boarding customers use
+
+    void ShowClientPanel();
+    void OK_ButtonPressedClientPanel();
+    void CustomerPicked();
+    void MovePlayerToPath();
+    engine::Routine CustomerReachedRoutine();  // run on the customer's component
+    void CustomerSitInCar();
+    void ResetVehicleOnDieCustomer();
 
     void Awake() override;
     void Start() override;

@@ -19,6 +19,7 @@ class VehicleVisualEffects;
 class Rigidbody;
 }  // namespace engine
 class VehicleStandardInput;
+class DrawMapPath;
 
 class SpawnHandler : public engine::Component {
 public:
@@ -28,12 +29,22 @@ public:
     static engine::Ref<engine::Rigidbody> _rigidbody;              // its body
     static engine::Ref<engine::VehicleEngineSound> CurrentVehicleAudio;
     static engine::Ref<engine::VehicleVisualEffects> _vehicleVisualEffect;
+    static engine::Ref<engine::Transform> TargetTrans;  // destination of the ride under way
 
     int Taxi_number = 0;  // template index of the taxi in play
     std::vector<engine::TemplateRef> all_Taxis;
     engine::Ref<engine::GameObject> taxi;
     engine::Ref<engine::VehicleFollowCamera> RccCamera;
     engine::Ref<VehicleStandardInput> inp;
+    std::vector<engine::TemplateRef> characters;                // customer templates
+    std::vector<engine::Ref<engine::GameObject>> CharacterPickPoints;  // children of entry 0 are pick points
+    engine::Ref<engine::GameObject> customerSpawnPoints;        // the last pick point used
+    int C = 0;                                                  // next customer template
+    engine::TemplateRef spawnCube;                              // the reach point
+    engine::Ref<engine::Transform> CustomerFinalPosition;       // where the next customer goes
+    std::vector<engine::Ref<engine::GameObject>> missions, drivingTest;  // by level number; 0 unused
+    int missionCustomers = 0, missionCubes = 0;
+    engine::Ref<DrawMapPath> mapPath;
     // The city's taxi start points (empty until the city is up).
     std::function<std::vector<std::pair<engine::Vector3, engine::Quaternion>>()> startPoints;
     // Told whenever the taxi in play changes (minimap, traffic).
@@ -41,6 +52,16 @@ public:
 
     void Awake() override;
     void Start() override;
+
+    void SpawnTaxi();
+    void SavePosition() {}
+    void SpawnFinalPosition();
+    void CrossClickVipCarPanel();
+    void SpawnCharacter();
+    void SpawnMission(int level);
+    void SpawnDrivingTest(int level);
+    // A customer template by index; out of range or empty gives template 0 (or null when none exist).
+    engine::TemplateRef CharacterTemplate(int index) const;
 
 private:
     engine::Routine PlaceWhenTheCityIsUp();
