@@ -14,6 +14,7 @@ struct Options {
     double fixedDt = 1.0 / 60.0;
     unsigned long long seed = 1;
     bool autoplay = false;
+    bool autoplayLines = true;  // the autopilot prints a line per finished ride (the ride bench turns it off)
     std::optional<std::string> script;
     std::optional<std::string> screenshot;
     double screenshotAt = 0.0;

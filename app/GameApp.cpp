@@ -102,6 +102,7 @@ int GameApp::Loop() {
         elapsed += dt;
         double frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
         if (telemetry) telemetry->AfterFrame(frameMs);
+        if (frameObserver_) frameObserver_(frameMs);
         // Frame time, like --seconds and script times: a paused game (time scale 0) can still be pictured.
         if (options_.screenshot && !screenshotTaken && elapsed + 1e-9 >= options_.screenshotAt) {
             screenshotTaken = platform::SaveScreenshot(*options_.screenshot);

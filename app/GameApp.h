@@ -3,6 +3,7 @@
 // registers the scenes, plugs the engine services in, and drives frames until
 // the run ends (window closed, quit, or --seconds reached).
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/CommandLine.h"
@@ -18,6 +19,8 @@ public:
     ~GameApp();
     // Returns the process exit status.
     int Run();
+    // Told the wall time of every frame, in milliseconds (benchmarks).
+    void SetFrameObserver(std::function<void(double frameMs)> observer) { frameObserver_ = std::move(observer); }
 
 private:
     bool SetUp();
@@ -29,4 +32,5 @@ private:
     std::unique_ptr<engine::PrefsStore> prefs_;
     std::unique_ptr<engine::Engine> engine_;
     bool windowed_ = false;
+    std::function<void(double)> frameObserver_;
 };

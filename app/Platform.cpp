@@ -29,12 +29,14 @@
 #include "tools/nav_bench/NavBench.h"
 #include "tools/physics_bench/PhysicsBench.h"
 #include "tools/traffic_bench/TrafficBench.h"
+#include "tools/autopilot/Autopilot.h"
 
 namespace platform {
 namespace {
 
 // Kept for the run: window events reach the application through it.
 std::unique_ptr<engine::InputService::Subscription> g_windowEvents;
+int g_autoplayRides = 0;
 
 }  // namespace
 
@@ -92,8 +94,20 @@ bool StartDriver(engine::Engine& engine, const Options& options) {
         });
         input->AddDriver(std::move(script));
     }
+    if (options.autoplay) {
+        auto* input = engine.GetService<engine::InputService>();
+        if (!input) return false;
+        // One line per finished ride on stdout, at once, so a watcher sees rides as they end.
+        const bool print = options.autoplayLines;
+        input->AddDriver(std::make_unique<autopilot::Autopilot>([print](const std::string& line, bool rideFinished) {
+            if (rideFinished) ++g_autoplayRides;
+            if (print) std::cout << line << std::endl;
+        }));
+    }
     return true;
 }
+
+int AutoplayRides() { return g_autoplayRides; }
 
 bool SaveScreenshot(const std::string& path) {
     engine::RenderService* render = engine::RenderService::Current();

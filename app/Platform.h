@@ -19,6 +19,8 @@ void AddPlatformServices(engine::Engine& engine, bool windowed, const Options& o
 // message) when a script file is bad.
 bool StartDriver(engine::Engine& engine, const Options& options);
 bool SaveScreenshot(const std::string& path);
+// Rides the autopilot of this process has finished so far.
+int AutoplayRides();
 TelemetryProbe MakeTelemetryProbe();
 std::vector<std::string> BenchNames();
 bool RunBench(const std::string& name);

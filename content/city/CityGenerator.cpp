@@ -25,6 +25,7 @@
 #include "engine/render/TextureFactory.h"
 #include "engine/traffic/Node.h"
 #include "game/taxi/ActivePathObject.h"
+#include "game/taxi/FinalPoint.h"
 #include "game/taxi/SignalScript.h"
 
 namespace content {
@@ -837,12 +838,17 @@ void Builder::Spots() {
         box->SetCenter({0, 1.5f, Vector3::Distance(Vector3{spot.lanePoint.x, kKerb, spot.lanePoint.z}, spot.position)});
         box->SetSize({12, 3, 5});
         box->SetIsTrigger(true);
-        GameObject* fp = GameObject::Create("FinalPosition", go);
-        GameObject* stand = GameObject::Create("StandPoint", fp);
-        stand->transform()->SetPosition(spot.position);
+        // Where a customer picked up here is going: the destination spot's stopping bay,
+        // turned along its lane; the route line leads to its second child.
         const CitySpot& dest = L_.spots[spot.destination];
-        GameObject* target = GameObject::Create("Destination_" + dest.name, fp);
-        target->transform()->SetPosition(dest.lanePoint);
+        const Kerb& destKerb = chosen[static_cast<size_t>(spot.destination)];
+        GameObject* fp = GameObject::Create("FinalPosition", go);
+        fp->transform()->SetPositionAndRotation(dest.lanePoint,
+                                                Quaternion::LookRotation(destKerb.facing));
+        GameObject::Create("StandPoint", fp)->transform()->SetPosition(dest.position);
+        GameObject::Create("Destination_" + dest.name, fp)->transform()->SetPosition(dest.lanePoint);
+        auto* point = go->AddComponent<FinalPoint>();
+        point->FinalPosition = fp->transform();
         spot.object = go;
         // The stopping bay on the lane, shown while the taxi's spot volume is near.
         static MeshPtr bay;
@@ -934,13 +940,24 @@ void Builder::Coins() {
 void Builder::Hurdles() {
     GameObject* root = GameObject::Create("RoadWorks", gameplayRoot_);
     int m = static_cast<int>(xs_.size()), n = static_cast<int>(zs_.size());
-    for (int k = 0; k < 4; ++k) {
+    // Road works block a lane, but never where a taxi starts or a customer's bay is.
+    auto clear = [this](const Vector3& at) {
+        for (const auto& p : L_.startPoints)
+            if (Vector3::Distance(p.position, at) < 60) return false;
+        for (const auto& spot : L_.spots)
+            if (Vector3::Distance(spot.lanePoint, at) < 25) return false;
+        return true;
+    };
+    int k = 0;
+    for (int attempt = 0; attempt < 40 && k < 4; ++attempt) {
         int j = rng_.Range(1, n - 1), i = rng_.Range(1, m - 2);
         if (j == riverRow_ || j == riverRow_ + 1) continue;
         float x = (xs_[i] + xs_[i + 1]) * 0.5f, z = zs_[j] + (k % 2 ? kLane : -kLane);
+        if (!clear({x, 0, z})) continue;
+        ++k;
         CityRect r{x - 6, z - 2.2f, x + 6, z + 2.2f};
         L_.hurdles.push_back(r);
-        Trigger("RoadWorks" + std::to_string(k + 1), root, r.center(1.0f), {12, 2, 4.4f}, "Hurdles", layers::kDefault);
+        Trigger("RoadWorks" + std::to_string(k), root, r.center(1.0f), {12, 2, 4.4f}, "Hurdles", layers::kDefault);
         for (int c = 0; c < 5; ++c) {
             Vector3 at{r.x0 + c * 3.0f, 0.4f, r.z0 + 0.3f};
             Prop(kLit, at, {0.5f, 0.8f, 0.5f}, Color::Hex(0xF28C28), true);

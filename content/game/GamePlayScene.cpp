@@ -1,10 +1,15 @@
 #include "content/game/GameScenes.h"
+#include "content/city/CityLayers.h"
 #include "content/city/CityLayout.h"
 #include "content/city/MinimapCamera.h"
 #include "content/game/GamePlayHud.h"
+#include "content/templates/CharacterTemplates.h"
+#include "content/templates/RideTemplates.h"
 #include "content/templates/TaxiTemplates.h"
 #include "content/visuals/Visuals.h"
 #include "engine/core/Find.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/render/Camera.h"
 #include "engine/vehicle/VehicleFollowCamera.h"
 #include "game/taxi/SpawnHandler.h"
@@ -12,7 +17,10 @@
 #include "engine/core/GameObject.h"
 #include "game/levels/LevelPropertiesCareerMode.h"
 #include "game/menu/TimerScript.h"
+#include "game/taxi/FinalPoint.h"
 #include "game/taxi/GamePlayScript.h"
+#include "game/taxi/LevelFinalPoint.h"
+#include "game/taxi/PickPointsCustomers.h"
 
 namespace content {
 namespace {
@@ -31,6 +39,8 @@ void BuildGamePlay(engine::Scene&) {
     // The spawner comes first: the controller's creation reads the vehicle in play from it.
     auto* spawner = GameObject::Create("SpawnHandler")->AddComponent<SpawnHandler>();
     spawner->all_Taxis = TaxiTemplates::All();
+    spawner->characters = CharacterTemplates::Customers();
+    spawner->spawnCube = RideTemplates::ReachPoint();
     spawner->startPoints = [] {
         std::vector<std::pair<engine::Vector3, engine::Quaternion>> out;
         if (const CityLayout* city = CityLayout::Current())
@@ -41,7 +51,9 @@ void BuildGamePlay(engine::Scene&) {
         if (MinimapCamera* map = engine::FindObjectOfType<MinimapCamera>()) map->SetPlayer(car);
     };
     GameObject* cameraObj = GameObject::Create("RccCamera");
-    AddCamera(cameraObj, 60.0f)->GetComponent<engine::Camera>()->depth = 1.0f;
+    auto* streetCamera = AddCamera(cameraObj, 60.0f)->GetComponent<engine::Camera>();
+    streetCamera->depth = 1.0f;
+    streetCamera->cullingMask &= ~city_layers::kMapMarkerMask;  // map markers are for the minimap only
     spawner->RccCamera = cameraObj->AddComponent<engine::VehicleFollowCamera>();
 
     GameObject* controller = GameObject::Create("GamePlayController");
@@ -50,27 +62,54 @@ void BuildGamePlay(engine::Scene&) {
     BuildGamePlayHud(*g, *timer);
     if (g->rccButtons) spawner->inp = g->rccButtons->GetComponent<VehicleStandardInput>();
 
-    g->PickPoints = Node("PickPoints", nullptr, false);
+    // The city's career pick points and signals when a city is up; bare stand-ins otherwise.
+    const CityLayout* city = CityLayout::Current();
+    engine::GameObject* cityPicks = nullptr;
+    if (city && !city->pickPoints.empty() && city->pickPoints.front().object)
+        if (engine::Transform* root = city->pickPoints.front().object->transform()->parent()) cityPicks = root->gameObject();
+    g->PickPoints = cityPicks ? cityPicks : Node("PickPoints", nullptr);
+    g->PickPoints->SetActive(false);  // shown by the gameplay once it is up, in career mode
+    g->PickPoints->AddComponent<PickPointsCustomers>();
+    spawner->CharacterPickPoints.push_back(g->PickPoints);
     g->Signals = Node("Signals", nullptr, false);
+    // Customers cross the road to the taxi: their boarding walk may use roads and pavements.
+    GameObject* walker = Node("ReferenceAgent", nullptr, false);
+    auto* reference = walker->AddComponent<engine::NavMeshAgent>();
+    reference->areaMask = (1 << engine::NavMesh::kWalkableArea) | (1 << engine::NavMesh::kRoadArea);
+    g->agent = reference;
     g->TrafficData = Node("TrafficData", nullptr);
     g->rain = Node("Rain", nullptr, false);
     g->line = Node("RouteLine", nullptr);
-    GameObject* effects = Node("Effects", nullptr);
-    g->AllEffects.push_back(Node("CompleteEffect", effects, false));
 
-    // The numbered career levels of the taxi level mode.
+    // The numbered career levels of the taxi level mode: each starts the taxi on a
+    // lane of the city and has one customer waiting at a spot, whose destination
+    // is that spot's. The route line first leads to the customer.
     GameObject* levels = Node("CareerLevels", nullptr);
     for (int i = 0; i < 5; ++i) {
         GameObject* root = Node("Level " + std::to_string(i + 1), levels, false);
         auto* props = root->AddComponent<LevelPropertiesCareerMode>();
         GameObject* start = Node("StartPosition", root);
-        start->transform()->SetLocalPosition({20.0f * i, 0.5f, 0});
-        props->StartPosition = start->transform();
         GameObject* target = Node("StartPointTarget", root);
         Node("Marker", target);
-        Node("Target", target)->transform()->SetLocalPosition({0, 0, 100.0f + 40.0f * i});
+        GameObject* toCustomer = Node("Target", target);
+        props->StartPosition = start->transform();
         props->StartPointTarget = target->transform();
         g->Levels.push_back(root);
+        if (!city || city->startPoints.empty() || city->spots.empty()) {
+            start->transform()->SetLocalPosition({20.0f * i, 0.5f, 0});
+            toCustomer->transform()->SetLocalPosition({0, 0, 100.0f + 40.0f * i});
+            continue;
+        }
+        const CityPose& from = city->startPoints[static_cast<size_t>(i) % city->startPoints.size()];
+        start->transform()->SetPositionAndRotation(from.position, from.rotation);
+        const CitySpot& spot = city->spots[static_cast<size_t>(i * 7 + 3) % city->spots.size()];
+        toCustomer->transform()->SetPosition(spot.lanePoint);
+        target->transform()->SetPosition(spot.lanePoint);
+        GameObject* waiting = Node("CustomerSpot", root);
+        if (spot.object) waiting->transform()->SetPositionAndRotation(spot.position, spot.object->transform()->rotation());
+        auto* level = waiting->AddComponent<LevelFinalPoint>();
+        if (spot.object)
+            if (auto* own = spot.object->GetComponent<FinalPoint>()) level->FinalPosition = own->FinalPosition;
     }
 }
 

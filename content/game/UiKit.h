@@ -8,6 +8,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiPalette.h"
 
@@ -29,5 +30,44 @@ inline engine::Button* HeldButton(engine::GameObject* parent, const std::string&
 }
 
 inline void OnClick(engine::Button* b, std::function<void()> fn) { b->onClick.AddListener(std::move(fn)); }
+
+// A button with an icon left of its label (prices, "watch a video" offers).
+struct IconLabelButtonParts {
+    engine::Button* button = nullptr;
+    engine::Text* label = nullptr;
+};
+inline IconLabelButtonParts IconLabelButton(engine::GameObject* parent, const std::string& name, const std::string& icon,
+                                            const std::string& label, const engine::UiRect& rect,
+                                            engine::ButtonStyle style = engine::ButtonStyle::Primary) {
+    using engine::UiFactory;
+    IconLabelButtonParts out;
+    out.button = UiFactory::MakeButton(parent, name, "", rect, style);
+    const float h = rect.size.y;
+    const engine::Color ink = UiFactory::StyleTextColor(style);
+    // Icon and label share the width: the icon keeps to the left third. A coin
+    // on a yellow button sits on a dark disc so it stands out.
+    if (icon == "Coin" && style == engine::ButtonStyle::Primary)
+        UiFactory::Icon(out.button->gameObject(), "Circle",
+                        engine::UiRect::At(engine::UiAnchor::Left, {h * 0.25f, 0}, {h * 0.66f, h * 0.66f}),
+                        engine::UiPalette::ink, "IconBack")
+            ->raycastTarget = false;
+    engine::Image* ic = UiFactory::Icon(out.button->gameObject(), icon,
+                                        engine::UiRect::At(engine::UiAnchor::Left, {h * 0.3f, 0}, {h * 0.56f, h * 0.56f}),
+                                        icon == "Coin" ? engine::Color::white() : ink);
+    ic->raycastTarget = false;
+    engine::UiRect textRect = engine::UiRect::Fill();
+    textRect.size = {-h * 1.0f, 0};
+    textRect.position = {h * 0.4f, 0};
+    out.label = UiFactory::Label(out.button->gameObject(), label, textRect,
+                                 style == engine::ButtonStyle::Primary ? 44 : engine::UiFontSizes::body, ink,
+                                 engine::TextAnchor::MiddleCenter, true, "Text");
+    return out;
+}
+
+// The round close (X) button at the right end of a dialog's title bar.
+inline engine::Button* CloseButton(engine::Image* panel, const std::string& name) {
+    return engine::UiFactory::IconButton(panel->gameObject(), name, "Close",
+                                         engine::UiRect::At(engine::UiAnchor::TopRight, {-22, -20}, {80, 80}));
+}
 
 }  // namespace content

@@ -5,14 +5,23 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorControllers.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/traffic/CharacterAIControl.h"
 #include "engine/traffic/DestroyGameObject.h"
 #include "engine/traffic/ThirdPersonCharacter.h"
+#include "game/taxi/ClientRequirement.h"
+#include "game/taxi/CustomerData.h"
+#include "game/taxi/IKScriptSingleHand.h"
+#include "game/taxi/RagdollScript.h"
 
 namespace content {
 
@@ -46,6 +55,21 @@ const Wardrobe kCustomers[] = {
 };
 constexpr int kCustomerCount = sizeof(kCustomers) / sizeof(kCustomers[0]);
 
+// What each customer is and asks of the ride, in wardrobe order: a mix of
+// customers who mind speeding, red lights, both, or neither.
+struct Request {
+    const char* kind;
+    bool overspeed;
+    bool redlight;
+};
+const Request kRequests[] = {
+    {"Office worker", true, false}, {"Student", false, false},   {"Doctor", true, true},
+    {"Tourist", false, true},       {"Shopkeeper", false, false}, {"Teacher", true, false},
+    {"Engineer", false, true},      {"Nurse", true, true},        {"Musician", false, false},
+    {"Lawyer", true, false},        {"Chef", false, true},        {"Photographer", true, true},
+};
+static_assert(sizeof(kRequests) / sizeof(kRequests[0]) == kCustomerCount, "one request per customer");
+
 const Wardrobe kPassengers[] = {
     {"PassengerOm", false, 1.74f, 0xA8704A, 0x1A1412, 0xEAD9A0, 0x3A3D42, 0x2B2420, false, false, true},
     {"PassengerLena", true, 1.66f, 0xF1C7A5, 0xB5652B, 0x35C46A, 0x2E3A4F, 0x2B2420, true, true, true},
@@ -75,16 +99,25 @@ GameObject* Model(GameObject& root, const PersonMeshes& meshes) {
     return model;
 }
 
-engine::TemplateRef Customer(const Wardrobe& w) {
+// The mark a customer leaves on the pavement once it gives up on the taxi.
+engine::MeshPtr CheckingBoxMesh() {
+    static const engine::MeshPtr mesh = engine::MeshBuilder::MakeCylinder(0.45f, 0.03f, 16, Color::Hex(0xBFC7D5));
+    return mesh;
+}
+
+engine::TemplateRef Customer(const Wardrobe& w, const Request& r) {
     PersonMeshesPtr meshes = PersonLooks::Make(StyleOf(w));
     const float height = w.height;
-    return engine::MakeTemplate(std::string("Customer") + w.name, [meshes, height](GameObject& root) {
+    return engine::MakeTemplate(std::string("Customer") + w.name, [meshes, height, w, r](GameObject& root) {
         GameObject* model = Model(root, *meshes);
         engine::AnimatorControllers::Customer(*model->AddComponent<engine::Animator>());
+        model->AddComponent<IKScriptSingleHand>();  // the hand that opens the taxi door
 
         auto* body = root.AddComponent<engine::Rigidbody>();
         body->SetMass(70.0f);
         body->SetIsKinematic(true);
+        // Released at the kerb after the ride, the body must stay upright while the agent walks it.
+        body->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
         auto* shape = root.AddComponent<engine::CapsuleCollider>();
         shape->SetCenter({0, 0.5f * height, 0});
         shape->SetRadius(0.3f);
@@ -108,7 +141,34 @@ engine::TemplateRef Customer(const Wardrobe& w) {
 
         GameObject* call = GameObject::Create("TaxiCall", &root);
         call->transform()->SetLocalPosition({0, 1.6f, 0});
-        call->AddComponent<engine::AudioSource>()->playOnAwake = false;
+        // One call when the customer appears; looping calls from every spot would drown the city.
+        auto* callSound = call->AddComponent<engine::AudioSource>();
+        callSound->clip = engine::ClipLibrary::Get(w.female ? "CallTaxiFemale" : "CallTaxiMan");
+        callSound->volume = 0.6f;
+        callSound->playOnAwake = true;
+
+        GameObject* mark = GameObject::Create("CheckingBox", &root);
+        mark->transform()->SetLocalPosition({0, 0.02f, 0});
+        mark->AddComponent<engine::MeshFilter>()->mesh = CheckingBoxMesh();
+        mark->AddComponent<engine::MeshRenderer>()->SetMaterial(std::make_shared<engine::Material>("CheckingBox", Color::white()));
+        mark->SetActive(false);
+
+        // The collider the taxi's door position is met with is the body's capsule:
+        // a trigger reports overlaps to both sides, so the solid capsule hears it.
+        auto* data = root.AddComponent<CustomerData>();
+        data->Character = model;
+        data->TaxiCall = callSound;
+        data->CheckPoint = check;
+        data->CheckingBox = mark;
+        data->testspeed = 1.0f;
+
+        auto* rules = root.AddComponent<ClientRequirement>();
+        rules->clientName = w.name;
+        rules->clientType = r.kind;
+        rules->overspeed = r.overspeed;
+        rules->redlightPanelty = r.redlight;
+
+        root.AddComponent<RagdollScript>()->_customerType = w.female ? CustomerType::female : CustomerType::male;
 
         // The walking AI for after the ride, off until the game dismisses the customer.
         root.AddComponent<engine::CharacterAIControl>()->SetEnabled(false);
@@ -132,7 +192,7 @@ engine::TemplateRef Passenger(const Wardrobe& w) {
 const std::vector<engine::TemplateRef>& CharacterTemplates::Customers() {
     static const std::vector<engine::TemplateRef> all = [] {
         std::vector<engine::TemplateRef> v;
-        for (const Wardrobe& w : kCustomers) v.push_back(Customer(w));
+        for (int i = 0; i < kCustomerCount; ++i) v.push_back(Customer(kCustomers[i], kRequests[i]));
         return v;
     }();
     return all;

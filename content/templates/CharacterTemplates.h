@@ -1,8 +1,10 @@
 #pragma once
 // Customer and passenger characters as templates: a rigged low-poly person
 // under a "Character" child, with the animator, navigation agent, body and
-// trigger volumes the taxi gameplay expects. The walking-AI components are
-// present but switched off; the game turns them on for dismissed customers.
+// trigger volumes the taxi gameplay expects. Customers also carry their
+// behaviour, their requirements (name, kind, rules), their voice and the
+// one-hand reach for the door. The walking-AI components are present but
+// switched off; the game turns them on for dismissed customers.
 #include <vector>
 
 #include "content/templates/PersonLooks.h"

@@ -15,6 +15,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/vehicle/VehicleBuilder.h"
 #include "engine/vehicle/VehicleViewConfig.h"
+#include "game/taxi/CarPoints.h"
+#include "game/taxi/DrawMapPath.h"
+#include "game/taxi/PlayerTriggerHandler.h"
+#include "game/taxi/PointsController.h"
 
 namespace content {
 
@@ -128,7 +132,7 @@ void AddLook(GameObject& go, const MeshBuilder& mb, const std::string& name) {
 
 // One side's boarding points: where the customer stands to open the door,
 // sits, and gets out, and the door itself on its hinge.
-void DoorSet(GameObject& root, const VehicleDescriptor& d, const TaxiModel& m, bool left) {
+CarPoints* DoorSet(GameObject& root, const VehicleDescriptor& d, const TaxiModel& m, bool left) {
     const float side = left ? -1.0f : 1.0f;
     const bool rickshaw = m.kind == CarKind::Rickshaw;
     const Vector3 s = d.bodySize;
@@ -138,13 +142,24 @@ void DoorSet(GameObject& root, const VehicleDescriptor& d, const TaxiModel& m, b
     const float doorZ = rickshaw ? d.bodyOffsetZ - 0.5f * s.z + 0.55f : d.cabinOffsetZ - 0.3f * d.cabinSize.z;
 
     GameObject* set = Point(root, left ? "CarPointsLeft" : "CarPointsRight", {});
-    GameObject* stand = Point(*set, "DoorPosition", {side * (hw + 0.8f), 0.9f, doorZ});
+    // On the ground beside the door: the customer stands here to open it.
+    GameObject* stand = Point(*set, "DoorPosition", {side * (hw + 0.8f), 0.0f, doorZ});
     stand->SetTag("doorPos");
     auto* box = stand->AddComponent<engine::BoxCollider>();
+    box->SetCenter({0, 0.9f, 0});
     box->SetSize({1.0f, 1.8f, 1.2f});
     box->SetIsTrigger(true);
-    Point(*set, "SittingPosition", {side * (rickshaw ? 0.3f : 0.4f), d.bodyClearance + (rickshaw ? 0.3f : 0.2f), doorZ});
-    Point(*set, "ExitPosition", {side * (hw + 1.6f), 0.0f, doorZ});
+    // A body of its own keeps the stand's contacts with customers out of the taxi's
+    // compound: the taxi's handler must see each volume once, not once per part.
+    auto* standBody = stand->AddComponent<engine::Rigidbody>();
+    standBody->SetIsKinematic(true);
+    standBody->SetUseGravity(false);
+    stand->SetActive(false);  // shown for the customer who walks to it
+    GameObject* seat = Point(*set, "SittingPosition", {side * (rickshaw ? 0.3f : 0.4f), d.bodyClearance + (rickshaw ? 0.3f : 0.2f), doorZ});
+    GameObject* exit = Point(*set, "ExitPosition", {side * (hw + 1.6f), 0.0f, doorZ});
+    // Turned outward, so a customer leaves the seat facing the pavement.
+    exit->transform()->SetLocalRotation(engine::Quaternion::Euler(0, side * 90.0f, 0));
+    seat->transform()->SetLocalRotation(engine::Quaternion::identity());
 
     // Hinge at the door's front edge; the panel reaches back from it.
     GameObject* door = Point(*set, "Door", {side * (hw + 0.03f), d.bodyClearance + 0.5f * s.y, doorZ + 0.5f * doorLen});
@@ -164,6 +179,15 @@ void DoorSet(GameObject& root, const VehicleDescriptor& d, const TaxiModel& m, b
     engine::AnimatorControllers::Door(
         *animator, left ? engine::AnimatorControllers::DoorSide::Left : engine::AnimatorControllers::DoorSide::Right,
         !left);
+    // The handle the customer reaches for; it swings with the door.
+    Point(*door, left ? "ikLeft" : "ikRight", {side * 0.06f, 0.2f, -doorLen + 0.15f});
+
+    auto* points = set->AddComponent<CarPoints>();
+    points->DoorPosition = stand->transform();
+    points->SittingPosition = seat->transform();
+    points->ExitPosition = exit->transform();
+    points->Door = door;
+    return points;
 }
 
 void GameplayPoints(GameObject& root, const VehicleDescriptor& d, const TaxiModel& m) {
@@ -171,8 +195,9 @@ void GameplayPoints(GameObject& root, const VehicleDescriptor& d, const TaxiMode
     const Vector3 s = d.bodySize;
     const float top = d.bodyClearance + s.y;
     const float height = top + std::max(d.cabinSize.y, rickshaw ? 0.65f : 0.0f);
-    DoorSet(root, d, m, true);
-    DoorSet(root, d, m, false);
+    // The kerb is on the right: that door is the near one.
+    CarPoints* farSide = DoorSet(root, d, m, true);
+    CarPoints* nearSide = DoorSet(root, d, m, false);
 
     // The travelling spot volume has a body of its own, so its contacts stay
     // out of the taxi's compound and never push the car.
@@ -180,15 +205,22 @@ void GameplayPoints(GameObject& root, const VehicleDescriptor& d, const TaxiMode
     spot->SetLayer(TaxiTemplates::kPointsLayer);
     auto* box = spot->AddComponent<engine::BoxCollider>();
     box->SetCenter({0, 2.0f, 0});
-    box->SetSize({30.0f, 4.0f, 30.0f});
+    box->SetSize({60.0f, 4.0f, 60.0f});
     box->SetIsTrigger(true);
     auto* rb = spot->AddComponent<engine::Rigidbody>();
     rb->SetIsKinematic(true);
     rb->SetUseGravity(false);
+    spot->AddComponent<PointsController>()->carTrans = root.transform();
 
-    Point(root, "mapPath", {});
-    Point(root, "navPlane", {})->SetActive(false);
-    Point(root, "StopNavMesh", {})->SetActive(false);
+    auto* route = Point(root, "mapPath", {})->AddComponent<DrawMapPath>();
+    nearSide->PointsController = spot;
+    nearSide->mapPath = route;
+    farSide->PointsController = spot;
+    farSide->mapPath = route;
+    GameObject* navPlane = Point(root, "navPlane", {});
+    navPlane->SetActive(false);
+    GameObject* stopNavMesh = Point(root, "StopNavMesh", {});
+    stopNavMesh->SetActive(false);
 
     GameObject* arrow = Point(root, "Arrow", {0, height + 1.4f, 0});
     MeshBuilder mb;
@@ -198,20 +230,22 @@ void GameplayPoints(GameObject& root, const VehicleDescriptor& d, const TaxiMode
     AddLook(*arrow, mb, "ArrowLook");
     arrow->SetActive(false);
 
-    // Hand targets on the wheel (the handlebar on a rickshaw).
-    if (rickshaw) {
-        const float z = d.bodyOffsetZ + 0.5f * s.z - 0.62f;
-        Point(root, "ikRight", {0.3f, top - 0.02f, z});
-        Point(root, "ikLeft", {-0.3f, top - 0.02f, z});
-    } else {
+    if (!rickshaw) {
         const float z = d.cabinOffsetZ + 0.5f * d.cabinSize.z - 0.3f;
-        Point(root, "ikRight", {-0.35f + 0.18f, top + 0.05f, z});
-        Point(root, "ikLeft", {-0.35f - 0.18f, top + 0.05f, z});
         MeshBuilder wheel;
         wheel.SetTransform(engine::Matrix4x4::TRS({-0.35f, top + 0.05f, z}, engine::Quaternion::Euler(-65, 0, 0), Vector3::one()));
         wheel.SetColor(Color::Hex(0x1E1F22)).Cylinder({}, 0.19f, 0.04f, 12);
         AddLook(*Point(root, "SteeringWheel", {}), wheel, "SteeringWheel");
     }
+
+    auto* handler = root.AddComponent<PlayerTriggerHandler>();
+    handler->carpoints = nearSide;
+    handler->CarPoint2 = farSide;
+    handler->navPlane = navPlane;
+    handler->StopNavMesh = stopNavMesh;
+    handler->Arrow = arrow;
+    handler->ikRight = nearSide->Door ? nearSide->Door->transform()->Find("ikRight") : nullptr;
+    handler->ikLeft = farSide->Door ? farSide->Door->transform()->Find("ikLeft") : nullptr;
 
     // Chase distances grow with the vehicle.
     if (auto* view = root.GetComponent<engine::VehicleViewConfig>()) {

@@ -144,7 +144,11 @@ void GamePlayScript::Start() {
         nextscene->HideAssets();
     else
         AddEnvironmentIfMissing();
-    Invoke(&GamePlayScript::HideAssets, 1.3f);
+    // On the wall clock: a failure or a pause in the first moments must not leave the cover up.
+    StartRoutine([](engine::Ref<GamePlayScript> self) -> engine::Routine {
+        co_await engine::WaitForSecondsRealtime{1.3f};
+        if (self) self->HideAssets();
+    }(engine::Ref<GamePlayScript>(this)));
     LoadVehicleCondition();
     TotalFair = 0;
     TotalDistanceFromFinalPoint = 0;

@@ -43,6 +43,7 @@ public:
     static constexpr float kStandStill = 2.0f;   // m/s body speed
 
     void Start() override;
+    void FixedUpdate() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider* other) override;
     void OnTriggerStay(engine::Collider* other) override;
@@ -67,4 +68,5 @@ private:
     engine::Routine RedLightCooldown();
     engine::Routine GetOutRoutine();
     engine::Routine EnableColliderLater(engine::Ref<engine::GameObject> who);
+    float speedBeforeStep_ = 0.0f;  // forward speed going into the physics step
 };

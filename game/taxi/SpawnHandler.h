@@ -64,6 +64,7 @@ public:
     engine::TemplateRef CharacterTemplate(int index) const;
 
 private:
+    engine::Transform* FallbackDestination() const;
     engine::Routine PlaceWhenTheCityIsUp();
     void PlaceAndActivate(const engine::Vector3& position, const engine::Quaternion& rotation);
     void Publish(engine::GameObject* car);

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "content/templates/TaxiTemplates.h"
+#include "game/taxi/CarPoints.h"
+#include "game/taxi/DrawMapPath.h"
+#include "game/taxi/PlayerTriggerHandler.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -77,8 +80,8 @@ TEST(TaxiTemplates, EveryIndexCarriesTheGameplayParts) {
         auto* spotBox = spot->GetComponent<BoxCollider>();
         ASSERT_NE(spotBox, nullptr);
         EXPECT_TRUE(spotBox->isTrigger());
-        EXPECT_NEAR(spotBox->size().x, 30.0f, 1e-3f);
-        EXPECT_NEAR(spotBox->size().z, 30.0f, 1e-3f);
+        EXPECT_NEAR(spotBox->size().x, 60.0f, 1e-3f);
+        EXPECT_NEAR(spotBox->size().z, 60.0f, 1e-3f);
         ASSERT_NE(spot->GetComponent<Rigidbody>(), nullptr);
         EXPECT_TRUE(spot->GetComponent<Rigidbody>()->isKinematic());
 
@@ -88,8 +91,15 @@ TEST(TaxiTemplates, EveryIndexCarriesTheGameplayParts) {
             ASSERT_NE(go, nullptr) << off;
             EXPECT_FALSE(go->activeSelf()) << off;
         }
-        EXPECT_NE(Child(taxi, "ikRight"), nullptr);
-        EXPECT_NE(Child(taxi, "ikLeft"), nullptr);
+        // The hand targets are the door handles: right hand on the near (right) door.
+        EXPECT_NE(Child(Child(Child(taxi, "CarPointsRight"), "Door"), "ikRight"), nullptr);
+        EXPECT_NE(Child(Child(Child(taxi, "CarPointsLeft"), "Door"), "ikLeft"), nullptr);
+        auto* handler = taxi->GetComponent<PlayerTriggerHandler>();
+        ASSERT_NE(handler, nullptr);
+        ASSERT_TRUE(handler->carpoints && handler->CarPoint2);
+        EXPECT_EQ(handler->carpoints->gameObject(), Child(taxi, "CarPointsRight"));
+        EXPECT_EQ(handler->carpoints->PointsController.get(), spot);
+        EXPECT_TRUE(handler->carpoints->mapPath && handler->carpoints->Door && handler->ikRight && handler->ikLeft);
 
         auto* view = taxi->GetComponent<VehicleViewConfig>();
         ASSERT_NE(view, nullptr);

@@ -1,0 +1,66 @@
+#include "game/taxi/PointsController.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Template.h"
+#include "engine/physics/Collider.h"
+#include "game/taxi/ClientRequirement.h"
+#include "game/taxi/FinalPoint.h"
+#include "game/taxi/GamePlayScript.h"
+#include "game/taxi/SpawnHandler.h"
+
+namespace {
+
+// Customers at a spot are drawn from the first nine templates (later ones are for the pick points).
+constexpr int kSpotTemplates = 9;
+
+// A spot's customer still waits there while it keeps its requirements: a served or
+// dismissed one has become a pedestrian and belongs to the street, not the spot.
+bool StillWaiting(engine::GameObject* who) { return who && who->GetComponent<ClientRequirement>(); }
+
+}  // namespace
+
+void PointsController::OnEnable() {
+    gameObject()->SetTag("PickController");
+    gameObject()->SetLayer(kLayer);
+}
+
+void PointsController::Update() {
+    // Rides along with the taxi; as its child this only matters when the scene parents it elsewhere.
+    if (engine::Transform* car = transform()->parent())
+        transform()->SetPositionAndRotation(car->position(), car->rotation());
+}
+
+void PointsController::OnTriggerEnter(engine::Collider* other) {
+    if (!other || !other->gameObject()->CompareTag("FinalPositionPath")) return;
+    auto* spot = other->gameObject()->GetComponent<FinalPoint>();
+    SpawnHandler* spawner = SpawnHandler::instance.get();
+    GamePlayScript* game = GamePlayScript::_instance.get();
+    // Spots fill as the taxi passes in free mode; career customers wait at the pick points
+    // and a level brings its own.
+    if (!spot || !spawner || (game && game->NewcurrentMode != NewGameMode::FreeMode)) return;
+    if (StillWaiting(spot->CurrentCustomer.get())) return;
+    const int count = std::min(kSpotTemplates, static_cast<int>(spawner->characters.size()));
+    if (count <= 0) return;
+    engine::TemplateRef look = spawner->CharacterTemplate(engine::Random::Range(0, count));
+    engine::Transform* at = spot->transform();
+    engine::GameObject* who = engine::Instantiate(look, at->position(), at->rotation());
+    if (!who) return;
+    spot->CurrentCustomer = who;
+    if (game) game->customersList.push_back(who);
+}
+
+void PointsController::OnTriggerExit(engine::Collider* other) {
+    if (!other || !other->gameObject()->CompareTag("FinalPositionPath")) return;
+    auto* spot = other->gameObject()->GetComponent<FinalPoint>();
+    if (!spot) return;
+    engine::GameObject* who = spot->CurrentCustomer.get();
+    if (StillWaiting(who)) {
+        if (GamePlayScript* game = GamePlayScript::_instance.get())
+            std::erase_if(game->customersList, [who](const engine::Ref<engine::GameObject>& c) { return c.get() == who; });
+        engine::Destroy(who);
+    }
+    spot->CurrentCustomer = nullptr;
+}

@@ -1,0 +1,322 @@
+#include "tools/autopilot/Autopilot.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "content/city/CityLayout.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/taxi/CustomerData.h"
+#include "game/taxi/GamePlayScript.h"
+#include "game/taxi/PlayerTriggerHandler.h"
+#include "game/taxi/SpawnHandler.h"
+
+namespace autopilot {
+
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+constexpr double kClickGap = 0.4;        // seconds between two taps, as a quick player
+constexpr double kReadResults = 3.0;     // seconds the complete screen counts up before it is read
+constexpr float kGiveUp = 4.0f;          // seconds stopped at a spot or customer without a pick-up
+constexpr double kSpotRest = 90.0;       // seconds an empty spot is left alone
+constexpr float kSeeCustomers = 450.0f;  // metres: waiting customers farther than this are not noticed
+constexpr float kSpotRadius = 8.0f;      // metres from a customer to the spot it waits at
+
+bool Up(const engine::Ref<GameObject>& go) { return go && go->activeInHierarchy(); }
+
+// The first whole number in a label ("142", " 612 m"), or -1.
+int NumberIn(const engine::Ref<engine::Text>& label) {
+    if (!label) return -1;
+    const std::string& s = label->text();
+    for (size_t i = 0; i < s.size(); ++i)
+        if (std::isdigit(static_cast<unsigned char>(s[i]))) {
+            long v = 0;
+            for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])) && v < 1000000000L; ++i)
+                v = v * 10 + (s[i] - '0');
+            return static_cast<int>(v);
+        }
+    return -1;
+}
+
+std::vector<Vector3> RouteLine(GamePlayScript& game) {
+    std::vector<Vector3> points;
+    if (!Up(game.line)) return points;
+    if (auto* line = game.line->GetComponent<engine::LineRenderer>())
+        for (int i = 0; i < line->positionCount(); ++i) points.push_back(line->GetPosition(i));
+    return points;
+}
+
+// A customer still waiting for a taxi: its hail volume is up and it has not become a pedestrian.
+bool Waiting(GameObject* who) {
+    if (!who || !who->activeInHierarchy() || who->CompareTag("People")) return false;
+    auto* data = who->GetComponent<CustomerData>();
+    return data && data->CheckPoint && data->CheckPoint->activeInHierarchy();
+}
+
+}  // namespace
+
+Autopilot::Autopilot(LineOut out) : out_(std::move(out)) {}
+
+bool Autopilot::Click(const std::string& name) {
+    if (frameTime_ - lastClick_ < kClickGap) return false;
+    auto* events = engine::EventSystem::current();
+    if (!events) return false;
+    lastClick_ = frameTime_;
+    return events->ClickByName(name);
+}
+
+// Taps `name` once the current screen has been up for `after` seconds.
+bool Autopilot::ClickSoon(const std::string& name, double after) {
+    return frameTime_ - screenSince_ >= after && Click(name);
+}
+
+void Autopilot::BeforeInput(double frameTime) {
+    const float dt = static_cast<float>(std::fmax(0.0, frameTime - frameTime_));
+    frameTime_ = frameTime;
+    GamePlayScript* game = GamePlayScript::_instance.get();
+    engine::VehicleController* car = SpawnHandler::_carcontroller.get();
+    if (!game || !car || !car->isActiveAndEnabled()) {
+        if (car_) Chauffeur::Release();
+        car_ = nullptr;
+        return;
+    }
+    if (car != car_) {
+        // A new run or a new taxi: start over from what the screen shows.
+        car_ = car;
+        chauffeur_.ClearGoal();
+        aim_ = Aim::None;
+        rideActive_ = false;
+        goalSet_ = false;
+        rideStarted_ = engine::Time::time();
+    }
+    CountCrashes(*game);
+    PedalInput hold;
+    hold.handbrake = 1;
+    if (HandleScreens(*game, *car)) {
+        Chauffeur::Apply(hold);
+        return;
+    }
+    screen_ = nullptr;
+    Drive(*game, *car, dt);
+}
+
+void Autopilot::CountCrashes(GamePlayScript& game) {
+    // Each crash shows its notice; a new notice is a new crash.
+    GameObject* notice = game._crashedObj.get();
+    if (notice && notice != lastCrashNotice_) ++crashes_;
+    lastCrashNotice_ = notice;
+}
+
+bool Autopilot::HandleScreens(GamePlayScript& game, engine::VehicleController& car) {
+    // The topmost screen first; each is answered the way a player who wants to keep driving would.
+    GameObject* up = nullptr;
+    for (const engine::Ref<GameObject>* s :
+         {&game.levelfailScreen, &game.pauseScreen, &game.objectiveScreen, &game.StorePanel, &game.FullFuelPanel,
+          &game.CarUptoDatePanel, &game.FuelPanel, &game.DemagePanel, &game.VipCarPanel, &game.clientPanelObject,
+          &game.FreeRickshwa, &game.rateScreen, &game.levelcompleteScreen})
+        if (Up(*s)) {
+            up = s->get();
+            break;
+        }
+    if (!up) return false;
+    if (up != screen_) {
+        screen_ = up;
+        screenSince_ = frameTime_;
+    }
+    if (up == game.levelfailScreen.get()) {
+        if (ClickSoon("FailRestartButton", 1.0)) {
+            ++failures_;
+            if (out_) {
+                char line[96];
+                std::snprintf(line, sizeof line, "ride failed at %.1f s", engine::Time::time());
+                out_(line, false);
+            }
+            rideActive_ = false;
+        }
+    } else if (up == game.pauseScreen.get()) {
+        ClickSoon("ResumeButton", 0.5);
+    } else if (up == game.objectiveScreen.get()) {
+        ClickSoon("ObjectiveOkButton", 0.5);
+    } else if (up == game.StorePanel.get()) {
+        if (ClickSoon("StoreCloseButton", 0.5)) triedCoins_ = true;
+    } else if (up == game.FullFuelPanel.get()) {
+        ClickSoon("FullFuelOkButton", 0.5);
+    } else if (up == game.CarUptoDatePanel.get()) {
+        ClickSoon("UpToDateOkButton", 0.5);
+    } else if (up == game.FuelPanel.get()) {
+        // Fill up when the needle is low (coins first, a video when they fall short); otherwise drive on.
+        const bool low = car.fuelTank < 0.35f;
+        if (ClickSoon(!low ? "FuelCloseButton" : triedCoins_ ? "FuelVideoButton" : "FuelCoinsButton", 0.5) && !low)
+            triedCoins_ = false;
+    } else if (up == game.DemagePanel.get()) {
+        const bool dented = game.CarDamageValue > 0.5f;
+        if (ClickSoon(!dented ? "RepairCloseButton" : triedCoins_ ? "RepairVideoButton" : "RepairCoinsButton", 0.5) &&
+            !dented)
+            triedCoins_ = false;
+    } else if (up == game.VipCarPanel.get()) {
+        ClickSoon("VipCloseButton", 0.5);
+    } else if (up == game.clientPanelObject.get()) {
+        if (ClickSoon("ClientPanelOkButton", 0.8)) {
+            rideActive_ = true;
+            goalSet_ = false;
+            triedCoins_ = false;
+        }
+    } else if (up == game.FreeRickshwa.get()) {
+        ClickSoon("OfferCloseButton", 0.8);
+    } else if (up == game.rateScreen.get()) {
+        ClickSoon("NotNowButton", 0.8);
+    } else if (up == game.levelcompleteScreen.get()) {
+        if (frameTime_ - screenSince_ >= kReadResults && rideActive_) FinishRide(game);
+        if (!rideActive_) ClickSoon("NextButton", kReadResults);
+    }
+    return true;
+}
+
+void Autopilot::FinishRide(GamePlayScript& game) {
+    // Read the results as the complete screen shows them, once.
+    rideActive_ = false;
+    ++rides_;
+    const int fare = NumberIn(game.LevelCompleteCoinsText);
+    const int distance = NumberIn(game.DistanceTraveledText);
+    const double now = engine::Time::time();
+    if (out_) {
+        char line[160];
+        std::snprintf(line, sizeof line, "ride %d: fare %d distance %d m crashes %d time %.1f s", rides_, fare, distance,
+                      crashes_, now - rideStarted_);
+        out_(line, true);
+    }
+    crashes_ = 0;
+    rideStarted_ = now;
+    chauffeur_.ClearGoal();
+    aim_ = Aim::None;
+}
+
+void Autopilot::Drive(GamePlayScript& game, engine::VehicleController& car, float dt) {
+    PedalInput hold;
+    hold.handbrake = 1;
+    if (PlayerTriggerHandler::pickCustomer) {
+        // Boarding (the taxi is held) until the request panel was acknowledged; then the ride.
+        aim_ = Aim::None;
+        if (rideActive_)
+            Ride(game, car);
+        else
+            chauffeur_.ClearGoal();
+    } else {
+        if (rideActive_ && !Up(game.levelcompleteScreen)) {
+            // Dropped off: the complete screen is on its way. Wait for it.
+            Chauffeur::Apply(hold);
+            return;
+        }
+        Seek(game, car, dt);
+    }
+    Chauffeur::Apply(chauffeur_.Update(car, dt));
+}
+
+void Autopilot::Ride(GamePlayScript& game, engine::VehicleController& car) {
+    if (goalSet_) return;
+    // The route line ends at the destination's lane; the reach point's beacon stands there too.
+    const std::vector<Vector3> line = RouteLine(game);
+    const Vector3 here = car.transform()->position();
+    std::optional<Vector3> end;
+    if (line.size() >= 2 && Vector3::Distance(line.back(), here) > 15.0f) end = line.back();
+    if (!end)
+        if (engine::Transform* target = SpawnHandler::TargetTrans.get()) end = target->position();
+    const RoadRouter* router = chauffeur_.router();
+    if (!end || !router) return;
+    if (auto goal = router->LaneBeside(*end)) {
+        chauffeur_.SetGoal(*goal, line);
+        goalSet_ = true;
+    }
+}
+
+void Autopilot::Seek(GamePlayScript& game, engine::VehicleController& car, float dt) {
+    const RoadRouter* router = chauffeur_.router();
+    const content::CityLayout* city = content::CityLayout::Current();
+    if (!router || !city) return;
+    const Vector3 here = car.transform()->position();
+    const double now = engine::Time::time();
+    std::erase_if(customerRestUntil_, [now](const auto& e) { return !e.first || e.second < now; });
+    auto resting = [&](GameObject* who) {
+        for (const auto& e : customerRestUntil_)
+            if (e.first.get() == who) return true;
+        return false;
+    };
+
+    // A customer in sight beats everything else: the nearest one who still waits.
+    GameObject* nearest = nullptr;
+    float best = kSeeCustomers;
+    for (const auto& c : game.customersList) {
+        GameObject* who = c.get();
+        if (!Waiting(who) || resting(who)) continue;
+        const float d = Vector3::Distance(who->transform()->position(), here);
+        if (d < best) best = d, nearest = who;
+    }
+    if (nearest && (aim_ != Aim::Customer || aimCustomer_.get() != nearest)) {
+        // Stop in the spot's bay when the customer waits at one, else in the lane beside them.
+        const Vector3 at = nearest->transform()->position();
+        std::optional<LaneGoal> goal;
+        for (const content::CitySpot& s : city->spots)
+            if (Vector3::Distance(s.position, at) < kSpotRadius) goal = router->LaneBeside(s.lanePoint);
+        if (!goal) goal = router->LaneBeside(at);
+        if (goal) {
+            chauffeur_.SetGoal(*goal);
+            aim_ = Aim::Customer;
+            aimCustomer_ = nearest;
+            arrivedFor_ = 0;
+        }
+    } else if (aim_ == Aim::Customer && !Waiting(aimCustomer_.get())) {
+        aim_ = Aim::None;
+    }
+
+    if (aim_ == Aim::None && !nearest) {
+        // Nobody in sight: free mode drives to the nearest spot (customers appear as the taxi
+        // comes near); career mode to the nearest pick point, where its customers wait.
+        const bool career = game.NewcurrentMode == NewGameMode::CareerMode;
+        const Vector3 fwd = car.transform()->forward();
+        float bestLen = std::numeric_limits<float>::infinity();
+        std::optional<LaneGoal> bestGoal;
+        int bestSpot = -1;
+        const size_t count = career ? city->pickPoints.size() : city->spots.size();
+        for (size_t i = 0; i < count; ++i) {
+            const Vector3 at = career ? city->pickPoints[i].position : city->spots[i].lanePoint;
+            auto rest = spotRestUntil_.find(static_cast<int>(i));
+            if (rest != spotRestUntil_.end() && rest->second > now) continue;
+            if (Vector3::Distance(at, here) > 600.0f) continue;
+            auto goal = router->LaneBeside(at);
+            if (!goal) continue;
+            const float len = router->RouteLength(here, fwd, *goal);
+            if (len >= 0 && len < bestLen) bestLen = len, bestGoal = goal, bestSpot = static_cast<int>(i);
+        }
+        if (bestGoal) {
+            chauffeur_.SetGoal(*bestGoal);
+            aim_ = career ? Aim::PickPoint : Aim::Spot;
+            aimSpot_ = bestSpot;
+            arrivedFor_ = 0;
+        } else {
+            spotRestUntil_.clear();
+        }
+    }
+
+    // Stopped where we meant to be and nothing happens: try elsewhere.
+    arrivedFor_ = chauffeur_.arrived() ? arrivedFor_ + dt : 0.0f;
+    if (arrivedFor_ > kGiveUp) {
+        if (aim_ == Aim::Customer && aimCustomer_)
+            customerRestUntil_.push_back({aimCustomer_, now + 30.0});
+        else if (aimSpot_ >= 0)
+            spotRestUntil_[aimSpot_] = now + kSpotRest;
+        aim_ = Aim::None;
+        chauffeur_.ClearGoal();
+        arrivedFor_ = 0;
+    }
+}
+
+}  // namespace autopilot
