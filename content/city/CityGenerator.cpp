@@ -36,6 +36,7 @@ namespace layers = city_layers;
 
 constexpr float kRoadHalf = CityGenerator::kRoadHalfWidth;
 constexpr float kLane = CityGenerator::kLaneOffset;
+constexpr float kReachOffset = 25.0f;  // metres along the lane from a destination spot to its reach bay
 constexpr float kPave = CityGenerator::kPavement;
 constexpr float kKerb = CityGenerator::kKerb;
 constexpr float kCityHalf = 480.0f;   // outermost roads lie within this, metres
@@ -785,6 +786,7 @@ void Builder::Spots() {
     // Candidate kerbs: mid-points of straight road segments on either side.
     struct Kerb {
         Vector3 pave, lane, facing;
+        Vector3 laneMid;  // the lane point at the middle of the segment
     };
     std::vector<Kerb> cands;
     int m = static_cast<int>(xs_.size()), n = static_cast<int>(zs_.size());
@@ -792,14 +794,18 @@ void Builder::Spots() {
         for (int i = 0; i + 1 < m; ++i)
             for (float s : {-1.0f, 1.0f}) {
                 float x = (xs_[i] + xs_[i + 1]) * 0.5f + rng_.Range(-10.0f, 10.0f);
-                cands.push_back({{x, kKerb, zs_[j] + s * (kRoadHalf + 1.5f)}, {x, 0, zs_[j] + s * kLane}, {0, 0, -s}});
+                const float mid = (xs_[i] + xs_[i + 1]) * 0.5f;
+                cands.push_back({{x, kKerb, zs_[j] + s * (kRoadHalf + 1.5f)}, {x, 0, zs_[j] + s * kLane}, {0, 0, -s},
+                                 {mid, 0, zs_[j] + s * kLane}});
             }
     for (int i = 0; i < m; ++i)
         for (int j = 0; j + 1 < n; ++j) {
             if (j == riverRow_) continue;
             for (float s : {-1.0f, 1.0f}) {
                 float z = (zs_[j] + zs_[j + 1]) * 0.5f + rng_.Range(-10.0f, 10.0f);
-                cands.push_back({{xs_[i] + s * (kRoadHalf + 1.5f), kKerb, z}, {xs_[i] + s * kLane, 0, z}, {-s, 0, 0}});
+                const float mid = (zs_[j] + zs_[j + 1]) * 0.5f;
+                cands.push_back({{xs_[i] + s * (kRoadHalf + 1.5f), kKerb, z}, {xs_[i] + s * kLane, 0, z}, {-s, 0, 0},
+                                 {xs_[i] + s * kLane, 0, mid}});
             }
         }
     std::vector<Kerb> chosen;
@@ -838,15 +844,18 @@ void Builder::Spots() {
         box->SetCenter({0, 1.5f, Vector3::Distance(Vector3{spot.lanePoint.x, kKerb, spot.lanePoint.z}, spot.position)});
         box->SetSize({12, 3, 5});
         box->SetIsTrigger(true);
-        // Where a customer picked up here is going: the destination spot's stopping bay,
-        // turned along its lane; the route line leads to its second child.
+        // Where a customer picked up here is going: a bay on the destination spot's lane,
+        // far enough along it that the customer waiting at that spot is out of reach while
+        // the taxi stands in the bay; the route line leads to its second child.
         const CitySpot& dest = L_.spots[spot.destination];
         const Kerb& destKerb = chosen[static_cast<size_t>(spot.destination)];
+        Vector3 along = destKerb.lane - destKerb.laneMid;
+        along = along.magnitude() > 0.5f ? along.normalized() : Vector3::Cross(destKerb.facing, Vector3::up());
+        const Vector3 reachBay = destKerb.lane - along * kReachOffset;
         GameObject* fp = GameObject::Create("FinalPosition", go);
-        fp->transform()->SetPositionAndRotation(dest.lanePoint,
-                                                Quaternion::LookRotation(destKerb.facing));
+        fp->transform()->SetPositionAndRotation(reachBay, Quaternion::LookRotation(destKerb.facing));
         GameObject::Create("StandPoint", fp)->transform()->SetPosition(dest.position);
-        GameObject::Create("Destination_" + dest.name, fp)->transform()->SetPosition(dest.lanePoint);
+        GameObject::Create("Destination_" + dest.name, fp)->transform()->SetPosition(reachBay);
         auto* point = go->AddComponent<FinalPoint>();
         point->FinalPosition = fp->transform();
         spot.object = go;

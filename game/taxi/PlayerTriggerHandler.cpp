@@ -41,6 +41,16 @@ void Freeze(engine::Rigidbody* body, bool frozen) {
 // Full within float rounding: a hundred steps of 0.01 fill the gauge, as they should.
 bool Full(const engine::Image& gauge) { return gauge.fillAmount() >= 1.0f - 1e-4f; }
 
+bool Shown(const engine::Ref<engine::GameObject>& go) { return go && go->activeInHierarchy(); }
+
+// From the ride-complete effect to "Next": the last fare is still being paid, so
+// nobody new may board (their meter start would overwrite it).
+bool RideClosing(const GamePlayScript* game) {
+    if (!game) return false;
+    return (!game->AllEffects.empty() && Shown(game->AllEffects.front())) || Shown(game->levelcompleteScreen) ||
+           Shown(game->FreeRickshwa);
+}
+
 int WholeMetres(const engine::Vector3& a, const engine::Vector3& b) {
     return engine::Mathf::TruncToInt(engine::Vector3::Distance(a, b));
 }
@@ -176,7 +186,7 @@ void PlayerTriggerHandler::OnTriggerStay(engine::Collider* other) {
     if (volume->CompareTag("VIP") || volume->CompareTag("Customer")) {
         const float bodySpeed = rb ? rb->velocity().magnitude() : 0.0f;
         if (bodySpeed < kStandStill) gauge->SetFillAmount(gauge->fillAmount() + 0.05f);
-        if (Full(*gauge) && !pickCustomer) PickUp(other);
+        if (Full(*gauge) && !pickCustomer && !RideClosing(Game())) PickUp(other);
     } else if (volume->CompareTag("ReachPoint")) {
         gauge->SetFillAmount(gauge->fillAmount() + 0.01f);
         if (Full(*gauge)) DropOff(other);
