@@ -103,8 +103,8 @@ void BuildGamePlay(engine::Scene&) {
         const CityPose& from = city->startPoints[static_cast<size_t>(i) % city->startPoints.size()];
         start->transform()->SetPositionAndRotation(from.position, from.rotation);
         const CitySpot& spot = city->spots[static_cast<size_t>(i * 7 + 3) % city->spots.size()];
-        toCustomer->transform()->SetPosition(spot.lanePoint);
         target->transform()->SetPosition(spot.lanePoint);
+        toCustomer->transform()->SetPosition(spot.lanePoint);
         GameObject* waiting = Node("CustomerSpot", root);
         if (spot.object) waiting->transform()->SetPositionAndRotation(spot.position, spot.object->transform()->rotation());
         auto* level = waiting->AddComponent<LevelFinalPoint>();

@@ -9,9 +9,11 @@
 #include "engine/nav/NavigationService.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/levels/LevelPropertiesCareerMode.h"
 #include "game/taxi/ClientRequirement.h"
 #include "game/taxi/GamePlayScript.h"
 #include "game/taxi/PlayerTriggerHandler.h"
@@ -95,4 +97,21 @@ TEST_F(RideFlow, AFreeModeRideFromSpotToDestinationIsPaidOnTheCompleteScreen) {
     EXPECT_FALSE(g->levelcompleteScreen->activeInHierarchy() && g->loading->activeInHierarchy());
     EXPECT_TRUE(g->rccButtons->activeInHierarchy());
     EXPECT_TRUE(SpawnHandler::_carcontroller->enabled());
+}
+
+TEST_F(RideFlow, ATaxiLevelStartsOnItsLaneWithTheRouteToItsWaitingCustomer) {
+    Prefs::SetInt("First23", 1);
+    Prefs::SetInt("Mode", 2);
+    Prefs::SetInt("CurrentCareerLevel", 2);
+    game->scenes().LoadSceneNow("CityDay");
+    ASSERT_TRUE(RunUntil([] { return SpawnHandler::Selected_Taxi && SpawnHandler::Selected_Taxi->activeSelf(); }, 10));
+    Run(1.0);
+    GamePlayScript* g = GamePlayScript::_instance.get();
+    ASSERT_TRUE(g && g->CurrentLevelProperties);
+    const Vector3 start = g->CurrentLevelProperties->StartPosition->position();
+    EXPECT_LT(Vector3::Distance(SpawnHandler::Selected_Taxi->transform()->position(), start), 1.5f);
+    ASSERT_EQ(g->customersList.size(), 1u) << "the level's customer waits at its spot";
+    auto* line = g->line->GetComponent<engine::LineRenderer>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_GT(line->positionCount(), 1) << "the route leads to the customer";
 }
