@@ -447,7 +447,12 @@ void BuildCompleteScreen(GameObject* hud, GamePlayScript& game) {
     OnClick(twice.button, [g] { if (g) g->ShowDoubleReward(); });
     game.DoubleRewardBtn = twice.button;
     OnClick(UiFactory::MakeButton(p, "NextButton", "Next ride", UiRect::At(UiAnchor::Bottom, {225, 44}, {420, 130})),
-            [g] { if (g) g->NextButtonClick(); });
+            [g] {
+                // The screen closes with the tap; the loading cover takes over until driving resumes.
+                if (!g) return;
+                if (g->levelcompleteScreen) g->levelcompleteScreen->SetActive(false);
+                g->NextButtonClick();
+            });
     game.levelcompleteScreen = DialogRoot(panel);
 }
 
@@ -514,6 +519,61 @@ void BuildFreeVehicleOffer(GamePlayScript& game) {
 
 }  // namespace
 
+// A needle dial whose scale spans `sweep` degrees, centred on the top, with a red
+// band from `redFrom` to `redTo` degrees into the sweep. The returned needle reads
+// 0 at the start of the scale when its z angle is 0 and turns clockwise as the
+// game sets z = -angle, so the needle's own rotation is the reading.
+struct DialScale {
+    float sweep, redFrom, redTo;
+    const char* low;
+    const char* high;
+};
+
+GameObject* DialGauge(GameObject* hud, const std::string& name, const UiRect& rect, const std::string& icon,
+                      const DialScale& scale) {
+    GameObject* dial = UiFactory::Node(hud, name, rect)->gameObject();
+    const Vector2 size = rect.size;
+    auto disc = [&](const std::string& part, float share, engine::Color color) {
+        engine::Image* img = UiFactory::Icon(dial, "Circle", UiRect::Center(size * share), color, part);
+        img->raycastTarget = false;
+        return img;
+    };
+    auto band = [&](const std::string& part, float from, float to, engine::Color color) {
+        engine::Image* img = UiFactory::Icon(dial, "Ring", UiRect::Center(size * 0.9f), color, part);
+        img->raycastTarget = false;
+        img->type = engine::ImageType::Filled;
+        img->fillMethod = engine::FillMethod::Radial360;
+        img->SetFillAmount((to - from) / 360.0f);
+        // Radial fills start at the top and run clockwise; turn the band to where it begins.
+        img->transform()->SetLocalEulerAngles({0, 0, 0.5f * scale.sweep - from});
+        return img;
+    };
+    disc("Face", 1.0f, UiPalette::hudBadge);
+    band("Scale", 0.0f, scale.sweep, engine::Color::Hex(0xE9ECF1));
+    band("RedZone", scale.redFrom, scale.redTo, UiPalette::accentRed);
+    UiFactory::Icon(dial, icon, UiRect::At(UiAnchor::Center, {0, -size.y * 0.2f}, size * 0.22f), UiPalette::white)
+        ->raycastTarget = false;
+    const float r = size.x * 0.36f;
+    for (int end = 0; end < 2; ++end) {
+        const float deg = (end ? 0.5f : -0.5f) * scale.sweep;
+        const float rad = deg * 3.14159265f / 180.0f;
+        UiFactory::Label(dial, end ? scale.high : scale.low,
+                         UiRect::At(UiAnchor::Center, {r * std::sin(rad), r * std::cos(rad) - 14.0f}, {56, 44}),
+                         UiFontSizes::label, UiPalette::white, TextAnchor::MiddleCenter, true);
+    }
+    disc("Hub", 0.11f, UiPalette::taxiYellow);
+    // The pivot turns the needle's zero to the start of the scale.
+    GameObject* pivot = UiFactory::Node(dial, "NeedlePivot", UiRect::Fill())->gameObject();
+    pivot->transform()->SetLocalEulerAngles({0, 0, 0.5f * scale.sweep});
+    // A plain bar from the hub to the scale, over a small hub disc.
+    UiRect nr = UiRect::Center({size.x * 0.035f, size.y * 0.40f});
+    nr.pivot = {0.5f, 0.05f};
+    auto* needle = UiFactory::Node(pivot, "Needle", nr)->gameObject()->AddComponent<engine::Image>();
+    needle->color = UiPalette::taxiYellow;
+    needle->raycastTarget = false;
+    return needle->gameObject();
+}
+
 void BuildGamePlayHud(GamePlayScript& game, TimerScript& timer) {
     engine::Ref<GamePlayScript> g(&game);
     engine::Canvas* canvas = UiFactory::CreateCanvas("GamePlayCanvas", 0);
@@ -542,12 +602,12 @@ void BuildGamePlayHud(GamePlayScript& game, TimerScript& timer) {
                                       TextAnchor::MiddleCenter, true, "TimeText");
     timerPanel->gameObject()->SetActive(false);
 
-    // Bottom centre, between the controls: fuel and damage.
-    game.fuelNeedle = UiFactory::NeedleGauge(hud, "FuelGauge", UiRect::At(UiAnchor::Bottom, {-130, 30}, {210, 210}), "Fuel")
-                          ->gameObject();
-    game.DamageArrow =
-        UiFactory::NeedleGauge(hud, "DamageGauge", UiRect::At(UiAnchor::Bottom, {130, 30}, {210, 210}), "Wrench")
-            ->gameObject();
+    // Bottom centre, between the controls: fuel (a 135 degree dial, empty on the left, red)
+    // and damage (a 100 degree dial, wrecked on the right, red).
+    game.fuelNeedle = DialGauge(hud, "FuelGauge", UiRect::At(UiAnchor::Bottom, {-130, 30}, {210, 210}), "Fuel",
+                                {135.0f, 0.0f, 25.0f, "E", "F"});
+    game.DamageArrow = DialGauge(hud, "DamageGauge", UiRect::At(UiAnchor::Bottom, {130, 30}, {210, 210}), "Wrench",
+                                 {100.0f, 75.0f, 100.0f, "0", "!"});
     // Under the timer: the notices the game creates there for a second; and the sparkle of a picked road coin.
     game.redLightParent = UiFactory::Node(hud, "RedLightNotices", UiRect::At(UiAnchor::Top, {0, -150}, {800, 120}))
                               ->gameObject();

@@ -94,9 +94,15 @@ TEST_F(RideFlow, AFreeModeRideFromSpotToDestinationIsPaidOnTheCompleteScreen) {
     // Next ride: back to driving.
     ASSERT_TRUE(events->ClickByName("NextButton"));
     Run(3.5);
-    EXPECT_FALSE(g->levelcompleteScreen->activeInHierarchy() && g->loading->activeInHierarchy());
+    EXPECT_FALSE(g->levelcompleteScreen->activeInHierarchy());
+    EXPECT_FALSE(g->loading->activeInHierarchy());
     EXPECT_TRUE(g->rccButtons->activeInHierarchy());
     EXPECT_TRUE(SpawnHandler::_carcontroller->enabled());
+
+    // And the next customer can be picked up.
+    const content::CitySpot& next = city->spots[city->spots.size() / 2];
+    Park(next.lanePoint, Vector3::Cross(next.position - next.lanePoint, Vector3::up()).normalized());
+    EXPECT_TRUE(RunUntil([] { return PlayerTriggerHandler::pickCustomer; }, 5)) << "a second ride starts";
 }
 
 TEST_F(RideFlow, ATaxiLevelStartsOnItsLaneWithTheRouteToItsWaitingCustomer) {
