@@ -9,6 +9,7 @@
 #include "content/visuals/Visuals.h"
 #include "engine/core/Find.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/physics/Physics.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/Camera.h"
 #include "engine/vehicle/VehicleFollowCamera.h"
@@ -36,6 +37,11 @@ GameObject* Node(const std::string& name, GameObject* parent, bool active = true
 }  // namespace
 
 void BuildGamePlay(engine::Scene&) {
+    // The taxi's travelling spot volume looks for customer spots only: everything else it
+    // sweeps over (buildings, roads, traffic) would cost overlap tests every physics step.
+    for (int layer = 0; layer < 32; ++layer)
+        engine::Physics::IgnoreLayerCollision(TaxiTemplates::kPointsLayer, layer, layer != city_layers::kIgnoreCamera);
+
     // The spawner comes first: the controller's creation reads the vehicle in play from it.
     auto* spawner = GameObject::Create("SpawnHandler")->AddComponent<SpawnHandler>();
     spawner->all_Taxis = TaxiTemplates::All();

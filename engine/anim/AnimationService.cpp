@@ -3,6 +3,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/detail/AnimatorRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+#include <cstdint>
 
 namespace engine {
 namespace {
@@ -32,12 +35,46 @@ void AnimationService::AfterLateUpdate() {
 }
 
 void AnimationService::Step(float deltaSeconds, float unscaledSeconds) {
+    ++frameIndex_;
     frame_.clear();
     for (Animator* a : detail::LiveAnimators()) frame_.emplace_back(a);
-    for (const auto& a : frame_)
-        if (Runs(a.get())) a->Evaluate(a->unscaledTime ? unscaledSeconds : deltaSeconds);
-    for (const auto& a : frame_)
-        if (Runs(a.get())) RunIKPass(a);
+    Vector3 eye;
+    const bool hasEye = viewer_ && viewer_(eye);
+    const float nearSq = kFullRateDistance * kFullRateDistance;
+    posed_.assign(frame_.size(), 0);
+    for (size_t i = 0; i < frame_.size(); ++i) {
+        Animator* a = frame_[i].get();
+        if (!Runs(a)) continue;
+        float dt = deltaSeconds, udt = unscaledSeconds;
+        const bool far = hasEye && (a->transform()->position() - eye).sqrMagnitude() > nearSq;
+        auto it = owed_.find(a);
+        if (far) {
+            // Staggered by address, so a quarter of the far ones pose each frame.
+            const unsigned slot = static_cast<unsigned>(reinterpret_cast<uintptr_t>(a) >> 6) % kFarEvery;
+            if (frameIndex_ % kFarEvery != slot) {
+                Owed& o = it == owed_.end() ? owed_[a] : it->second;
+                o.scaled += deltaSeconds;
+                o.unscaled += unscaledSeconds;
+                continue;
+            }
+        }
+        if (it != owed_.end()) {
+            dt += it->second.scaled;
+            udt += it->second.unscaled;
+            owed_.erase(it);
+        }
+        a->Evaluate(a->unscaledTime ? udt : dt);
+        posed_[i] = 1;
+    }
+    for (size_t i = 0; i < frame_.size(); ++i)
+        if (posed_[i] && Runs(frame_[i].get())) RunIKPass(frame_[i]);
+    // Forget what destroyed animators were owed.
+    if (frameIndex_ % 600 == 0 && !owed_.empty()) {
+        std::unordered_map<const Animator*, Owed> live;
+        for (const auto& a : frame_)
+            if (auto it = owed_.find(a.get()); it != owed_.end()) live.insert(*it);
+        owed_.swap(live);
+    }
 }
 
 }  // namespace engine

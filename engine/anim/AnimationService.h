@@ -3,10 +3,13 @@
 // the Engine; in AfterLateUpdate it evaluates each enabled Animator in creation
 // order, then runs the IK pass per animator: weights cleared, OnAnimatorIK(0)
 // on the enabled components of the animator's object, then the goals solved.
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/EngineService.h"
 #include "engine/core/Object.h"
+#include "engine/core/Vector3.h"
 
 namespace engine {
 
@@ -20,8 +23,23 @@ public:
     void Step(float deltaSeconds, float unscaledSeconds);
     void Step(float deltaSeconds) { Step(deltaSeconds, deltaSeconds); }
 
+    // Where the player looks from (the main camera); false when there is none.
+    // Animators farther than kFullRateDistance from it are posed every kFarEvery
+    // frames with the time they are owed, so a street of pedestrians costs little
+    // while the ones near the taxi move every frame.
+    void SetViewer(std::function<bool(Vector3&)> viewer) { viewer_ = std::move(viewer); }
+    static constexpr float kFullRateDistance = 40.0f;
+    static constexpr unsigned kFarEvery = 4;
+
 private:
+    struct Owed {
+        float scaled = 0, unscaled = 0;
+    };
     std::vector<Ref<Animator>> frame_;  // this frame's animators; handles, as callbacks may destroy some
+    std::vector<char> posed_;           // which of them are posed this frame
+    std::unordered_map<const Animator*, Owed> owed_;  // time held back from far animators
+    std::function<bool(Vector3&)> viewer_;
+    unsigned frameIndex_ = 0;
 };
 
 }  // namespace engine

@@ -80,9 +80,12 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The per-frame hooks do nothing by default; the first call of a default one
+    // tells the frame loop that this component has no such hook, so it is not
+    // called again (most components of a city are meshes and colliders).
+    virtual void FixedUpdate() { noHooks_ |= kNoFixedUpdate; }
+    virtual void Update() { noHooks_ |= kNoUpdate; }
+    virtual void LateUpdate() { noHooks_ |= kNoLateUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider* other) {}
@@ -123,6 +126,9 @@ private:
     void ScheduleCall(std::string key, std::function<void()> fn, float delay, float period);
     void CancelCalls(const std::string& key);
     bool HasCalls(const std::string& key) const;
+
+    static constexpr unsigned char kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
+    unsigned char noHooks_ = 0;  // default per-frame hooks seen, by the flags above
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;

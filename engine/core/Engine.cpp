@@ -86,22 +86,28 @@ void Engine::Frame(double unscaledSeconds) {
     MergeNewComponents();                                         // 2. Start of components new this frame
     RunStartPass();
     RunFixedSteps();                                              // 3. fixed steps the scaled time owes
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {      // 4. Update
-        Component* c = components_[i];
-        if (c->activeEnabled_ && c->started_ && !c->destroyPending_) {
+    inHookLoop_ = true;
+    for (size_t i = 0; i < updaters_.size(); ++i) {               // 4. Update
+        Component* c = updaters_[i];
+        if (!(c->noHooks_ & Component::kNoUpdate) && c->activeEnabled_ && c->started_ && !c->destroyPending_) {
             callbackScene_ = c->gameObject_->scene();
             Call(c, "Update", [c] { c->Update(); });
+            if (c->noHooks_ & Component::kNoUpdate) hookListsDirty_ = true;
         }
     }
+    inHookLoop_ = false;
     RunDelayedCalls();                                            // 5. delayed calls, then routine resumes
     ResumeRoutines(detail::WaitKind::Frame);
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {      // 6. LateUpdate
-        Component* c = components_[i];
-        if (c->activeEnabled_ && c->started_ && !c->destroyPending_) {
+    inHookLoop_ = true;
+    for (size_t i = 0; i < lateUpdaters_.size(); ++i) {           // 6. LateUpdate
+        Component* c = lateUpdaters_[i];
+        if (!(c->noHooks_ & Component::kNoLateUpdate) && c->activeEnabled_ && c->started_ && !c->destroyPending_) {
             callbackScene_ = c->gameObject_->scene();
             Call(c, "LateUpdate", [c] { c->LateUpdate(); });
+            if (c->noHooks_ & Component::kNoLateUpdate) hookListsDirty_ = true;
         }
     }
+    inHookLoop_ = false;
     callbackScene_ = nullptr;
     for (auto& s : services_) s->AfterLateUpdate();               //    animation and the IK pass
     scenes_.ProcessLoads();                                       // 7. scene-load progress and activation
@@ -128,13 +134,16 @@ void Engine::RunFixedSteps() {
     while (clock_.accumulator + 1e-9 >= step) {
         clock_.accumulator -= step;
         clock_.inFixedStep = true;
-        for (size_t i = 0, n = components_.size(); i < n; ++i) {  // FixedUpdate of game components
-            Component* c = components_[i];
-            if (c->activeEnabled_ && c->started_ && !c->destroyPending_) {
+        inHookLoop_ = true;
+        for (size_t i = 0; i < fixedUpdaters_.size(); ++i) {  // FixedUpdate of game components
+            Component* c = fixedUpdaters_[i];
+            if (!(c->noHooks_ & Component::kNoFixedUpdate) && c->activeEnabled_ && c->started_ && !c->destroyPending_) {
                 callbackScene_ = c->gameObject_->scene();
                 Call(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+                if (c->noHooks_ & Component::kNoFixedUpdate) hookListsDirty_ = true;
             }
         }
+        inHookLoop_ = false;
         callbackScene_ = nullptr;
         for (auto& s : services_) s->FixedStep(static_cast<float>(step));  // physics step + trigger/collision callbacks
         clock_.fixedTime += step;
@@ -174,8 +183,33 @@ void Engine::RegisterComponent(Component* c) {
 }
 
 void Engine::MergeNewComponents() {
-    if (componentsDirty_) CompactComponents();
-    if (newComponents_.empty()) return;
+    if (componentsDirty_) {
+        CompactComponents();
+        hookListsDirty_ = true;
+    }
+    if (!newComponents_.empty()) {
+        MergeFresh();
+        hookListsDirty_ = true;
+    }
+    if (hookListsDirty_) RebuildHookLists();
+}
+
+// The per-frame lists: every component except those whose default hook has run
+// once (they have nothing to do), in update order.
+void Engine::RebuildHookLists() {
+    if (inHookLoop_) return;  // still dirty: rebuilt at the next frame's start, never under a running loop
+    updaters_.clear();
+    lateUpdaters_.clear();
+    fixedUpdaters_.clear();
+    for (Component* c : components_) {
+        if (!(c->noHooks_ & Component::kNoUpdate)) updaters_.push_back(c);
+        if (!(c->noHooks_ & Component::kNoLateUpdate)) lateUpdaters_.push_back(c);
+        if (!(c->noHooks_ & Component::kNoFixedUpdate)) fixedUpdaters_.push_back(c);
+    }
+    hookListsDirty_ = false;
+}
+
+void Engine::MergeFresh() {
     std::vector<Component*> fresh;
     fresh.swap(newComponents_);
     std::sort(fresh.begin(), fresh.end(), UpdateOrder);
@@ -189,6 +223,9 @@ void Engine::MergeNewComponents() {
 void Engine::CompactComponents() {
     auto gone = [](Component* c) { return c->destroyed_; };
     components_.erase(std::remove_if(components_.begin(), components_.end(), gone), components_.end());
+    // The hook lists too, at once: the destroyed are about to be freed.
+    for (auto* list : {&updaters_, &lateUpdaters_, &fixedUpdaters_})
+        list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
     newComponents_.erase(std::remove_if(newComponents_.begin(), newComponents_.end(), gone), newComponents_.end());
     componentsDirty_ = false;
 }

@@ -142,6 +142,8 @@ private:
 
     void DrainPosted();
     void MergeNewComponents();
+    void MergeFresh();
+    void RebuildHookLists();
     void RunStartPass();
     void RunFixedSteps();
     void ResumeRoutines(detail::WaitKind phase);
@@ -161,6 +163,9 @@ private:
     std::vector<std::unique_ptr<EngineService>> services_;
 
     std::vector<Component*> components_;     // Update order: (executionOrder, sequence)
+    std::vector<Component*> updaters_, lateUpdaters_, fixedUpdaters_;  // components_ less those without the hook
+    bool hookListsDirty_ = false;
+    bool inHookLoop_ = false;  // a per-frame hook loop is walking the lists
     std::vector<Component*> newComponents_;  // added since the last merge
     std::vector<Component*> startQueue_;
     bool componentsDirty_ = false;           // some entry was freed and must be compacted

@@ -121,9 +121,15 @@ TEST_F(CityContent, TaggedVolumesAndNamedObjectsAreThere) {
         Transform* fp = spot.object->transform()->Find("FinalPosition");
         ASSERT_NE(fp, nullptr);
         ASSERT_EQ(fp->childCount(), 2);
-        // The second child is where the ride ends: the destination spot's lane.
+        // The second child is where the ride ends: on the destination spot's lane, 25 m along
+        // from its bay, out of reach of the customer who waits there.
         const auto& dest = L->spots[spot.destination];
-        EXPECT_LT(Vector3::Distance(fp->GetChild(1)->position(), dest.lanePoint), 0.01f);
+        const Vector3 end = fp->GetChild(1)->position();
+        EXPECT_NEAR(Vector3::Distance(end, dest.lanePoint), 25.0f, 0.01f);
+        EXPECT_TRUE(std::fabs(end.x - dest.lanePoint.x) < 0.01f || std::fabs(end.z - dest.lanePoint.z) < 0.01f)
+            << "along the lane";
+        EXPECT_TRUE(L->OnRoad(end.x, end.z));
+        EXPECT_GT(Vector3::Distance(end, dest.position), 12.0f) << "beyond a waiting customer's 10 m call";
         EXPECT_GT(Vector3::Distance(spot.lanePoint, dest.lanePoint), 300.0f);
     }
 

@@ -1,5 +1,6 @@
 #include "engine/physics/detail/TriggerOverlap.h"
 
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <vector>
@@ -41,6 +42,21 @@ struct MeshContacts : btCollisionWorld::ContactResultCallback {
     const std::function<void(int, int)>& found;
 };
 
+// True when the box `box` at `tb` holds the whole of the world box [lo, hi]: the
+// two overlap for certain and the exact test can be skipped. Large volumes (the
+// play area, a district) hold most of what they touch, every step.
+bool BoxHolds(const btCollisionShape* box, const btTransform& tb, const btVector3& lo, const btVector3& hi) {
+    if (box->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+    const btVector3 half = static_cast<const btBoxShape*>(box)->getHalfExtentsWithMargin();
+    const btTransform inv = tb.inverse();
+    for (int i = 0; i < 8; ++i) {
+        const btVector3 corner(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z());
+        const btVector3 local = inv * corner;
+        if (btFabs(local.x()) > half.x() || btFabs(local.y()) > half.y() || btFabs(local.z()) > half.z()) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ConvexOverlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
@@ -71,7 +87,8 @@ void FindTriggerOverlaps(btCollisionWorld& world, const btCollisionObject* a, co
             btVector3 minB, maxB;
             y.shape->getAabb(y.world, minB, maxB);
             if (!TestAabbAgainstAabb2(minA, maxA, minB, maxB)) continue;
-            if (ConvexOverlap(static_cast<const btConvexShape*>(x.shape), x.world,
+            if (BoxHolds(x.shape, x.world, minB, maxB) || BoxHolds(y.shape, y.world, minA, maxA) ||
+                ConvexOverlap(static_cast<const btConvexShape*>(x.shape), x.world,
                               static_cast<const btConvexShape*>(y.shape), y.world))
                 found(x.child, y.child);
         }
