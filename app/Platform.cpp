@@ -5,6 +5,7 @@
 
 #include "engine/anim/AnimationBench.h"
 #include "engine/anim/AnimationService.h"
+#include "engine/render/Camera.h"
 #include "engine/audio/AudioBench.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Application.h"
@@ -71,7 +72,12 @@ void AddPlatformServices(engine::Engine& engine, bool windowed, const Options& o
         }));
     engine.AddService(std::make_unique<engine::PhysicsWorld>());
     engine.AddService(std::make_unique<engine::NavigationService>());
-    engine.AddService(std::make_unique<engine::AnimationService>());
+    engine.AddService(std::make_unique<engine::AnimationService>())->SetViewer([](engine::Vector3& eye) {
+        engine::Camera* cam = engine::Camera::main();
+        if (!cam) return false;
+        eye = cam->transform()->position();
+        return true;
+    });
     engine::AudioConfig audio;
     audio.output = windowed ? engine::AudioOutput::Device : engine::AudioOutput::Null;
     audio.soundFolder = TAXI_CONTENT_DIR "/sounds";

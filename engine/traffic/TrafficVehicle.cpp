@@ -80,6 +80,19 @@ void TrafficVehicle::RefreshHeading() {
     if (f.sqrMagnitude() > 1e-6f) heading_ = f.normalized();
 }
 
+// After a knock the car may stand beside or past the node it was heading for:
+// it takes up its lane at the first node still ahead along the lane, rather
+// than turning back across the road to one it has already passed.
+void TrafficVehicle::RejoinLane() {
+    const Vector3 lane = heading_;  // the lane's direction when it was knocked
+    const Vector3 me = Flat(transform()->position());
+    for (int i = 0; i < kMaxLookAheadNodes; ++i) {
+        Node* node = target_.get();
+        if (!node || Vector3::Dot(Flat(node->transform()->position()) - me, lane) > halfLength + 1.0f) break;
+        target_ = NodeOf(node->nextNode);
+    }
+}
+
 // Highest speed that still stops `gap` metres ahead at the comfortable rate.
 float TrafficVehicle::LimitForGap(float gap) const {
     return gap <= 0 ? 0.0f : std::sqrt(2.0f * comfortDeceleration * gap);
@@ -206,6 +219,7 @@ void TrafficVehicle::UpdateWreck(float dt) {
         if (body) body->SetIsKinematic(true);
         Vector3 fwd = transform()->forward();
         transform()->SetRotation(Quaternion::LookRotation(Flat(fwd).sqrMagnitude() > 0.01f ? Flat(fwd) : heading()));
+        RejoinLane();
         RefreshHeading();
         wrecked_ = false;
         hitTimer_ = 0;

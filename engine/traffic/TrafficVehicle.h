@@ -72,6 +72,7 @@ private:
     void Advance(float distance);
     void UpdateWreck(float dt);
     void RefreshHeading();
+    void RejoinLane();
 
     Ref<Node> target_;
     mutable Ref<WayControl> heldBy_;  // the stop line it decided to stop at

@@ -16,7 +16,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
-#include "engine/core/Time.h"
 #include "engine/input/InputService.h"
 #include "engine/nav/NavigationService.h"
 #include "engine/physics/Collision.h"
@@ -123,8 +122,6 @@ protected:
 
 TEST_F(ChauffeurInCity, PlansLaneRoutesThatKeepLeftAndAvoidRoadWorks) {
     const autopilot::RoadRouter* router = driver->chauffeur.router();
-    for (auto& h : city->hurdles) fprintf(stderr, "DBG hurdle %.1f %.1f %.1f %.1f\n", h.x0, h.z0, h.x1, h.z1);
-    for (auto& p : city->startPoints) fprintf(stderr, "DBG start %.1f %.1f\n", p.position.x, p.position.z);
     ASSERT_NE(router, nullptr);
     // Every spot's bay lies in a lane whose traffic keeps left, and can be reached from the start.
     const content::CityPose& start = city->startPoints.front();
@@ -161,10 +158,7 @@ TEST_F(ChauffeurInCity, DrivesThroughTrafficAndStopsInsideTheBayOfEachGoal) {
         SCOPED_TRACE(to.name);
         auto goal = router->LaneBeside(to.lanePoint);
         ASSERT_TRUE(goal.has_value());
-        double t0 = Time::time();
-        float len0 = router->RouteLength(car->transform()->position(), car->transform()->forward(), *goal);
         ASSERT_TRUE(DriveTo(*goal, 240.0)) << "still " << driver->chauffeur.remaining() << " m to go";
-        fprintf(stderr, "DBG leg %d: %.1f s route %.0f crashes %d recov %d\n", leg, Time::time() - t0, len0, crashes->crashes, driver->chauffeur.recoveries()); fprintf(stderr, "DBG held obstacle %.1f signal %.1f slow %.1f\n", driver->chauffeur.stats.obstacle, driver->chauffeur.stats.signal, driver->chauffeur.stats.slow);
         // Inside the 12 m by 5 m bay, nearly at rest, facing along the lane.
         const Vector3 p = car->transform()->position() - goal->point;
         const Vector3 across = autopilot::LeftOf(goal->direction);

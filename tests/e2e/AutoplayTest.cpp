@@ -1,1 +1,81 @@
+// The built-in driver plays taxi rides end to end in the day city: in free
+// mode and in career mode a long headless run finishes several rides, and the
+// data folder holds what each delivery leaves behind (coins, the delivery
+// count, experience and the Complete progression events).
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/io/PrefsStore.h"
+
+#include "TaxiRun.h"
+
+namespace fs = std::filesystem;
+using e2e::RunTaxi;
+using e2e::TempDir;
+
+namespace {
+
+struct Ride {
+    int fare = 0, distance = 0;
+};
+
+// The autopilot's lines "ride N: fare F distance D m crashes C time T s".
+std::vector<Ride> Rides(const fs::path& log) {
+    static const std::regex line(R"(^ride (\d+): fare (-?\d+) distance (-?\d+) m crashes (\d+) time ([0-9.]+) s$)");
+    std::vector<Ride> out;
+    std::ifstream in(log);
+    std::smatch m;
+    for (std::string s; std::getline(in, s);)
+        if (std::regex_match(s, m, line)) out.push_back({std::stoi(m[2]), std::stoi(m[3])});
+    return out;
+}
+
+int CompleteEvents(const fs::path& dir, const std::string& mode) {
+    int n = 0;
+    std::ifstream in(dir / "analytics.jsonl");
+    for (std::string s; std::getline(in, s);) {
+        auto e = nlohmann::json::parse(s);
+        if (e["kind"] == "progression" && e["status"] == 2 && e["progression01"] == "Mode " + mode) ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+TEST(Autoplay, FinishesSeveralRidesInFreeAndCareerMode) {
+    struct Case {
+        int mode;
+        const char* name;
+    };
+    for (const Case& c : {Case{0, "FreeMode"}, Case{1, "CareerMode"}}) {
+        SCOPED_TRACE(c.name);
+        TempDir d;
+        const std::string dir = d.path.string();
+        ASSERT_EQ(RunTaxi({"profile", "set", "Mode", "int", std::to_string(c.mode), "--data-dir", dir}, d.path / "set.txt"), 0);
+        const fs::path log = d.path / "out.txt";
+        ASSERT_EQ(RunTaxi({"--headless", "--scene", "CityDay", "--autoplay", "--seconds", "900", "--data-dir", dir}, log), 0);
+
+        const std::vector<Ride> rides = Rides(log);
+        ASSERT_GE(rides.size(), 3u) << "see " << log;
+        long fares = 0;
+        for (const Ride& r : rides) {
+            EXPECT_GE(r.fare, 0);
+            EXPECT_GT(r.distance, 60) << "a ride goes across town";
+            fares += r.fare;
+        }
+        // Every delivery is counted, paid and rewarded with experience and its Complete event.
+        engine::PrefsStore profile(d.path / "profile.db");
+        const int drops = profile.GetInt("CustomerDrop");
+        EXPECT_GE(drops, static_cast<int>(rides.size()));
+        EXPECT_LE(drops, static_cast<int>(rides.size()) + 1);  // one more may complete as the run ends
+        EXPECT_GE(profile.GetInt("Coins"), fares / 2);  // fares less the odd fine, refill or repair
+        EXPECT_GE(profile.GetInt("Total_XP"), 100 * static_cast<int>(rides.size()));
+        EXPECT_EQ(CompleteEvents(d.path, c.name), drops);
+    }
+}

@@ -2,6 +2,8 @@
 // following, stop lines, queueing behind what is ahead, knocks and bikes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TrafficTestKit.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
@@ -281,6 +283,43 @@ TEST_P(WreckTest, HardKnockFreesTheBody) {
         EXPECT_TRUE(carGo->GetComponent<Rigidbody>()->isKinematic()) << w.name;
         EXPECT_GT(car->speed(), 1.0f) << w.name;
     }
+}
+
+// Thrown beside its lane and past the node it was heading for, the car takes up
+// the lane ahead instead of turning back across the road to that node.
+TEST_F(TrafficVehicleTest, KnockedPastItsNodeDrivesOnAlongTheLane) {
+    engine.AddService(std::make_unique<PhysicsWorld>());
+    GameObject* ground = GameObject::Create("Ground");
+    auto* slab = ground->AddComponent<BoxCollider>();
+    slab->SetSize({400, 1, 400});
+    slab->SetCenter({0, -0.5f, 0});
+    auto lane = StraightLane(0, 300);
+    GameObject* carGo = Instantiate(TrafficTemplates::Cars()[0], Vector3::zero(), Quaternion::identity());
+    Ref<TrafficVehicle> car = carGo->GetComponent<TrafficVehicle>();
+    car->despawnAtEnd = false;
+    car->SetLane(lane[0]);
+    engine.RunFor(2.0);
+    GameObject* taxi = GameObject::Create("Taxi");
+    taxi->SetTag("Player");
+    Collision crash;
+    crash.gameObject = taxi;
+    crash.impactSpeed = 20.0f;
+    car->OnCollisionEnter(crash);
+    ASSERT_TRUE(car->wrecked());
+    const float nodeZ = car->targetNode()->transform()->position().z;
+    const Vector3 thrown{-4.0f, 0.8f, nodeZ + 0.5f};  // across the lane, facing the kerb
+    carGo->transform()->SetPositionAndRotation(thrown, Quaternion::Euler(0, -90.0f, 0));
+    carGo->GetComponent<Rigidbody>()->SetVelocity(Vector3::zero());
+    float lowestZ = thrown.z;
+    for (float t = 0; t < car->resumeDelay + 3.0f; t += 0.1f) {
+        engine.RunFor(0.1);
+        lowestZ = std::min(lowestZ, carGo->transform()->position().z);
+    }
+    ASSERT_FALSE(car->wrecked());
+    EXPECT_GT(car->speed(), 1.0f);
+    EXPECT_GT(car->heading().z, 0.5f);
+    EXPECT_GT(car->targetNode()->transform()->position().z, thrown.z);
+    EXPECT_GT(lowestZ, thrown.z - 0.3f);  // never back toward the node it had passed
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WreckTest,

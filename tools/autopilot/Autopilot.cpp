@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "content/city/CityLayout.h"
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/LineRenderer.h"
@@ -62,6 +63,13 @@ bool Waiting(GameObject* who) {
     return data && data->CheckPoint && data->CheckPoint->activeInHierarchy();
 }
 
+// What the autopilot decided, for the debug log.
+void Trace(const std::string& what, const Vector3& at) {
+    char where[64];
+    std::snprintf(where, sizeof where, " at %.0f, %.0f", at.x, at.z);
+    engine::Debug::Log("autopilot: " + what + where);
+}
+
 }  // namespace
 
 Autopilot::Autopilot(LineOut out) : out_(std::move(out)) {}
@@ -71,6 +79,7 @@ bool Autopilot::Click(const std::string& name) {
     auto* events = engine::EventSystem::current();
     if (!events) return false;
     lastClick_ = frameTime_;
+    engine::Debug::Log("autopilot: tap " + name);
     return events->ClickByName(name);
 }
 
@@ -84,7 +93,7 @@ void Autopilot::BeforeInput(double frameTime) {
     frameTime_ = frameTime;
     GamePlayScript* game = GamePlayScript::_instance.get();
     engine::VehicleController* car = SpawnHandler::_carcontroller.get();
-    if (!game || !car || !car->isActiveAndEnabled()) {
+    if (!game || !car || !car->gameObject()->activeInHierarchy()) {
         if (car_) Chauffeur::Release();
         car_ = nullptr;
         return;
@@ -95,6 +104,7 @@ void Autopilot::BeforeInput(double frameTime) {
         chauffeur_.ClearGoal();
         aim_ = Aim::None;
         rideActive_ = false;
+        awaitingResults_ = false;
         goalSet_ = false;
         rideStarted_ = engine::Time::time();
     }
@@ -118,12 +128,20 @@ void Autopilot::CountCrashes(GamePlayScript& game) {
 
 bool Autopilot::HandleScreens(GamePlayScript& game, engine::VehicleController& car) {
     // The topmost screen first; each is answered the way a player who wants to keep driving would.
+    // Once its results are read and "next" is tapped, the complete screen is done with; the
+    // taxi's controller, switched off by each completion, tells a new one from the old.
+    if (!Up(game.levelcompleteScreen)) {
+        completeDone_ = false;
+    } else if (completeDone_) {
+        if (car.enabled()) drivenSinceDone_ = true;
+        else if (drivenSinceDone_) completeDone_ = false;
+    }
     GameObject* up = nullptr;
     for (const engine::Ref<GameObject>* s :
          {&game.levelfailScreen, &game.pauseScreen, &game.objectiveScreen, &game.StorePanel, &game.FullFuelPanel,
           &game.CarUptoDatePanel, &game.FuelPanel, &game.DemagePanel, &game.VipCarPanel, &game.clientPanelObject,
           &game.FreeRickshwa, &game.rateScreen, &game.levelcompleteScreen})
-        if (Up(*s)) {
+        if (Up(*s) && !(s == &game.levelcompleteScreen && completeDone_)) {
             up = s->get();
             break;
         }
@@ -141,6 +159,7 @@ bool Autopilot::HandleScreens(GamePlayScript& game, engine::VehicleController& c
                 out_(line, false);
             }
             rideActive_ = false;
+            awaitingResults_ = false;
         }
     } else if (up == game.pauseScreen.get()) {
         ClickSoon("ResumeButton", 0.5);
@@ -175,15 +194,18 @@ bool Autopilot::HandleScreens(GamePlayScript& game, engine::VehicleController& c
     } else if (up == game.rateScreen.get()) {
         ClickSoon("NotNowButton", 0.8);
     } else if (up == game.levelcompleteScreen.get()) {
-        if (frameTime_ - screenSince_ >= kReadResults && rideActive_) FinishRide(game);
-        if (!rideActive_) ClickSoon("NextButton", kReadResults);
+        if (frameTime_ - screenSince_ >= kReadResults && awaitingResults_) FinishRide(game);
+        if (!awaitingResults_ && ClickSoon("NextButton", kReadResults)) {
+            completeDone_ = true;
+            drivenSinceDone_ = false;
+        }
     }
     return true;
 }
 
 void Autopilot::FinishRide(GamePlayScript& game) {
     // Read the results as the complete screen shows them, once.
-    rideActive_ = false;
+    awaitingResults_ = false;
     ++rides_;
     const int fare = NumberIn(game.LevelCompleteCoinsText);
     const int distance = NumberIn(game.DistanceTraveledText);
@@ -196,8 +218,6 @@ void Autopilot::FinishRide(GamePlayScript& game) {
     }
     crashes_ = 0;
     rideStarted_ = now;
-    chauffeur_.ClearGoal();
-    aim_ = Aim::None;
 }
 
 void Autopilot::Drive(GamePlayScript& game, engine::VehicleController& car, float dt) {
@@ -206,16 +226,17 @@ void Autopilot::Drive(GamePlayScript& game, engine::VehicleController& car, floa
     if (PlayerTriggerHandler::pickCustomer) {
         // Boarding (the taxi is held) until the request panel was acknowledged; then the ride.
         aim_ = Aim::None;
-        if (rideActive_)
+        if (rideActive_) {
             Ride(game, car);
-        else
+        } else {
             chauffeur_.ClearGoal();
-    } else {
-        if (rideActive_ && !Up(game.levelcompleteScreen)) {
-            // Dropped off: the complete screen is on its way. Wait for it.
-            Chauffeur::Apply(hold);
-            return;
         }
+    } else if (rideActive_) {
+        // Dropped off: the complete screen is on its way.
+        rideActive_ = false;
+        awaitingResults_ = true;
+        chauffeur_.ClearGoal();
+    } else if (!awaitingResults_) {
         Seek(game, car, dt);
     }
     Chauffeur::Apply(chauffeur_.Update(car, dt));
@@ -233,6 +254,7 @@ void Autopilot::Ride(GamePlayScript& game, engine::VehicleController& car) {
     const RoadRouter* router = chauffeur_.router();
     if (!end || !router) return;
     if (auto goal = router->LaneBeside(*end)) {
+        Trace("to the destination", goal->point);
         chauffeur_.SetGoal(*goal, line);
         goalSet_ = true;
     }
@@ -268,6 +290,7 @@ void Autopilot::Seek(GamePlayScript& game, engine::VehicleController& car, float
             if (Vector3::Distance(s.position, at) < kSpotRadius) goal = router->LaneBeside(s.lanePoint);
         if (!goal) goal = router->LaneBeside(at);
         if (goal) {
+            Trace("to the customer " + nearest->name(), goal->point);
             chauffeur_.SetGoal(*goal);
             aim_ = Aim::Customer;
             aimCustomer_ = nearest;
@@ -297,6 +320,7 @@ void Autopilot::Seek(GamePlayScript& game, engine::VehicleController& car, float
             if (len >= 0 && len < bestLen) bestLen = len, bestGoal = goal, bestSpot = static_cast<int>(i);
         }
         if (bestGoal) {
+            Trace(career ? "to the pick point" : "to the spot", bestGoal->point);
             chauffeur_.SetGoal(*bestGoal);
             aim_ = career ? Aim::PickPoint : Aim::Spot;
             aimSpot_ = bestSpot;
@@ -309,6 +333,7 @@ void Autopilot::Seek(GamePlayScript& game, engine::VehicleController& car, float
     // Stopped where we meant to be and nothing happens: try elsewhere.
     arrivedFor_ = chauffeur_.arrived() ? arrivedFor_ + dt : 0.0f;
     if (arrivedFor_ > kGiveUp) {
+        Trace("nobody boards here", here);
         if (aim_ == Aim::Customer && aimCustomer_)
             customerRestUntil_.push_back({aimCustomer_, now + 30.0});
         else if (aimSpot_ >= 0)

@@ -55,7 +55,10 @@ private:
     double screenSince_ = -1;          // frame time the current screen came up
     engine::GameObject* screen_ = nullptr;  // identity only, never dereferenced
     engine::VehicleController* car_ = nullptr;  // identity only: the taxi changed
-    bool rideActive_ = false;          // the request panel was acknowledged
+    bool rideActive_ = false;          // the request panel was acknowledged; the customer is aboard
+    bool awaitingResults_ = false;     // dropped off; the complete screen is still to be read
+    bool completeDone_ = false;        // the complete screen now up was read and "next" tapped
+    bool drivenSinceDone_ = false;     // the taxi was driving again since then
     bool goalSet_ = false;
     bool triedCoins_ = false;          // a dialog's coin button was tried and the store came up
     double rideStarted_ = 0;           // game time the ride began (the last ride ended)

@@ -45,14 +45,12 @@ public:
     const RoadRouter* router();
 
     int recoveries() const { return recoveries_; }
-    // Seconds spent held by something ahead, at a signal, and below walking pace while free to go.
-    struct Stats {
-        float obstacle = 0, signal = 0, slow = 0;
-    } stats;
 
 private:
     void Replan(engine::VehicleController& car);
     Hazards Sense(engine::VehicleController& car, const CarView& view) const;
+    float GiveWay(const CarView& view) const;
+    bool Oncoming(const CarView& view, float metres) const;
 
     const void* city_ = nullptr;  // the layout the router was made from
     std::unique_ptr<RoadRouter> router_;
@@ -65,6 +63,7 @@ private:
     float stuck_ = 0;        // seconds wanting to move without moving
     float reversing_ = 0;    // seconds of backing up left
     float reverseSteer_ = 0;
+    bool passAfterReversing_ = false;
     float flipped_ = 0;      // seconds lying on a side or the roof
     bool resetKeyDown_ = false;
     int recoveries_ = 0;

@@ -23,6 +23,7 @@ void LaneDriver::SetRoute(std::vector<Waypoint> route) {
     for (size_t i = 1; i < route_.size(); ++i) along_[i] = along_[i - 1] + Vector3::Distance(route_[i - 1].p, route_[i].p);
     segment_ = 0;
     s_ = 0;
+    overtakeUntil_ = -1;
     remaining_ = along_.empty() ? 0 : along_.back();
     offRoute_ = 0;
 }
@@ -68,6 +69,19 @@ Vector3 LaneDriver::PointAhead(float metres) const {
     return b + dir * (s - along_.back());
 }
 
+Vector3 LaneDriver::SteerPoint(float metres) const {
+    const Vector3 p = PointAhead(metres);
+    if (!overtaking()) return p;
+    // The lane to the right of the route, 5 m over.
+    const Vector3 along = (PointAhead(metres + 1.0f) - p).normalized();
+    return p + Vector3{along.z, 0, -along.x} * 5.0f;
+}
+
+void LaneDriver::Overtake(float metres) {
+    // Never past the end: the car stops in its own lane.
+    overtakeUntil_ = std::min(s_ + metres, along_.empty() ? 0.0f : along_.back() - 15.0f);
+}
+
 PedalInput LaneDriver::Step(const CarView& car, const Hazards& hazards) {
     PedalInput in;
     if (!hasRoute()) {
@@ -80,9 +94,9 @@ PedalInput LaneDriver::Step(const CarView& car, const Hazards& hazards) {
 
     // Steering: the arc through a point a little ahead on the route.
     const float look = std::clamp(4.0f + 0.35f * av, 4.5f, 11.0f);
-    const Vector3 aim = PointAhead(look) - Flat(car.position);
     const Vector3 fwd = Flat(car.forward).normalized();
     const Vector3 right{fwd.z, 0, -fwd.x};
+    const Vector3 aim = SteerPoint(look) - Flat(car.position);
     const float alpha = std::atan2(Vector3::Dot(aim, right), Vector3::Dot(aim, fwd));
     const float dist = std::max(1.0f, aim.magnitude());
     const float wheel = std::atan(2.0f * car.wheelbase * std::sin(alpha) / dist) * kRadToDeg;
@@ -99,9 +113,13 @@ PedalInput LaneDriver::Step(const CarView& car, const Hazards& hazards) {
         const float room = std::max(0.0f, d - (last ? 0.3f : 2.0f));
         target = std::min(target, std::sqrt(route_[i].speed * route_[i].speed + 2.0f * kBrake * room));
     }
-    target = std::min(target, std::max(route_[segment_].speed, route_[segment_ + 1].speed));
+    // Inside a turn's arc (short segments between its points) keep to the turn's speed.
+    if (along_[segment_ + 1] - along_[segment_] < 4.0f)
+        target = std::min(target, std::max(route_[segment_].speed, route_[segment_ + 1].speed));
+    if (overtaking()) target = std::min(target, 6.0f);
     if (hazards.obstacle >= 0) target = std::min(target, std::sqrt(2.0f * kBrake * std::max(0.0f, hazards.obstacle - kGap)));
     if (hazards.stopLine >= 0) target = std::min(target, std::sqrt(2.0f * kBrake * std::max(0.0f, hazards.stopLine - 0.5f)));
+    if (hazards.giveWay >= 0) target = std::min(target, std::sqrt(2.0f * kBrake * std::max(0.0f, hazards.giveWay - 0.5f)));
     // Pointing well away from the route: crawl round until it lines up again.
     if (std::fabs(alpha) > 1.0f) target = std::min(target, 3.0f);
     if (remaining_ < kStopTolerance) target = 0;

@@ -22,11 +22,13 @@ struct CarView {
     float topSpeed = 25.0f;    // m/s
 };
 
-// What lies ahead this frame: metres to the nearest thing in the way, and to a
-// stop line the car must hold at (both negative when there is none).
+// What lies ahead this frame: metres to the nearest thing in the way, to a
+// stop line the car must hold at, and to where it waits for traffic crossing
+// or joining its way (all negative when there is none).
 struct Hazards {
     float obstacle = -1;
     float stopLine = -1;
+    float giveWay = -1;
 };
 
 // The player's inputs: "Horizontal", "Vertical" (forward +, brake/back -) and "Jump".
@@ -55,8 +57,16 @@ public:
     float offRoute() const { return offRoute_; }
     // The speed the driver is aiming for (after the last Step), m/s.
     float targetSpeed() const { return target_; }
+    // Pulls out into the lane on the right (the oncoming one) for the next
+    // `metres` of the route, to pass something standing in the car's lane.
+    void Overtake(float metres);
+    // Back into the car's own lane at once (something comes the other way).
+    void EndOvertake() { overtakeUntil_ = -1; }
+    bool overtaking() const { return s_ < overtakeUntil_; }
     // A point ahead on the route, `metres` past the car's place on it.
     engine::Vector3 PointAhead(float metres) const;
+    // Where the car heads for at `metres` ahead: the route, or the passing lane while overtaking.
+    engine::Vector3 SteerPoint(float metres) const;
 
 private:
     void Progress(const engine::Vector3& p);
@@ -66,6 +76,7 @@ private:
     size_t segment_ = 0;        // the segment the car is on
     float s_ = 0;               // metres from the start to the car's place
     float remaining_ = 0, offRoute_ = 0, target_ = 0;
+    float overtakeUntil_ = -1;  // route metres where the car is back in its own lane
 };
 
 }  // namespace autopilot
