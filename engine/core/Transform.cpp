@@ -74,10 +74,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     gameObject_->OnParentChanged();
 }
 
+// A dirty transform's subtree is dirty too (a world pose is only ever computed
+// after its parent's), and its stamp has moved on since anyone last read it
+// (reading the stamp computes the pose); so the walk stops at children that are
+// already dirty.
 void Transform::MarkDirty() {
     worldDirty_ = true;
     ++changeStamp_;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_)
+        if (!c->worldDirty_) c->MarkDirty();
 }
 
 void Transform::UpdateWorld() const {
@@ -95,15 +100,25 @@ void Transform::UpdateWorld() const {
     worldDirty_ = false;
 }
 
+namespace {
+// Exactly the same value: such a write changes nothing, so the subtree is not marked.
+bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(const Quaternion& a, const Quaternion& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+}  // namespace
+
 void Transform::SetLocalPosition(const Vector3& p) {
+    if (Same(p, localPosition_)) return;
     localPosition_ = p;
     MarkDirty();
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
-    localRotation_ = q.normalized();
+    const Quaternion n = q.normalized();
+    if (Same(n, localRotation_)) return;
+    localRotation_ = n;
     MarkDirty();
 }
 void Transform::SetLocalScale(const Vector3& s) {
+    if (Same(s, localScale_)) return;
     localScale_ = s;
     MarkDirty();
 }
@@ -126,17 +141,28 @@ Vector3 Transform::lossyScale() const {
     return s;
 }
 
-void Transform::SetPosition(const Vector3& p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-    MarkDirty();
+Vector3 Transform::LocalPositionFor(const Vector3& p) const {
+    return parent_ ? parent_->InverseTransformPoint(p) : p;
 }
+Quaternion Transform::LocalRotationFor(const Quaternion& q) const {
+    return parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q.normalized();
+}
+
+void Transform::SetPosition(const Vector3& p) { SetLocalPosition(LocalPositionFor(p)); }
 void Transform::SetRotation(const Quaternion& q) {
-    localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q.normalized();
+    const Quaternion local = LocalRotationFor(q);
+    if (Same(local, localRotation_)) return;
+    localRotation_ = local;
     MarkDirty();
 }
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-    SetPosition(p);
-    SetRotation(q);
+    // Both from the parent as it is now, then one walk down the subtree.
+    const Vector3 lp = LocalPositionFor(p);
+    const Quaternion lq = LocalRotationFor(q);
+    if (Same(lp, localPosition_) && Same(lq, localRotation_)) return;
+    localPosition_ = lp;
+    localRotation_ = lq;
+    MarkDirty();
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {

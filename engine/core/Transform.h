@@ -76,9 +76,17 @@ public:
     void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up()) { LookAt(target.position(), worldUp); }
 
     // Increases whenever the world pose of this transform may have changed (own or ancestor's move).
-    unsigned long long changeStamp() const { return changeStamp_; }
+    // Reading it brings the world pose up to date, which is what lets a move stop marking
+    // at children that are already dirty: their stamps have moved on since anyone read them.
+    unsigned long long changeStamp() const {
+        UpdateWorld();
+        return changeStamp_;
+    }
 
 private:
+    Vector3 LocalPositionFor(const Vector3& worldPosition) const;
+    Quaternion LocalRotationFor(const Quaternion& worldRotation) const;
+
     friend class GameObject;
     friend class Engine;
     void MarkDirty();
