@@ -155,7 +155,10 @@ CarPoints* DoorSet(GameObject& root, const VehicleDescriptor& d, const TaxiModel
     standBody->SetIsKinematic(true);
     standBody->SetUseGravity(false);
     stand->SetActive(false);  // shown for the customer who walks to it
-    GameObject* seat = Point(*set, "SittingPosition", {side * (rickshaw ? 0.3f : 0.4f), d.bodyClearance + (rickshaw ? 0.3f : 0.2f), doorZ});
+    // The customer's feet on the floor by the seat; a seated grown-up is shrunk a little on
+    // the way in (the slide scales toward this point's scale) so the head stays under the roof.
+    GameObject* seat = Point(*set, "SittingPosition", {side * (rickshaw ? 0.3f : 0.4f), d.bodyClearance + (rickshaw ? 0.1f : -0.05f), doorZ});
+    seat->transform()->SetLocalScale(Vector3::one() * (rickshaw ? 0.9f : 0.8f));
     GameObject* exit = Point(*set, "ExitPosition", {side * (hw + 1.6f), 0.0f, doorZ});
     // Turned outward, so a customer leaves the seat facing the pavement.
     exit->transform()->SetLocalRotation(engine::Quaternion::Euler(0, side * 90.0f, 0));

@@ -173,6 +173,8 @@ engine::Routine CustomerData::BoardingDoor() {
     SetDoor(Door, "open", true);
     co_await engine::WaitForSeconds{1.0f};
     moveToSit = true;
+    // Sits down while sliding in, so the customer rides seated, not standing in the car.
+    if (engine::Animator* a = animator.get(); a && a->HasState("Sit")) a->CrossFade("Sit", 0.3f);
     co_await engine::WaitForSeconds{0.6f};
     SetDoor(Door, "close", true);
     SetDoor(Door, "open", false);
