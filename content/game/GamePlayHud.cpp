@@ -585,11 +585,14 @@ void BuildGamePlayHud(GamePlayScript& game, TimerScript& timer) {
                      ->transform()->parent()->gameObject();
     game.XP = UiFactory::Badge(hud, "XPBadge", "Star", "0", UiRect::At(UiAnchor::TopLeft, {30, -128}, {280, 84}))
                   ->transform()->parent()->gameObject();
+    // A badge's second child is the "+10" / "-50" that pops up for a moment, not a total.
+    for (GameObject* badge : {game.Coins.get(), game.XP.get()})
+        if (badge->transform()->childCount() > 1) badge->transform()->GetChild(1)->gameObject()->SetActive(false);
     game.FreeModeCoins = UiFactory::Panel(hud, UiRect::At(UiAnchor::TopLeft, {30, -226}, {280, 70}), UiPalette::hudBadge,
                                           "FreeModeCoins")->gameObject();
     UiFactory::Label(game.FreeModeCoins.get(), "Free ride", UiRect::Fill(6), UiFontSizes::label, UiPalette::white);
     game.FreeModeCoins->SetActive(false);
-    GameObject* coinsBox = UiFactory::Node(hud, "FreeModeCoinsLabel", UiRect::At(UiAnchor::TopLeft, {320, -30}, {200, 84}))
+    GameObject* coinsBox = UiFactory::Node(hud, "FreeModeCoinsLabel", UiRect::At(UiAnchor::TopLeft, {118, -30}, {180, 84}))
                                ->gameObject();
     game.coinsText = UiFactory::Label(coinsBox, "", UiRect::Fill(), UiFontSizes::body, UiPalette::taxiYellow,
                                       TextAnchor::MiddleLeft, true, "CoinsText");

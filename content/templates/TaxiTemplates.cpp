@@ -182,8 +182,9 @@ CarPoints* DoorSet(GameObject& root, const VehicleDescriptor& d, const TaxiModel
     engine::AnimatorControllers::Door(
         *animator, left ? engine::AnimatorControllers::DoorSide::Left : engine::AnimatorControllers::DoorSide::Right,
         !left);
-    // The handle the customer reaches for; it swings with the door.
-    Point(*door, left ? "ikLeft" : "ikRight", {side * 0.06f, 0.2f, -doorLen + 0.15f});
+    // The handle the customer reaches for (right hand on the near door, left on the far
+    // one); it swings with the door.
+    Point(*door, left ? "ikRight" : "ikLeft", {side * 0.06f, 0.2f, -doorLen + 0.15f});
 
     auto* points = set->AddComponent<CarPoints>();
     points->DoorPosition = stand->transform();
@@ -198,9 +199,10 @@ void GameplayPoints(GameObject& root, const VehicleDescriptor& d, const TaxiMode
     const Vector3 s = d.bodySize;
     const float top = d.bodyClearance + s.y;
     const float height = top + std::max(d.cabinSize.y, rickshaw ? 0.65f : 0.0f);
-    // The kerb is on the right: that door is the near one.
-    CarPoints* farSide = DoorSet(root, d, m, true);
-    CarPoints* nearSide = DoorSet(root, d, m, false);
+    // Traffic keeps left, so the kerb is on the left: that door is the near one, where
+    // customers mostly get in and where they sit and get out.
+    CarPoints* nearSide = DoorSet(root, d, m, true);
+    CarPoints* farSide = DoorSet(root, d, m, false);
 
     // The travelling spot volume has a body of its own, so its contacts stay
     // out of the taxi's compound and never push the car.

@@ -48,6 +48,17 @@ int CompleteEvents(const fs::path& dir, const std::string& mode) {
 
 }  // namespace
 
+// The sanitizer build runs the game several times slower: it plays a shorter
+// stretch, long enough for a ride in each mode, to check the ride loop's memory
+// use; the release build plays the full fifteen minutes.
+#ifdef TAXI_SANITIZED
+constexpr const char* kGameSeconds = "300";
+constexpr size_t kMinRides = 1;
+#else
+constexpr const char* kGameSeconds = "900";
+constexpr size_t kMinRides = 3;
+#endif
+
 TEST(Autoplay, FinishesSeveralRidesInFreeAndCareerMode) {
     struct Case {
         int mode;
@@ -59,10 +70,10 @@ TEST(Autoplay, FinishesSeveralRidesInFreeAndCareerMode) {
         const std::string dir = d.path.string();
         ASSERT_EQ(RunTaxi({"profile", "set", "Mode", "int", std::to_string(c.mode), "--data-dir", dir}, d.path / "set.txt"), 0);
         const fs::path log = d.path / "out.txt";
-        ASSERT_EQ(RunTaxi({"--headless", "--scene", "CityDay", "--autoplay", "--seconds", "900", "--data-dir", dir}, log), 0);
+        ASSERT_EQ(RunTaxi({"--headless", "--scene", "CityDay", "--autoplay", "--seconds", kGameSeconds, "--data-dir", dir}, log), 0);
 
         const std::vector<Ride> rides = Rides(log);
-        ASSERT_GE(rides.size(), 3u) << "see " << log;
+        ASSERT_GE(rides.size(), kMinRides) << "see " << log;
         long fares = 0;
         for (const Ride& r : rides) {
             EXPECT_GE(r.fare, 0);

@@ -496,12 +496,13 @@ TEST_F(RewardsInTheCity, OfferThenCompleteScreenThenRatingThenNextRide) {
     Prefs::SetInt("CustomerDrop", 2);
     Prefs::SetInt("Coins", 40);
     GamePlayScript::showRewardedVideo = nullptr;
+    engine::EventSystem* events = game->AddService(std::make_unique<engine::EventSystem>());
     game->scenes().LoadSceneNow("CityDay");
     Frames(10);
     GamePlayScript* g = GamePlayScript::_instance.get();
     ASSERT_NE(g, nullptr);
     ASSERT_TRUE(SpawnHandler::_carcontroller);
-    auto click = [](const char* name) { return engine::EventSystem::current()->ClickByName(name); };
+    auto click = [events](const char* name) { return events->ClickByName(name); };
 
     GamePlayScript::TotalFair = 225;
     GamePlayScript::TotalDistanceFromFinalPoint = 500;

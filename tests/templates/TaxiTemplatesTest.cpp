@@ -91,13 +91,14 @@ TEST(TaxiTemplates, EveryIndexCarriesTheGameplayParts) {
             ASSERT_NE(go, nullptr) << off;
             EXPECT_FALSE(go->activeSelf()) << off;
         }
-        // The hand targets are the door handles: right hand on the near (right) door.
-        EXPECT_NE(Child(Child(Child(taxi, "CarPointsRight"), "Door"), "ikRight"), nullptr);
-        EXPECT_NE(Child(Child(Child(taxi, "CarPointsLeft"), "Door"), "ikLeft"), nullptr);
+        // The hand targets are the door handles: right hand on the near door, which is on
+        // the kerb side (traffic keeps left).
+        EXPECT_NE(Child(Child(Child(taxi, "CarPointsLeft"), "Door"), "ikRight"), nullptr);
+        EXPECT_NE(Child(Child(Child(taxi, "CarPointsRight"), "Door"), "ikLeft"), nullptr);
         auto* handler = taxi->GetComponent<PlayerTriggerHandler>();
         ASSERT_NE(handler, nullptr);
         ASSERT_TRUE(handler->carpoints && handler->CarPoint2);
-        EXPECT_EQ(handler->carpoints->gameObject(), Child(taxi, "CarPointsRight"));
+        EXPECT_EQ(handler->carpoints->gameObject(), Child(taxi, "CarPointsLeft"));
         EXPECT_EQ(handler->carpoints->PointsController.get(), spot);
         EXPECT_TRUE(handler->carpoints->mapPath && handler->carpoints->Door && handler->ikRight && handler->ikLeft);
 
