@@ -80,6 +80,11 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Shows or hides an object a scene may not have set, or that is gone.
+inline void SetActiveIfAlive(const Ref<GameObject>& go, bool on) {
+    if (go) go->SetActive(on);
+}
+
 }  // namespace engine
 
 #include "engine/core/Component.h"

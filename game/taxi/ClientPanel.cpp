@@ -5,22 +5,14 @@
 #include "game/taxi/ClientRequirement.h"
 #include "game/taxi/GamePlayScript.h"
 
-namespace {
-
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-
-}  // namespace
-
 void ClientPanel::OnEnable() {
     // Shown only while a ride starts; without a served customer there is nothing to tell.
     ClientRequirement* rules = GamePlayScript::clientRequirement.get();
     if (!rules) return;
     // One notice at most, speeding first. A customer with no rule hides both, so
     // the previous customer's notice never shows on this one's panel.
-    Show(Overspeed, rules->overspeed);
-    Show(redlight, !rules->overspeed && rules->redlightPanelty);
+    engine::SetActiveIfAlive(Overspeed, rules->overspeed);
+    engine::SetActiveIfAlive(redlight, !rules->overspeed && rules->redlightPanelty);
     if (engine::Text* t = clientType.get()) t->SetText(rules->clientType);
     if (engine::Text* t = clientName.get()) t->SetText(rules->clientName);
 }

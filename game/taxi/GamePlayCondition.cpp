@@ -17,10 +17,6 @@
 
 namespace {
 
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-
 engine::VehicleController* Car() {
     return SpawnHandler::_carcontroller.get();
 }
@@ -45,7 +41,7 @@ void GamePlayScript::Update() {
     if (car && car->isActiveAndEnabled()) ConsumeFuel(car->controls.throttle, engine::Time::deltaTime());
     SetFuelNeedle();
     if (car && car->fuelTank == 0.0f) {
-        Show(FuelPanel, true);
+        engine::SetActiveIfAlive(FuelPanel, true);
         car->fuelTank = 0.0f;
     }
 }
@@ -60,7 +56,7 @@ void GamePlayScript::ConsumeFuel(float throttle, float dt) {
 void GamePlayScript::AddCrashDamage() {
     CarDamageValue = std::min(CarDamageValue + 0.05f, 1.0f);
     SetDamageArrow();
-    if (CarDamageValue == 1.0f) Show(DemagePanel, true);
+    if (CarDamageValue == 1.0f) engine::SetActiveIfAlive(DemagePanel, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -81,15 +77,15 @@ int GamePlayScript::RepairPriceNow() const {
 void GamePlayScript::CheckFuleStatus() {
     engine::VehicleController* car = Car();
     if (!car || car->fuelTank >= 0.99f) {
-        Show(FullFuelPanel, true);
+        engine::SetActiveIfAlive(FullFuelPanel, true);
         return;
     }
     ShowPrice(fuelPrice, FuelPriceNow());
-    Show(FuelPanel, true);
+    engine::SetActiveIfAlive(FuelPanel, true);
 }
 
 void GamePlayScript::HideFuelPanel() {
-    Show(FuelPanel, false);
+    engine::SetActiveIfAlive(FuelPanel, false);
 }
 
 void GamePlayScript::FuelFillOnCoins() {
@@ -101,7 +97,7 @@ void GamePlayScript::FuelFillOnCoins() {
     int price = FuelPriceNow();
     ShowPrice(fuelPrice, price);
     if (Balance() < price) {
-        Show(StorePanel, true);
+        engine::SetActiveIfAlive(StorePanel, true);
         return;
     }
     HideFuelPanel();
@@ -122,7 +118,7 @@ void GamePlayScript::CrossClickedFuelDialouge() {
     engine::VehicleController* car = Car();
     // An empty tank cannot drive on: the coin store is the way out.
     if (car && car->fuelTank == 0.0f)
-        Show(StorePanel, true);
+        engine::SetActiveIfAlive(StorePanel, true);
     else
         HideFuelPanel();
 }
@@ -132,22 +128,22 @@ void GamePlayScript::CrossClickedFuelDialouge() {
 // ---------------------------------------------------------------------------
 void GamePlayScript::CheckRepairStatus() {
     if (CarDamageValue <= 0.01f) {
-        Show(CarUptoDatePanel, true);
+        engine::SetActiveIfAlive(CarUptoDatePanel, true);
         return;
     }
     ShowPrice(repairPrice, RepairPriceNow());
-    Show(DemagePanel, true);
+    engine::SetActiveIfAlive(DemagePanel, true);
 }
 
 void GamePlayScript::HideDemagePanel() {
-    Show(DemagePanel, false);
+    engine::SetActiveIfAlive(DemagePanel, false);
 }
 
 void GamePlayScript::RepairCarOnCoins() {
     int price = RepairPriceNow();
     ShowPrice(repairPrice, price);
     if (Balance() < price) {
-        Show(StorePanel, true);
+        engine::SetActiveIfAlive(StorePanel, true);
         return;
     }
     HideDemagePanel();
@@ -169,7 +165,7 @@ void GamePlayScript::RepairCompleteOnVideo() {
 void GamePlayScript::CrossClickedRepairDialouge() {
     // A wreck cannot drive on: the coin store is the way out.
     if (CarDamageValue >= 1.0f)
-        Show(StorePanel, true);
+        engine::SetActiveIfAlive(StorePanel, true);
     else
         HideDemagePanel();
 }

@@ -32,10 +32,6 @@ constexpr int kWalkableOnly = 1 << engine::NavMesh::kWalkableArea;
 // The ride timer: whole seconds from 240 to 499.
 constexpr int kRideSecondsMin = 240, kRideSecondsEnd = 500;
 
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-
 void FreezeTaxi(bool frozen) {
     if (engine::Rigidbody* body = SpawnHandler::_rigidbody.get()) body->SetIsKinematic(frozen);
 }
@@ -95,15 +91,15 @@ void BecomePedestrian(engine::GameObject& who) {
 // ---------------------------------------------------------------------------
 void GamePlayScript::ShowClientPanel() {
     if (PrefsManger::GetFirstTimeAd() != 1) PrefsManger::SetFirstTimeAd(1);
-    Show(clientPanelObject, true);
+    engine::SetActiveIfAlive(clientPanelObject, true);
     FreezeTaxi(true);
 }
 
 void GamePlayScript::OK_ButtonPressedClientPanel() {
-    Show(clientPanelObject, false);
-    Show(FairObject, true);
+    engine::SetActiveIfAlive(clientPanelObject, false);
+    engine::SetActiveIfAlive(FairObject, true);
     FreezeTaxi(false);
-    Show(rccButtons, true);
+    engine::SetActiveIfAlive(rccButtons, true);
 }
 
 void GamePlayScript::CustomerSitInCar() {

@@ -38,10 +38,6 @@ namespace {
 
 constexpr int kWarning = static_cast<int>(engine::ErrorSeverity::Warning);
 
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-
 void SetLabel(const engine::Ref<engine::Text>& label, const std::string& text) {
     if (label) label->SetText(text);
 }
@@ -169,13 +165,13 @@ void GamePlayScript::CoinsPick() {
 }
 
 void GamePlayScript::ResetCoins() {
-    Show(Coins, false);
+    engine::SetActiveIfAlive(Coins, false);
     StartRoutine(DelayCoins(0));
 }
 
 engine::Routine GamePlayScript::DelayCoins(int done) {
     co_await engine::WaitForSeconds{0.5f};
-    Show(Coins, true);
+    engine::SetActiveIfAlive(Coins, true);
     if (done == 0) co_return;
     if (engine::GameObject* detail = BadgeDetail(Coins)) detail->SetActive(true);
     co_await engine::WaitForSeconds{1.2f};
@@ -186,7 +182,7 @@ void GamePlayScript::AddXP(int a) {
     // An absent total starts from the coin balance, as the profile always did.
     int total = Prefs::GetInt("Total_XP", Prefs::GetInt("Coins"));
     Prefs::SetInt("Total_XP", engine::Mathf::SaturatingAdd(total, a));
-    Show(XP, false);
+    engine::SetActiveIfAlive(XP, false);
     if (engine::Text* label = BadgeLabel(XP)) label->SetText("+" + std::to_string(a));
     StartRoutine(DelayXP(1));
 }
@@ -197,18 +193,18 @@ void GamePlayScript::MinusXP(int a) {
         Prefs::SetInt("Total_XP", engine::Mathf::SaturatingAdd(total, -static_cast<int64_t>(a)));
         if (engine::Text* label = BadgeLabel(XP)) label->SetText("-" + std::to_string(a));
     }
-    Show(XP, false);
+    engine::SetActiveIfAlive(XP, false);
     StartRoutine(DelayXP(1));
 }
 
 void GamePlayScript::ResetXP() {
-    Show(XP, false);
+    engine::SetActiveIfAlive(XP, false);
     StartRoutine(DelayXP(0));
 }
 
 engine::Routine GamePlayScript::DelayXP(int done) {
     co_await engine::WaitForSeconds{0.5f};
-    Show(XP, true);
+    engine::SetActiveIfAlive(XP, true);
     if (done == 0) co_return;
     if (engine::GameObject* detail = BadgeDetail(XP)) detail->SetActive(true);
     co_await engine::WaitForSeconds{1.2f};
@@ -220,7 +216,7 @@ engine::Routine GamePlayScript::DelayXP(int done) {
 // ---------------------------------------------------------------------------
 engine::Routine GamePlayScript::ShowCompleteEffect() {
     try {
-        if (!AllEffects.empty()) Show(AllEffects[0], true);
+        if (!AllEffects.empty()) engine::SetActiveIfAlive(AllEffects[0], true);
         // Real time: the effect plays out even while the game is paused.
         co_await engine::WaitForSecondsRealtime{3.0f};
         int delivered = Prefs::GetInt("CustomerDrop");
@@ -233,7 +229,7 @@ engine::Routine GamePlayScript::ShowCompleteEffect() {
         } else {
             co_await engine::WaitForSecondsRealtime{1.0f};
             if (_canvas) _canvas->SetEnabled(false);
-            Show(FreeRickshwa, true);
+            engine::SetActiveIfAlive(FreeRickshwa, true);
         }
     } catch (const std::exception& e) {
         Data_Vey::SendError(kWarning, "GamePlayScript ShowCompleteEffect error ", e.what());
@@ -252,9 +248,9 @@ void GamePlayScript::LevelComplete() {
         }
 
     if (DoubleRewardBtn) DoubleRewardBtn->interactable = true;
-    Show(FairObject, false);
-    Show(levelcompleteScreen, true);
-    if (!AllEffects.empty()) Show(AllEffects[0], false);
+    engine::SetActiveIfAlive(FairObject, false);
+    engine::SetActiveIfAlive(levelcompleteScreen, true);
+    if (!AllEffects.empty()) engine::SetActiveIfAlive(AllEffects[0], false);
 
     SetLabel(LevelCompleteCoinsText, std::to_string(TotalFair));
     SetLabel(DistanceTraveledText, std::to_string(TotalDistanceFromFinalPoint));
@@ -306,7 +302,7 @@ void GamePlayScript::DoubleReward() {
 // Back to driving
 // ---------------------------------------------------------------------------
 void GamePlayScript::NextButtonClick() {
-    Show(loading, true);
+    engine::SetActiveIfAlive(loading, true);
     if (engine::Time::timeScale() == 0.0f) engine::Time::SetTimeScale(1.0f);
     Invoke(&GamePlayScript::ResetEmojiMode, 3.0f);
 }
@@ -321,7 +317,7 @@ void GamePlayScript::ResetEmojiMode() {
     GuardedStep("SmilieImgGameplay ", [this] {
         if (SmilieImgGameplay && !smilies.empty()) SmilieImgGameplay->sprite = smilies[0];
     });
-    GuardedStep("SmilyObj ", [this] { Show(SmilyObj, false); });
+    GuardedStep("SmilyObj ", [this] { engine::SetActiveIfAlive(SmilyObj, false); });
     GuardedStep("SpawnHandler.instance ", [] {
         if (!SpawnHandler::instance) return;
         if (engine::VehicleController* car = SpawnHandler::_carcontroller.get()) car->SetEnabled(true);
@@ -330,22 +326,22 @@ void GamePlayScript::ResetEmojiMode() {
         for (const engine::Ref<engine::AudioSource>& source : allAudioSource)
             if (source) source->SetEnabled(true);
     });
-    Show(rccButtons, true);
+    engine::SetActiveIfAlive(rccButtons, true);
 }
 
 // ---------------------------------------------------------------------------
 // Rating request
 // ---------------------------------------------------------------------------
 void GamePlayScript::ShowRateScreen() {
-    Show(rateScreen, true);
+    engine::SetActiveIfAlive(rateScreen, true);
 }
 
 void GamePlayScript::Rate() {
     // No system opener is wired into the engine yet: the address goes to the log, as in headless runs.
     engine::Debug::Log("Open URL " + GameConstants::_RateUs);
-    Show(rateScreen, false);
+    engine::SetActiveIfAlive(rateScreen, false);
 }
 
 void GamePlayScript::NotNow() {
-    Show(rateScreen, false);
+    engine::SetActiveIfAlive(rateScreen, false);
 }

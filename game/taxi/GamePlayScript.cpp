@@ -52,10 +52,6 @@ float SoundVolume() { return DatabaseManager::instance ? DatabaseManager::instan
 
 int WholeSeconds() { return engine::Mathf::TruncToInt(engine::Time::time()); }
 
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-
 // A stored fraction is outside input: clamp it to [0, 1]; not-a-number gives the default.
 float StoredFraction(const std::string& key, float def) {
     float v = Prefs::GetFloat(key, def);
@@ -98,7 +94,7 @@ void GamePlayScript::SetupMode(int mode) {
             NewcurrentMode = NewGameMode::FreeMode;
             ModeName = "Free";
             Data_Vey::SendOpenWordEvent("Free", Prefs::GetString("EnvironmentTime"), 0);
-            Show(FreeModeCoins, true);
+            engine::SetActiveIfAlive(FreeModeCoins, true);
             if (coinsParent) coinsParent->SetActive(true);
             int balance = DatabaseManager::instance ? DatabaseManager::instance->GetCoins() : Prefs::GetInt("Coins");
             if (coinsText) coinsText->SetText(" " + std::to_string(balance));
@@ -107,13 +103,13 @@ void GamePlayScript::SetupMode(int mode) {
         case 1:
             NewcurrentMode = NewGameMode::CareerMode;
             ModeName = "Career";
-            Show(FreeModeCoins, false);
+            engine::SetActiveIfAlive(FreeModeCoins, false);
             if (coinsParent) coinsParent->SetActive(false);
             break;
         case 2: {
             NewcurrentMode = NewGameMode::LevelMode;
             ModeName = "ParkingLevelMode";
-            Show(FreeModeCoins, false);
+            engine::SetActiveIfAlive(FreeModeCoins, false);
             if (coinsParent) coinsParent->SetActive(false);
             int level = Prefs::GetInt("CurrentCareerLevel");
             engine::Debug::Log("Current " + std::to_string(level));
@@ -256,7 +252,7 @@ void GamePlayScript::ShowGameOver() {
 
 engine::Routine GamePlayScript::FailedRoutine() {
     co_await engine::WaitForSeconds{1.0f};
-    Show(levelfailScreen, true);
+    engine::SetActiveIfAlive(levelfailScreen, true);
     engine::Time::SetTimeScale(0.0f);
     if (engine::GameObject* taxi = SpawnHandler::Selected_Taxi.get()) taxi->SetActive(false);
     engine::Analytics::NewProgressionEvent(engine::ProgressionStatus::Fail,
@@ -264,35 +260,35 @@ engine::Routine GamePlayScript::FailedRoutine() {
 }
 
 void GamePlayScript::HideGPButtons() {
-    Show(gpButtons, false);
-    Show(rccButtons, false);
+    engine::SetActiveIfAlive(gpButtons, false);
+    engine::SetActiveIfAlive(rccButtons, false);
 }
 
 void GamePlayScript::ShowGPButtons() {
-    Show(gpButtons, true);
-    Show(rccButtons, false);
+    engine::SetActiveIfAlive(gpButtons, true);
+    engine::SetActiveIfAlive(rccButtons, false);
 }
 
 void GamePlayScript::Pause() {
     engine::Time::SetTimeScale(0.0f);
-    Show(pauseScreen, true);
+    engine::SetActiveIfAlive(pauseScreen, true);
     engine::AudioListener::SetVolume(0.0f);
 }
 
 void GamePlayScript::Resume() {
     engine::AudioListener::SetVolume(SoundVolume());
     engine::Time::SetTimeScale(1.0f);
-    Show(pauseScreen, false);
+    engine::SetActiveIfAlive(pauseScreen, false);
 }
 
 void GamePlayScript::Restart() {
-    Show(loading, true);
+    engine::SetActiveIfAlive(loading, true);
     engine::Time::SetTimeScale(1.0f);
     engine::Engine::Current().scenes().LoadSceneAsync(VehicleSelection::CurrentEnvName);
 }
 
 void GamePlayScript::Home() {
-    Show(loading, true);
+    engine::SetActiveIfAlive(loading, true);
     engine::Time::SetTimeScale(1.0f);
     engine::Engine::Current().scenes().LoadSceneAsync("_MainMenu");
 }
@@ -304,15 +300,15 @@ void GamePlayScript::ShowObjectiveScreen(const std::string& s) {
         if (first->childCount() > 0)
             if (auto* label = first->GetChild(0)->gameObject()->GetComponent<engine::Text>()) label->SetText(s);
     }
-    Show(objectiveScreen, true);
+    engine::SetActiveIfAlive(objectiveScreen, true);
 }
 
-void GamePlayScript::ShowObjectiveScreen() { Show(objectiveScreen, true); }
+void GamePlayScript::ShowObjectiveScreen() { engine::SetActiveIfAlive(objectiveScreen, true); }
 
 void GamePlayScript::OK_ButtonPressed() {
-    Show(objectiveScreen, false);
-    Show(Coins, true);
-    Show(XP, true);
+    engine::SetActiveIfAlive(objectiveScreen, false);
+    engine::SetActiveIfAlive(Coins, true);
+    engine::SetActiveIfAlive(XP, true);
     if (engine::Rigidbody* body = SpawnHandler::_rigidbody.get()) body->SetIsKinematic(false);
 }
 
@@ -321,8 +317,8 @@ void GamePlayScript::StartCar() {
 }
 
 void GamePlayScript::ActiveTrafficFun(int stat) {
-    if (stat == 1) Show(TrafficData, true);
-    if (stat == 0) Show(TrafficData, false);
+    if (stat == 1) engine::SetActiveIfAlive(TrafficData, true);
+    if (stat == 0) engine::SetActiveIfAlive(TrafficData, false);
 }
 
 void GamePlayScript::PlayHorn() {
@@ -330,16 +326,16 @@ void GamePlayScript::PlayHorn() {
         if (engine::AudioSource* horn = sound->Horn.get()) horn->Play();
 }
 
-void GamePlayScript::HideAssets() { Show(LoadingatStart, false); }
+void GamePlayScript::HideAssets() { engine::SetActiveIfAlive(LoadingatStart, false); }
 
 void GamePlayScript::ActiveGamePlayAssets() {
-    Show(PickPoints, NewcurrentMode == NewGameMode::CareerMode);
-    Show(Signals, true);
+    engine::SetActiveIfAlive(PickPoints, NewcurrentMode == NewGameMode::CareerMode);
+    engine::SetActiveIfAlive(Signals, true);
 }
 
 void GamePlayScript::RainEffect() {
     isRain = !isRain;
-    Show(rain, isRain);
+    engine::SetActiveIfAlive(rain, isRain);
 }
 
 // Banners come from the ad mediation manager; without one there is nothing to show.

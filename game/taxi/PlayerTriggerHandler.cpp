@@ -26,13 +26,11 @@
 #include "game/taxi/RagdollScript.h"
 #include "game/taxi/SpawnHandler.h"
 
+bool PlayerTriggerHandler::pickCustomer = false;
+
 namespace {
 
 GamePlayScript* Game() { return GamePlayScript::_instance.get(); }
-
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
 
 void Freeze(engine::Rigidbody* body, bool frozen) {
     if (body) body->SetIsKinematic(frozen);
@@ -64,7 +62,7 @@ void PlayerTriggerHandler::Start() {
     fairprice = 50;
     rb = GetComponent<engine::Rigidbody>();
     pickCustomer = false;
-    Show(Arrow, true);
+    engine::SetActiveIfAlive(Arrow, true);
     if (carpoints) {
         doorPosition = carpoints->DoorPosition;
         SittingPosition = carpoints->SittingPosition;
@@ -237,14 +235,14 @@ void PlayerTriggerHandler::PickUp(engine::Collider* volume) {
     isAddFair = true;
     if (carpoints && carpoints->mapPath) carpoints->mapPath->SetEnabled(true);
     pickCustomer = true;
-    Show(navPlane, true);
+    engine::SetActiveIfAlive(navPlane, true);
     if (data->animator) data->animator->Play("walk");
 
     volume->gameObject()->SetActive(false);
     if (parkingImg) parkingImg->gameObject()->SetActive(false);
     Freeze(rb.get(), true);
     if (data->TaxiCall) data->TaxiCall->Stop();
-    if (carpoints) Show(carpoints->PointsController, false);
+    if (carpoints) engine::SetActiveIfAlive(carpoints->PointsController, false);
 
     // The nearer door: the customer walks round to the far side only when that is shorter.
     const engine::Vector3 from = data->Character ? data->Character->transform()->position() : who->transform()->position();
@@ -270,7 +268,7 @@ void PlayerTriggerHandler::PickUp(engine::Collider* volume) {
     if (game) {
         auto& waiting = game->customersList;
         std::erase_if(waiting, [who](const engine::Ref<engine::GameObject>& c) { return c.get() == who; });
-        Show(game->rccButtons, false);
+        engine::SetActiveIfAlive(game->rccButtons, false);
         game->CustomerPicked();
     }
 }
@@ -280,13 +278,13 @@ void PlayerTriggerHandler::DropOff(engine::Collider* volume) {
     engine::GameObject* reach = volume->gameObject();
     reach->SetActive(false);
     if (parkingImg) parkingImg->gameObject()->SetActive(false);
-    Show(StopNavMesh, true);
+    engine::SetActiveIfAlive(StopNavMesh, true);
     engine::Debug::Log("Called Stay Reach Point");
     Freeze(rb.get(), true);
     engine::Destroy(reach);
     StartRoutine(GetOutRoutine());
     StartRoutine(EnableColliderLater(customer));
-    if (GamePlayScript* game = Game()) Show(game->rccButtons, false);
+    if (GamePlayScript* game = Game()) engine::SetActiveIfAlive(game->rccButtons, false);
 }
 
 engine::Routine PlayerTriggerHandler::GetOutRoutine() {
@@ -308,7 +306,7 @@ engine::Routine PlayerTriggerHandler::GetOutRoutine() {
     ActivePointController();
     co_await engine::WaitForSeconds{3.0f};
     engine::Debug::Log("ExitCarDonme");
-    Show(StopNavMesh, false);
+    engine::SetActiveIfAlive(StopNavMesh, false);
 }
 
 engine::Routine PlayerTriggerHandler::EnableColliderLater(engine::Ref<engine::GameObject> who) {
@@ -322,7 +320,7 @@ void PlayerTriggerHandler::PlayerDie() {
     isAddFair = false;
     if (carpoints && carpoints->mapPath) carpoints->mapPath->SetEnabled(false);
     pickCustomer = false;
-    Show(navPlane, false);
+    engine::SetActiveIfAlive(navPlane, false);
     if (doorPosition) doorPosition->gameObject()->SetActive(false);
     if (secondDoorPosition) secondDoorPosition->gameObject()->SetActive(false);
     if (CustomerData* data = _customerData.get()) data->move = false;
@@ -331,7 +329,14 @@ void PlayerTriggerHandler::PlayerDie() {
 }
 
 void PlayerTriggerHandler::ActivePointController() {
-    if (carpoints) Show(carpoints->PointsController, true);
+    if (carpoints) engine::SetActiveIfAlive(carpoints->PointsController, true);
+}
+
+void PlayerTriggerHandler::HideNavPlane() {
+    engine::GameObject* taxi = SpawnHandler::Selected_Taxi.get();
+    if (!taxi) return;
+    if (auto* handler = taxi->GetComponent<PlayerTriggerHandler>())
+        if (handler->navPlane) handler->navPlane->SetActive(false);
 }
 
 engine::Routine PlayerTriggerHandler::DelayCustomerGetIn(engine::Ref<engine::GameObject> who) {

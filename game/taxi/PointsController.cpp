@@ -27,12 +27,6 @@ void PointsController::OnEnable() {
     gameObject()->SetLayer(kLayer);
 }
 
-void PointsController::Update() {
-    // Rides along with the taxi; as its child this only matters when the scene parents it elsewhere.
-    if (engine::Transform* car = transform()->parent())
-        transform()->SetPositionAndRotation(car->position(), car->rotation());
-}
-
 void PointsController::OnTriggerEnter(engine::Collider* other) {
     if (!other || !other->gameObject()->CompareTag("FinalPositionPath")) return;
     auto* spot = other->gameObject()->GetComponent<FinalPoint>();

@@ -1,7 +1,8 @@
 #pragma once
 // The volume that travels with the taxi in free mode: each customer spot it
 // reaches gets a waiting customer, and the customer goes again when the taxi
-// moves on. Sits on a child of the taxi with its own trigger collider.
+// moves on. Sits on a child of the taxi with its own trigger collider, so it
+// follows the taxi without doing anything per frame.
 #include "engine/core/Component.h"
 
 class PointsController : public engine::Component {
@@ -10,7 +11,6 @@ public:
     engine::Ref<engine::Transform> carTrans;  // kept for the scene's wiring; the taxi is the parent
 
     void OnEnable() override;
-    void Update() override;
     void OnTriggerEnter(engine::Collider* other) override;
     void OnTriggerExit(engine::Collider* other) override;
 };

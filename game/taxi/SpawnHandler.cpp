@@ -54,10 +54,6 @@ engine::Transform* RouteTargetOf(engine::Transform* destination) {
     return destination->childCount() > 1 ? destination->GetChild(1) : destination;
 }
 
-void Show(const engine::Ref<engine::GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
-}
-
 }  // namespace
 
 void SpawnHandler::Awake() {
@@ -186,8 +182,8 @@ void SpawnHandler::SpawnTaxi() {
 void SpawnHandler::SpawnFinalPosition() {
     GamePlayScript* game = GamePlayScript::_instance.get();
     if (game) {
-        Show(game->PickPoints, false);
-        Show(game->SmilyObj, true);
+        engine::SetActiveIfAlive(game->PickPoints, false);
+        engine::SetActiveIfAlive(game->SmilyObj, true);
     }
     engine::Transform* destination = CustomerFinalPosition.get();
     engine::GameObject* car = Selected_Taxi.get();
@@ -235,7 +231,7 @@ engine::Transform* SpawnHandler::FallbackDestination() const {
 void SpawnHandler::CrossClickVipCarPanel() {
     GamePlayScript* game = GamePlayScript::_instance.get();
     if (!game) return;
-    Show(game->VipCarPanel, false);
+    engine::SetActiveIfAlive(game->VipCarPanel, false);
     game->MovePlayerToPath();
 }
 
