@@ -3,10 +3,10 @@
 #include <iostream>
 #include <memory>
 
-#include "engine/anim/AnimationBench.h"
+#include "tools/anim_bench/AnimationBench.h"
 #include "engine/anim/AnimationService.h"
 #include "engine/render/Camera.h"
-#include "engine/audio/AudioBench.h"
+#include "tools/audio_bench/AudioBench.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -174,11 +174,11 @@ bool RunBench(const std::string& name) {
         return true;
     }
     if (name == "anim") {
-        engine::RunAnimationBench();
+        RunAnimationBench();
         return true;
     }
     if (name == "audio") {
-        engine::RunAudioBench();
+        RunAudioBench();
         return true;
     }
     return false;

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "content/city/CityLayout.h"
+#include "content/city/CityRoot.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavBuildInput.h"
 
 namespace content {
 
-class CityRoot;
 
 struct CitySettings {
     static constexpr uint32_t kDefaultSeed = 20240611u;
@@ -33,7 +33,7 @@ public:
     const CityLayout& layout() const;
     // The triangles the navigation mesh was (or would be) built from.
     const engine::NavBuildInput& navInput() const { return navInput_; }
-    CityRoot* root() const { return root_; }
+    CityRoot* root() const { return root_.get(); }  // null once the city is unloaded
 
     // Geometry shared by the generator, the tests and traffic, metres.
     static constexpr float kRoadHalfWidth = 5.0f;  // two lanes of 5 m
@@ -42,7 +42,7 @@ public:
     static constexpr float kKerb = 0.15f;          // pavement top above the road
 
 private:
-    CityRoot* root_ = nullptr;
+    engine::Ref<CityRoot> root_;
     engine::NavBuildInput navInput_;
 };
 

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
+#include "engine/core/detail/EngineAccess.h"
 
 namespace engine {
 
@@ -17,19 +18,19 @@ bool Component::CompareTag(const std::string& t) const { return gameObject_->Com
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    Engine& e = Engine::Current();
+    detail::EngineAccess e = detail::EngineAccess::Current();
     if (!e.constructing() && awoken_) e.RefreshComponent(this);
 }
 
-RoutineId Component::StartRoutine(Routine routine) { return Engine::Current().StartRoutine(this, std::move(routine)); }
-void Component::StopRoutine(RoutineId id) { Engine::Current().StopRoutine(id); }
-void Component::StopAllRoutines() { Engine::Current().StopRoutinesOf(this); }
+RoutineId Component::StartRoutine(Routine routine) { return detail::EngineAccess::Current().StartRoutine(this, std::move(routine)); }
+void Component::StopRoutine(RoutineId id) { detail::EngineAccess::Current().StopRoutine(id); }
+void Component::StopAllRoutines() { detail::EngineAccess::Current().StopRoutinesOf(this); }
 
 void Component::ScheduleCall(std::string key, std::function<void()> fn, float delay, float period) {
-    Engine::Current().ScheduleCall(this, std::move(key), std::move(fn), delay, period);
+    detail::EngineAccess::Current().ScheduleCall(this, std::move(key), std::move(fn), delay, period);
 }
-void Component::CancelCalls(const std::string& key) { Engine::Current().CancelCalls(this, key); }
-bool Component::HasCalls(const std::string& key) const { return Engine::Current().HasCalls(this, key); }
+void Component::CancelCalls(const std::string& key) { detail::EngineAccess::Current().CancelCalls(this, key); }
+bool Component::HasCalls(const std::string& key) const { return detail::EngineAccess::Current().HasCalls(this, key); }
 
 namespace {
 std::mutex& OrderMutex() {

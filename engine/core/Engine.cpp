@@ -4,10 +4,12 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
+#include "engine/core/detail/EngineAccess.h"
 
 namespace engine {
 namespace {
@@ -36,7 +38,7 @@ constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 namespace detail {
-void ArmWait(RoutineTask* task, WaitKind kind, double seconds) { Engine::Current().ArmWait(task, kind, seconds); }
+void ArmWait(RoutineTask* task, WaitKind kind, double seconds) { EngineAccess::Current().ArmWait(task, kind, seconds); }
 }  // namespace detail
 
 Engine::Engine(EngineConfig config) : config_(config), scenes_(*this) {
@@ -86,29 +88,10 @@ void Engine::Frame(double unscaledSeconds) {
     MergeNewComponents();                                         // 2. Start of components new this frame
     RunStartPass();
     RunFixedSteps();                                              // 3. fixed steps the scaled time owes
-    inHookLoop_ = true;
-    for (size_t i = 0; i < updaters_.size(); ++i) {               // 4. Update
-        Component* c = updaters_[i];
-        if (!(c->noHooks_ & Component::kNoUpdate) && c->activeEnabled_ && c->started_ && !c->destroyPending_) {
-            callbackScene_ = c->gameObject_->scene();
-            Call(c, "Update", [c] { c->Update(); });
-            if (c->noHooks_ & Component::kNoUpdate) hookListsDirty_ = true;
-        }
-    }
-    inHookLoop_ = false;
+    RunHooks(updaters_, Component::kNoUpdate, "Update", &Component::Update);  // 4. Update
     RunDelayedCalls();                                            // 5. delayed calls, then routine resumes
     ResumeRoutines(detail::WaitKind::Frame);
-    inHookLoop_ = true;
-    for (size_t i = 0; i < lateUpdaters_.size(); ++i) {           // 6. LateUpdate
-        Component* c = lateUpdaters_[i];
-        if (!(c->noHooks_ & Component::kNoLateUpdate) && c->activeEnabled_ && c->started_ && !c->destroyPending_) {
-            callbackScene_ = c->gameObject_->scene();
-            Call(c, "LateUpdate", [c] { c->LateUpdate(); });
-            if (c->noHooks_ & Component::kNoLateUpdate) hookListsDirty_ = true;
-        }
-    }
-    inHookLoop_ = false;
-    callbackScene_ = nullptr;
+    RunHooks(lateUpdaters_, Component::kNoLateUpdate, "LateUpdate", &Component::LateUpdate);  // 6. LateUpdate
     for (auto& s : services_) s->AfterLateUpdate();               //    animation and the IK pass
     scenes_.ProcessLoads();                                       // 7. scene-load progress and activation
     RunDeferredDestroys();                                        // 8. deferred destroys
@@ -117,6 +100,25 @@ void Engine::Frame(double unscaledSeconds) {
     for (auto& s : services_) s->Audio();                         // 10. audio
     callbackScene_ = nullptr;
     inFrame_ = false;
+}
+
+// One per-frame hook over its list, in update order. Components that are off,
+// not started yet or about to be destroyed are skipped. A component whose hook
+// turned out to be the empty default leaves the list at the next rebuild. The
+// list is walked by index and never rebuilt under the walk (see RebuildHookLists).
+void Engine::RunHooks(const std::vector<Component*>& list, unsigned char noHookFlag, const char* hookName,
+                      void (Component::*hook)()) {
+    inHookLoop_ = true;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!(c->noHooks_ & noHookFlag) && c->activeEnabled_ && c->started_ && !c->destroyPending_) {
+            callbackScene_ = c->gameObject_->scene();
+            Call(c, hookName, [c, hook] { (c->*hook)(); });
+            if (c->noHooks_ & noHookFlag) hookListsDirty_ = true;
+        }
+    }
+    inHookLoop_ = false;
+    callbackScene_ = nullptr;
 }
 
 void Engine::RunFrames(int frames, double dt) {
@@ -134,17 +136,7 @@ void Engine::RunFixedSteps() {
     while (clock_.accumulator + 1e-9 >= step) {
         clock_.accumulator -= step;
         clock_.inFixedStep = true;
-        inHookLoop_ = true;
-        for (size_t i = 0; i < fixedUpdaters_.size(); ++i) {  // FixedUpdate of game components
-            Component* c = fixedUpdaters_[i];
-            if (!(c->noHooks_ & Component::kNoFixedUpdate) && c->activeEnabled_ && c->started_ && !c->destroyPending_) {
-                callbackScene_ = c->gameObject_->scene();
-                Call(c, "FixedUpdate", [c] { c->FixedUpdate(); });
-                if (c->noHooks_ & Component::kNoFixedUpdate) hookListsDirty_ = true;
-            }
-        }
-        inHookLoop_ = false;
-        callbackScene_ = nullptr;
+        RunHooks(fixedUpdaters_, Component::kNoFixedUpdate, "FixedUpdate", &Component::FixedUpdate);
         for (auto& s : services_) s->FixedStep(static_cast<float>(step));  // physics step + trigger/collision callbacks
         clock_.fixedTime += step;
         clock_.inFixedStep = false;
@@ -336,6 +328,7 @@ void Engine::MoveToScene(GameObject* root, Scene* target) {
     for (GameObject* go : subtree) {
         auto& src = go->scene_->objects_;
         auto it = std::find_if(src.begin(), src.end(), [go](const auto& p) { return p.get() == go; });
+        TAXI_ASSERT(it != src.end(), "an object is listed by the scene it names");
         if (it == src.end()) continue;
         target->objects_.push_back(std::move(*it));
         src.erase(it);
@@ -612,53 +605,66 @@ void Engine::ScheduleCall(Component* owner, std::string key, std::function<void(
         Debug::LogError("A repeating call needs a period above 0 (" + owner->TypeName() + ")");
         return;
     }
-    calls_.push_back({Ref<Component>(owner), owner, std::move(key), std::move(fn),
-                      clock_.time + std::max(0.0f, delay), period, nextCallSeq_++});
+    const unsigned long long seq = nextCallSeq_++;
+    calls_.emplace(CallKey{clock_.time + std::max(0.0f, delay), seq},
+                   DelayedCall{Ref<Component>(owner), owner, std::move(key), std::move(fn), period});
 }
 
 void Engine::CancelCalls(const Component* owner, const std::string& key) {
-    for (auto& c : calls_)
-        if (c.ownerKey == owner && (key.empty() || c.key == key)) c.cancelled = true;
+    for (auto it = calls_.begin(); it != calls_.end();) {
+        DelayedCall& c = it->second;
+        if (c.ownerKey != owner || !(key.empty() || c.key == key)) {
+            ++it;
+        } else if (runningCalls_) {
+            c.cancelled = true;  // the batch being run holds iterators: it drops the entry itself
+            ++it;
+        } else {
+            it = calls_.erase(it);
+        }
+    }
 }
 
 bool Engine::HasCalls(const Component* owner, const std::string& key) const {
-    for (const auto& c : calls_)
+    for (const auto& [when, c] : calls_)
         if (!c.cancelled && c.ownerKey == owner && c.owner && (key.empty() || c.key == key)) return true;
     return false;
 }
 
+// The calls due by now, earliest first and equal times in the order they were
+// scheduled; each fires once a frame at most. The calls are kept ordered by due
+// time, so finding them costs only the due ones. A call scheduled while the
+// batch runs waits for the next frame, and one cancelled by an earlier call of
+// the batch does not fire.
 void Engine::RunDelayedCalls() {
     if (calls_.empty()) return;
-    std::vector<unsigned long long> due;
-    for (const auto& c : calls_)
-        if (!c.cancelled && c.fireAt <= clock_.time + kTimeEpsilon) due.push_back(c.seq);
-    if (!due.empty()) {
-        // Earliest first; equal times in the order they were scheduled.
-        std::vector<std::pair<double, unsigned long long>> order;
-        for (const auto& c : calls_)
-            if (std::find(due.begin(), due.end(), c.seq) != due.end()) order.push_back({c.fireAt, c.seq});
-        std::sort(order.begin(), order.end());
-        for (auto& [at, seq] : order) {
-            auto it = std::find_if(calls_.begin(), calls_.end(), [s = seq](const DelayedCall& c) { return c.seq == s; });
-            if (it == calls_.end() || it->cancelled) continue;
-            if (!it->owner) {
-                it->cancelled = true;
-                continue;
-            }
-            std::function<void()> fn = it->fn;
-            Component* owner = it->owner.get();
-            if (it->period > 0)
-                it->fireAt += it->period;
-            else
-                it->cancelled = true;
-            callbackScene_ = owner->gameObject()->scene();
-            Call(owner, "delayed call", fn);
+    std::vector<CallMap::iterator> due;
+    const double now = clock_.time + kTimeEpsilon;
+    for (auto it = calls_.begin(); it != calls_.end() && it->first.fireAt <= now; ++it) due.push_back(it);
+    if (due.empty()) return;
+    runningCalls_ = true;
+    for (CallMap::iterator it : due) {
+        DelayedCall& c = it->second;
+        if (c.cancelled) continue;
+        Component* owner = c.owner.get();
+        if (!owner) {
+            c.cancelled = true;
+            continue;
         }
-        callbackScene_ = nullptr;
+        if (c.period <= 0) c.cancelled = true;
+        std::function<void()> fn = c.fn;  // the call may cancel (and so drop) its own entry's function
+        callbackScene_ = owner->gameObject()->scene();
+        Call(owner, "delayed call", fn);
     }
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
-                                [](const DelayedCall& c) { return c.cancelled || !c.owner; }),
-                 calls_.end());
+    callbackScene_ = nullptr;
+    runningCalls_ = false;
+    // Drop the spent calls; a repeating one comes back at its next time, keeping its place among equals.
+    for (CallMap::iterator it : due) {
+        auto node = calls_.extract(it);
+        DelayedCall& c = node.mapped();
+        if (c.cancelled || !c.owner) continue;
+        node.key().fireAt += c.period;
+        calls_.insert(std::move(node));
+    }
 }
 
 }  // namespace engine

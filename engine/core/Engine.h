@@ -5,6 +5,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,6 +19,10 @@
 #include "engine/core/SceneManager.h"
 
 namespace engine {
+
+namespace detail {
+class EngineAccess;
+}
 
 struct EngineConfig {
     unsigned long long seed = 1;
@@ -84,7 +89,6 @@ public:
         bool inFixedStep = false;
     };
     const Clock& clock() const { return clock_; }
-    Clock& mutableClock() { return clock_; }
 
     // Counts for benchmarks and telemetry.
     size_t componentCount() const { return components_.size() + newComponents_.size(); }
@@ -94,7 +98,12 @@ public:
     // Calls fn, logging (not propagating) any exception, naming the component and hook.
     static void Guard(Component* c, const char* hook, const std::function<void()>& fn);
 
-    // --- used by GameObject, Component, SceneManager and Template ---
+    // Components in Update order (for Find and services).
+    const std::vector<Component*>& components() const { return components_; }
+
+private:
+    // Bookkeeping of the core's own classes, reached through detail::EngineAccess.
+    friend class detail::EngineAccess;
     void RegisterComponent(Component* c);
     void OnObjectActivated(GameObject* go);    // became active in hierarchy
     void OnObjectDeactivated(GameObject* go);  // became inactive in hierarchy
@@ -120,21 +129,22 @@ public:
     Scene* callbackScene() const { return callbackScene_; }
     void SetCallbackScene(Scene* s) { callbackScene_ = s; }
     void NotifySceneChanged();
-    // Components in Update order (for Find and services).
-    const std::vector<Component*>& components() const { return components_; }
     void ArmWait(detail::RoutineTask* task, detail::WaitKind kind, double seconds);
 
-private:
+    struct CallKey {
+        double fireAt;           // game time it is due
+        unsigned long long seq;  // scheduling order, for calls due at the same time
+        bool operator<(const CallKey& o) const { return fireAt != o.fireAt ? fireAt < o.fireAt : seq < o.seq; }
+    };
     struct DelayedCall {
         Ref<Component> owner;
-        const Component* ownerKey;
+        const Component* ownerKey;  // identity for cancelling, valid even once the owner is gone
         std::string key;
         std::function<void()> fn;
-        double fireAt;
-        double period;
-        unsigned long long seq;
+        double period;  // seconds between repeats; below 0 for a single call
         bool cancelled = false;
     };
+    using CallMap = std::map<CallKey, DelayedCall>;
     struct PendingDestroy {
         Ref<Object> target;
         double at;
@@ -145,6 +155,8 @@ private:
     void MergeFresh();
     void RebuildHookLists();
     void RunStartPass();
+    void RunHooks(const std::vector<Component*>& list, unsigned char noHookFlag, const char* hookName,
+                  void (Component::*hook)());
     void RunFixedSteps();
     void ResumeRoutines(detail::WaitKind phase);
     void RunDelayedCalls();
@@ -173,7 +185,8 @@ private:
 
     std::vector<std::unique_ptr<detail::RoutineTask>> routines_;
     RoutineId nextRoutineId_ = 1;
-    std::vector<DelayedCall> calls_;
+    CallMap calls_;  // ordered by due time
+    bool runningCalls_ = false;  // RunDelayedCalls holds iterators into calls_
     unsigned long long nextCallSeq_ = 1;
     std::vector<PendingDestroy> destroys_;
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/detail/EngineAccess.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ GameObject::~GameObject() {
 }
 
 GameObject* GameObject::Create(const std::string& name, GameObject* parent) {
-    Engine& e = Engine::Current();
+    detail::EngineAccess e = detail::EngineAccess::Current();
     Scene* scene = parent ? parent->scene_ : nullptr;
     if (!scene) scene = e.constructionScene();
     if (!scene) scene = e.callbackScene();
@@ -46,7 +47,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
-    Engine& e = Engine::Current();
+    detail::EngineAccess e = detail::EngineAccess::Current();
     e.RegisterComponent(raw);
     if (!e.constructing() && activeInHierarchy_) e.WakeComponent(raw);
 }
@@ -62,7 +63,7 @@ void GameObject::OnParentChanged() {
     Transform* p = transform_.parent_;
     // An object follows its parent's scene, so a scene unload takes its whole hierarchy.
     Scene* target = p ? p->gameObject_->scene_ : scene_;
-    if (target != scene_) Engine::Current().MoveToScene(this, target);
+    if (target != scene_) detail::EngineAccess::Current().MoveToScene(this, target);
     RefreshHierarchy(p ? p->gameObject_->activeInHierarchy_ : true);
 }
 
@@ -78,7 +79,7 @@ void GameObject::RefreshHierarchy(bool parentActive) {
         for (Transform* c : go->transform_.children_) self(self, c->gameObject_, now);
     };
     walk(walk, this, parentActive);
-    Engine& e = Engine::Current();
+    detail::EngineAccess e = detail::EngineAccess::Current();
     if (e.constructing()) return;
     for (auto& r : turnedOff)
         if (GameObject* go = r.get(); go && !go->activeInHierarchy_) e.OnObjectDeactivated(go);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/detail/EngineAccess.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -86,13 +87,13 @@ Scene* SceneManager::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
 std::unique_ptr<Scene> SceneManager::Build(const std::string& name) {
     const Entry& e = registry_.at(name);
     auto scene = std::make_unique<Scene>(name, e.buildIndex);
-    engine_.BeginConstruction(scene.get());
+    detail::EngineAccess(engine_).BeginConstruction(scene.get());
     try {
         e.builder(*scene);
     } catch (const std::exception& ex) {
         Debug::LogError("Building scene '" + name + "' failed: " + ex.what());
     }
-    engine_.EndConstruction();
+    detail::EngineAccess(engine_).EndConstruction();
     return scene;
 }
 
@@ -106,10 +107,10 @@ void SceneManager::Activate(Pending& p) {
     if (p.mode == LoadSceneMode::Single || !active_) active_ = scene;
     // Wake the new objects in creation order: all Awakes of the scene run before any Start.
     for (GameObject* go : scene->Objects())
-        if (go->activeInHierarchy()) engine_.OnObjectActivated(go);
+        if (go->activeInHierarchy()) detail::EngineAccess(engine_).OnObjectActivated(go);
     lastLoadSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     p.op->Complete();
-    engine_.NotifySceneChanged();
+    detail::EngineAccess(engine_).NotifySceneChanged();
 }
 
 void SceneManager::ProcessLoads() {
@@ -147,8 +148,8 @@ void SceneManager::UnloadNonPersistent() {
     std::vector<std::unique_ptr<Scene>> doomed;
     doomed.swap(scenes_);
     active_ = nullptr;
-    engine_.UnloadScenes(std::move(doomed));
-    engine_.NotifySceneChanged();
+    detail::EngineAccess(engine_).UnloadScenes(std::move(doomed));
+    detail::EngineAccess(engine_).NotifySceneChanged();
 }
 
 void SceneManager::UnloadAll() {
@@ -157,7 +158,7 @@ void SceneManager::UnloadAll() {
     doomed.swap(scenes_);
     if (persistent_) doomed.push_back(std::move(persistent_));
     active_ = nullptr;
-    engine_.UnloadScenes(std::move(doomed));
+    detail::EngineAccess(engine_).UnloadScenes(std::move(doomed));
 }
 
 Scene* SceneManager::GetActiveScene() const { return active_; }

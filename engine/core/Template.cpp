@@ -2,13 +2,14 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/detail/EngineAccess.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
 namespace {
 
 GameObject* Build(const Template& t, Transform* parent, const Vector3* pos, const Quaternion* rot) {
-    Engine& e = Engine::Current();
+    detail::EngineAccess e = detail::EngineAccess::Current();
     Scene* target = parent ? parent->gameObject()->scene() : e.constructionScene();
     if (!target) target = e.callbackScene();
     if (!target) target = e.scenes().DefaultScene();
@@ -35,13 +36,13 @@ GameObject* Instantiate(const Template& t, const Vector3& position, const Quater
 }
 
 void Destroy(Object* obj, float delay) {
-    if (obj) Engine::Current().ScheduleDestroy(obj, delay);
+    if (obj) detail::EngineAccess::Current().ScheduleDestroy(obj, delay);
 }
 
 void SurviveSceneLoads(GameObject* obj) {
     if (!obj) return;
     GameObject* root = obj->transform()->root()->gameObject();
-    Engine& e = Engine::Current();
+    detail::EngineAccess e = detail::EngineAccess::Current();
     e.MoveToScene(root, e.scenes().persistentScene());
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/detail/EngineAccess.h"
 
 namespace engine {
 
@@ -22,7 +23,7 @@ float Time::timeScale() { return Engine::Current().clock().timeScale; }
 void Time::SetTimeScale(float scale) {
     if (!(scale >= 0.0f)) scale = 0.0f;
     if (scale > 100.0f) scale = 100.0f;
-    Engine::Current().mutableClock().timeScale = scale;
+    detail::EngineAccess::Current().mutableClock().timeScale = scale;
 }
 unsigned long long Time::frameCount() { return Engine::Current().clock().frameCount; }
 bool Time::inFixedTimeStep() { return Engine::Current().clock().inFixedStep; }

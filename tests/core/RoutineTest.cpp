@@ -234,3 +234,38 @@ TEST(Routines, DelayedDestroyUsesScaledTime) {
     engine.RunFor(1.05);
     EXPECT_FALSE(ref);
 }
+
+TEST(Routines, DueCallsRunEarliestFirstOnceAFrameAndACancelInTheBatchHolds) {
+    // Calls due in the same frame run by due time, equal times in scheduling
+    // order; a call cancelled by an earlier one of the batch does not run; a
+    // repeating call with a period under a frame still runs once a frame; and a
+    // call scheduled from inside the batch waits for the next frame.
+    class Calls : public Component {
+    public:
+        std::vector<std::string> out;
+        void Late() { out.push_back("late"); }
+        void First() { out.push_back("first"); }
+        void Second() {
+            out.push_back("second");
+            CancelInvoke(&Calls::Doomed);
+            Invoke(&Calls::Next, 0.0f);
+        }
+        void Doomed() { out.push_back("doomed"); }
+        void Often() { out.push_back("often"); }
+        void Next() { out.push_back("next"); }
+    };
+    Engine engine;
+    auto* c = GameObject::Create("calls")->AddComponent<Calls>();
+    c->Invoke(&Calls::Late, 0.010f);
+    c->Invoke(&Calls::First, 0.005f);
+    c->Invoke(&Calls::Second, 0.005f);
+    c->Invoke(&Calls::Doomed, 0.012f);
+    c->InvokeRepeating(&Calls::Often, 0.0f, 0.001f);
+    engine.RunFrames(1, kDt);
+    EXPECT_EQ(c->out, (std::vector<std::string>{"often", "first", "second", "late"}));
+    c->out.clear();
+    engine.RunFrames(1, kDt);
+    EXPECT_EQ(c->out, (std::vector<std::string>{"often", "next"}));  // "often" fell due first, at 0.001 s
+    EXPECT_TRUE(c->IsInvoking(&Calls::Often));
+    EXPECT_FALSE(c->IsInvoking(&Calls::Doomed));
+}

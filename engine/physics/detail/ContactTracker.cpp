@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/detail/EngineAccess.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/Records.h"
@@ -21,7 +23,9 @@ constexpr size_t kMaxContactsPerPair = 4;
 template <class Hook, class Keep>
 void Send(GameObject* go, const char* hookName, Hook&& hook, Keep&& keepGoing) {
     Ref<GameObject> guard(go);
-    Engine* engine = Engine::TryCurrent();
+    Engine* current = Engine::TryCurrent();
+    std::optional<detail::EngineAccess> engine;
+    if (current) engine.emplace(*current);
     Scene* saved = engine ? engine->callbackScene() : nullptr;
     if (engine) engine->SetCallbackScene(go->scene());
     for (size_t i = 0; guard && i < go->components().size(); ++i) {

@@ -1,8 +1,4 @@
 #pragma once
 // Animation figures: per-frame cost of evaluating walking people with foot IK,
 // and of idle car doors. Prints one line to stdout.
-namespace engine {
-
 void RunAnimationBench();
-
-}  // namespace engine

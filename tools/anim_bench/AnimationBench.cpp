@@ -1,4 +1,4 @@
-#include "engine/anim/AnimationBench.h"
+#include "tools/anim_bench/AnimationBench.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,7 +11,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 
-namespace engine {
+using namespace engine;
+
 namespace {
 
 // Plants both feet on a flat floor, as a pedestrian's ground adaptation would.
@@ -70,5 +71,3 @@ void RunAnimationBench() {
     std::printf("anim: %d walkers with foot IK: %.3f ms per frame (%.2f us each); %d closed doors: %.3f ms per frame\n",
                 walkers, walkMs, walkMs * 1000.0 / walkers, doors, doorMs);
 }
-
-}  // namespace engine
