@@ -57,7 +57,7 @@ WorldImpl::WorldImpl() {
 }
 
 WorldImpl::~WorldImpl() {
-    for (StepListener* l : listeners_) l->WorldDestroyed();
+    for (physics_ext::StepHook* l : listeners_) l->WorldDestroyed();
     listeners_.clear();
     tracker_.Clear();
     for (auto& c : colliders_) {
@@ -226,8 +226,8 @@ void WorldImpl::AddBody(Rigidbody* rb) {
 void WorldImpl::RemoveBody(Rigidbody* rb) {
     BodyRecord* b = rb->record_;
     if (!b) return;
-    std::vector<StepListener*> listeners = listeners_;
-    for (StepListener* l : listeners) l->BodyRemoved(b);
+    std::vector<physics_ext::StepHook*> listeners = listeners_;
+    for (physics_ext::StepHook* l : listeners) l->BodyRemoved(b->id);
     if (b->body) {
         // Keep the motion for a body that is enabled again.
         rb->velocity_ = FromBt(b->body->getLinearVelocity());
@@ -281,11 +281,11 @@ void WorldImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& disp
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
-void WorldImpl::AddListener(StepListener* l) {
+void WorldImpl::AddListener(physics_ext::StepHook* l) {
     if (std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end()) listeners_.push_back(l);
 }
 
-void WorldImpl::RemoveListener(StepListener* l) {
+void WorldImpl::RemoveListener(physics_ext::StepHook* l) {
     listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), l), listeners_.end());
 }
 
@@ -302,18 +302,18 @@ void WorldImpl::Step(float dt) {
             if (b->inWorld) ApplyBodySettings(b.get());
     }
     Sync();
-    std::vector<StepListener*> listeners = listeners_;
-    auto stillListening = [this](StepListener* l) {
+    std::vector<physics_ext::StepHook*> listeners = listeners_;
+    auto stillListening = [this](physics_ext::StepHook* l) {
         return std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end();
     };
-    for (StepListener* l : listeners)
+    for (physics_ext::StepHook* l : listeners)
         if (stillListening(l)) l->BeforeStep(dt);
     ApplyForces();
     triggerCandidates_.clear();
     // One simulation step of exactly dt: the run is repeatable for a seed and frame time.
     world_->stepSimulation(dt, 0, dt);
     WriteBack();
-    for (StepListener* l : listeners)
+    for (physics_ext::StepHook* l : listeners)
         if (stillListening(l)) l->AfterStep(dt);
     tracker_.BeginStep();
     CollectContacts();

@@ -14,7 +14,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/detail/ContactTracker.h"
 #include "engine/physics/detail/Records.h"
-#include "engine/physics/detail/StepListener.h"
+#include "engine/physics/PhysicsExtension.h"
 
 namespace engine::detail {
 
@@ -36,8 +36,8 @@ public:
     void RemoveBody(Rigidbody* rb);
     void BodyChanged(Rigidbody* rb);   // mass, damping, gravity, constraints or centre of mass
     void SetKinematic(Rigidbody* rb);  // takes the component's flag at once, from rest
-    void AddListener(StepListener* l);
-    void RemoveListener(StepListener* l);
+    void AddListener(physics_ext::StepHook* l);
+    void RemoveListener(physics_ext::StepHook* l);
 
     static ColliderRecord* RecordOf(const Collider* c);
     static BodyRecord* RecordOf(const Rigidbody* rb);
@@ -67,7 +67,7 @@ public:
     bool LayersCollide(int a, int b) const;
     void IgnoreLayerCollision(int a, int b, bool ignore);
 
-    // --- internals shared with the filter, the queries and the vehicle rigs ---
+    // --- internals shared with the filter, the queries and the extensions ---
     btDiscreteDynamicsWorld& world() { return *world_; }
     static const ObjectTag* TagOf(const btCollisionObject* o);
     // The collider a Bullet object and compound child index stand for (null if none).
@@ -136,7 +136,7 @@ private:
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
     std::vector<Watch> watch_;  // parallel to colliders_
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
-    std::vector<StepListener*> listeners_;
+    std::vector<physics_ext::StepHook*> listeners_;  // extensions that simulate inside the step
     bool buildPending_ = false;
     uint64_t nextId_ = 1;
 

@@ -6,12 +6,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/detail/BulletMath.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/detail/VehicleSteering.h"
 
 namespace engine::detail {
 namespace {
+
+using physics_ext::FromBt;
+using physics_ext::ToBt;
 
 constexpr float kGravity = 9.81f;
 constexpr float kHoldBrake = 1e6f;  // N: a parked vehicle's brakes never give way
@@ -22,13 +24,13 @@ VehicleRig::VehicleRig(VehicleController& owner) : owner_(owner) {}
 
 VehicleRig::~VehicleRig() {
     Destroy();
-    if (world_) world_->RemoveListener(this);
+    if (world_) physics_ext::RemoveStepHook(*world_, this);
 }
 
 void VehicleRig::Attach() {
     if (world_) return;
-    world_ = WorldImpl::Current();
-    if (world_) world_->AddListener(this);
+    world_ = physics_ext::CurrentWorld();
+    if (world_) physics_ext::AddStepHook(*world_, this);
 }
 
 void VehicleRig::WorldDestroyed() {
@@ -36,41 +38,41 @@ void VehicleRig::WorldDestroyed() {
     world_ = nullptr;
 }
 
-void VehicleRig::BodyRemoved(BodyRecord* body) {
-    if (body == body_) Destroy();
+void VehicleRig::BodyRemoved(uint64_t bodyId) {
+    if (bodyId == bodyId_) Destroy();
 }
 
 void VehicleRig::Destroy() {
-    if (vehicle_ && world_) world_->world().removeAction(vehicle_.get());
+    if (vehicle_ && world_) physics_ext::Native(*world_).removeAction(vehicle_.get());
     vehicle_.reset();
     raycaster_.reset();
-    body_ = nullptr;
+    chassis_ = nullptr;
     bodyId_ = 0;
 }
 
 bool VehicleRig::Ensure() {
     Rigidbody* rb = owner_.rigidbody();
-    BodyRecord* b = WorldImpl::RecordOf(rb);
-    if (!b || !b->inWorld || b->kinematic) {
+    const physics_ext::BodyView b = physics_ext::ViewOf(rb);
+    if (!world_ || !b.body || b.kinematic) {
         Destroy();
         return false;
     }
-    if (!vehicle_ || b != body_ || b->id != bodyId_ || dirty_ || !(b->com == comUsed_)) {
+    if (!vehicle_ || b.body != chassis_ || b.id != bodyId_ || dirty_ || !(b.centerOfMass == comUsed_)) {
         Destroy();
         Build(b);
     }
     return vehicle_ != nullptr;
 }
 
-void VehicleRig::Build(BodyRecord* b) {
+void VehicleRig::Build(const physics_ext::BodyView& b) {
     dirty_ = false;
     const VehicleSettings& s = owner_.settings;
     if (s.wheels.empty()) return;
-    body_ = b;
-    bodyId_ = b->id;
-    comUsed_ = b->com;
-    raycaster_ = std::make_unique<WheelRaycaster>(*world_, b);
-    vehicle_ = std::make_unique<btRaycastVehicle>(tuning_, b->body.get(), raycaster_.get());
+    chassis_ = b.body;
+    bodyId_ = b.id;
+    comUsed_ = b.centerOfMass;
+    raycaster_ = std::make_unique<WheelRaycaster>(*world_, b.id, b.layer);
+    vehicle_ = std::make_unique<btRaycastVehicle>(tuning_, b.body, raycaster_.get());
     vehicle_->setCoordinateSystem(0, 1, 2);  // right X, up Y, forward Z
 
     const float rest = std::max(0.01f, s.suspensionRestLength);
@@ -89,7 +91,7 @@ void VehicleRig::Build(BodyRecord* b) {
         const float radius = std::max(0.05f, w.radius);
         // The suspension hangs from a point rest length above the wheel centre (chassis space: from the
         // centre of mass).
-        const Vector3 hardpoint = w.position + Vector3(0, rest, 0) - b->com;
+        const Vector3 hardpoint = w.position + Vector3(0, rest, 0) - b.centerOfMass;
         btWheelInfo& info = vehicle_->addWheel(ToBt(hardpoint), btVector3(0, -1, 0), btVector3(-1, 0, 0),
                                                rest, radius, tuning_, w.position.z > midZ);
         info.m_suspensionStiffness = std::max(1.0f, s.suspensionStiffness);
@@ -116,7 +118,7 @@ void VehicleRig::Build(BodyRecord* b) {
             if (std::fabs(a.z - c.z) < 0.1f && a.x * c.x < 0)
                 axles_.push_back(a.x < c.x ? std::make_pair(int(i), int(j)) : std::make_pair(int(j), int(i)));
         }
-    world_->world().addAction(vehicle_.get());
+    physics_ext::Native(*world_).addAction(vehicle_.get());
     vehicle_->resetSuspension();
     for (int i = 0; i < vehicle_->getNumWheels(); ++i) vehicle_->updateWheelTransform(i, false);
 }
@@ -134,7 +136,7 @@ void VehicleRig::Reset() {
 void VehicleRig::BeforeStep(float dt) {
     if (!Ensure()) return;
     const VehicleSettings& s = owner_.settings;
-    btRigidBody& chassis = *body_->body;
+    btRigidBody& chassis = *chassis_;
     const btMatrix3x3& basis = chassis.getWorldTransform().getBasis();
     const btVector3 forward = basis.getColumn(2);
     const float speed = chassis.getLinearVelocity().dot(forward);
@@ -255,9 +257,9 @@ void VehicleRig::ApplyAntiRoll(btRigidBody& chassis) {
 }
 
 void VehicleRig::AfterStep(float dt) {
-    if (!vehicle_ || !body_ || !body_->inWorld) return;
+    if (!vehicle_ || !chassis_) return;
     const VehicleSettings& s = owner_.settings;
-    btRigidBody& chassis = *body_->body;
+    btRigidBody& chassis = *chassis_;
     const btVector3 forward = chassis.getWorldTransform().getBasis().getColumn(2);
     btVector3 v = chassis.getLinearVelocity();
     float speed = v.dot(forward);

@@ -9,8 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/physics/detail/StepListener.h"
-#include "engine/physics/detail/WorldImpl.h"
+#include "engine/physics/PhysicsExtension.h"
 #include "engine/vehicle/detail/VehicleDrive.h"
 #include "engine/vehicle/detail/WheelRaycaster.h"
 
@@ -20,7 +19,7 @@ class VehicleController;
 
 namespace engine::detail {
 
-class VehicleRig : public StepListener {
+class VehicleRig : public physics_ext::StepHook {
 public:
     explicit VehicleRig(VehicleController& owner);
     ~VehicleRig() override;
@@ -34,7 +33,7 @@ public:
 
     void BeforeStep(float dt) override;
     void AfterStep(float dt) override;
-    void BodyRemoved(BodyRecord* body) override;
+    void BodyRemoved(uint64_t bodyId) override;
     void WorldDestroyed() override;
 
     struct WheelState {
@@ -51,7 +50,7 @@ public:
 
 private:
     bool Ensure();  // the vehicle exists for the current body and settings
-    void Build(BodyRecord* body);
+    void Build(const physics_ext::BodyView& body);
     void Destroy();
     void ApplyAntiRoll(btRigidBody& chassis);
     void HoldOnSlope(btRigidBody& chassis);
@@ -59,8 +58,8 @@ private:
     void UpdateVisuals(float dt, float speed);
 
     VehicleController& owner_;
-    WorldImpl* world_ = nullptr;
-    BodyRecord* body_ = nullptr;
+    physics_ext::World* world_ = nullptr;
+    btRigidBody* chassis_ = nullptr;  // the body the vehicle was built on, while it lasts
     uint64_t bodyId_ = 0;
     Vector3 comUsed_;
     bool dirty_ = true;

@@ -1,6 +1,5 @@
 #include "engine/vehicle/detail/WheelRaycaster.h"
 
-#include "engine/physics/detail/RayBox.h"
 
 namespace engine::detail {
 namespace {
@@ -20,10 +19,7 @@ struct GroundCallback : btCollisionWorld::ClosestRayResultCallback {
         bool hit;
         btScalar fraction;
         btVector3 normal;
-        int triangle;
-        if (!RayShortcut(*o, WorldImpl::TagOf(o), m_rayFromWorld, m_rayToWorld, hit, fraction, normal,
-                         triangle))
-            return false;
+        if (!physics_ext::RayShortcut(*o, m_rayFromWorld, m_rayToWorld, hit, fraction, normal)) return false;
         if (hit && fraction < m_closestHitFraction) {
             m_closestHitFraction = fraction;
             m_collisionObject = o;
@@ -54,12 +50,10 @@ bool Inside(const btVector3& p, const btVector3& lo, const btVector3& hi) {
 }  // namespace
 
 bool WheelRaycaster::Admits(const btCollisionObject* o) const {
-    const ObjectTag* tag = WorldImpl::TagOf(o);
-    if (!tag || !o->hasContactResponse()) return false;  // triggers carry nothing
-    if (tag->body == chassis_) return false;             // the vehicle's own parts
-    if (!tag->collider && tag->body->hollow) return false;
-    int layer = tag->collider ? tag->collider->layer : tag->body->layer;
-    return world_.LayersCollide(chassis_->layer, layer);
+    const physics_ext::SurfaceView s = physics_ext::ViewOf(o);
+    if (!s.known || !s.solid) return false;                     // triggers carry nothing
+    if (s.bodyId != 0 && s.bodyId == chassisId_) return false;  // the vehicle's own parts
+    return physics_ext::LayersCollide(world_, chassisLayer_, s.layer);
 }
 
 void WheelRaycaster::Prepare(const btVector3& boxMin, const btVector3& boxMax) {
@@ -67,7 +61,7 @@ void WheelRaycaster::Prepare(const btVector3& boxMin, const btVector3& boxMax) {
     boxMin_ = boxMin;
     boxMax_ = boxMax;
     Collect collect(*this, candidates_);
-    world_.world().getBroadphase()->aabbTest(boxMin, boxMax, collect);
+    physics_ext::Native(world_).getBroadphase()->aabbTest(boxMin, boxMax, collect);
     prepared_ = true;
 }
 
@@ -80,7 +74,7 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
                 btCollisionWorld::rayTestSingle(fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(),
                                                 cb);
     } else {
-        world_.world().rayTest(from, to, cb);
+        physics_ext::Native(world_).rayTest(from, to, cb);
     }
     if (!cb.hasHit()) return nullptr;
     result.m_hitPointInWorld = cb.m_hitPointWorld;

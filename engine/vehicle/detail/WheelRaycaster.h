@@ -7,15 +7,17 @@
 // VehicleRig.
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <vector>
 
-#include "engine/physics/detail/WorldImpl.h"
+#include "engine/physics/PhysicsExtension.h"
 
 namespace engine::detail {
 
 class WheelRaycaster : public btVehicleRaycaster {
 public:
-    WheelRaycaster(WorldImpl& world, const BodyRecord* chassis) : world_(world), chassis_(chassis) {}
+    WheelRaycaster(physics_ext::World& world, uint64_t chassisId, int chassisLayer)
+        : world_(world), chassisId_(chassisId), chassisLayer_(chassisLayer) {}
 
     // Objects the wheels may touch during the coming step, within the box.
     void Prepare(const btVector3& boxMin, const btVector3& boxMax);
@@ -25,8 +27,9 @@ public:
     bool Admits(const btCollisionObject* o) const;
 
 private:
-    WorldImpl& world_;
-    const BodyRecord* chassis_;
+    physics_ext::World& world_;
+    uint64_t chassisId_;  // the vehicle's own body, never ground to itself
+    int chassisLayer_;
     std::vector<btCollisionObject*> candidates_;
     btVector3 boxMin_{0, 0, 0}, boxMax_{0, 0, 0};
     bool prepared_ = false;
