@@ -40,7 +40,8 @@ const char* UsageText() {
            "  --screenshot FILE     write a PNG of the frame at game time --at S\n"
            "  --at S                when to take the screenshot (default 0)\n"
            "  --telemetry FILE      one JSON object per second of game time\n"
-           "  --fps                 show the frame-time overlay\n";
+           "  --fps                 show the frame-time overlay\n"
+           "  --touch               drive with the on-screen controls (phone mapping)\n";
 }
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& argv, std::string& error) {
@@ -70,6 +71,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& argv, st
             o.autoplay = true;
         } else if (a == "--fps") {
             o.showFps = true;
+        } else if (a == "--touch") {
+            o.touch = true;
         } else if (a == "--data-dir" || a == "--scene" || a == "--script" || a == "--screenshot" ||
                    a == "--telemetry") {
             auto v = value(a);

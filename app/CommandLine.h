@@ -20,6 +20,7 @@ struct Options {
     double screenshotAt = 0.0;
     std::optional<std::string> telemetry;
     bool showFps = false;
+    bool touch = false;  // drive with the on-screen controls whatever the keyboard does
     std::vector<std::string> args;  // arguments of the profile and bench commands
 };
 

@@ -15,6 +15,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/io/PrefsStore.h"
 #include "engine/sdk/Analytics.h"
+#include "game/vehicle/VehicleStandardInput.h"
 
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
@@ -41,6 +42,7 @@ bool GameApp::SetUp() {
         std::cerr << "taxi: " << (displayPresent ? "no window support in this build" : "no display")
                   << "; running headless\n";
     engine::Application::SetHeadless(!windowed_);
+    VehicleStandardInput::forceTouchMapping = options_.touch;
 
     engine::EngineConfig config;
     config.seed = options_.seed;

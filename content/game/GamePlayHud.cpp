@@ -120,10 +120,13 @@ void BuildPauseSettings(GameObject* panel, GameObject& controls) {
             [p] { if (p) p->SetPreviousControls(); });
     OnClick(UiFactory::IconButton(box, "NextControls", "ArrowRight", UiRect::At(UiAnchor::Top, {260, -80}, {80, 80})),
             [p] { if (p) p->SetNextControls(); });
+    // The scheme's name between the arrows, its place among the six under it.
+    pause->ControlText = UiFactory::Label(box, "Arrow buttons", UiRect::At(UiAnchor::Top, {0, -80}, {400, 80}),
+                                          UiFontSizes::body, UiPalette::ink, TextAnchor::MiddleCenter, true, "ControlText");
     for (int i = 0; i < 6; ++i) {
-        UiFactory::Icon(box, "Circle", UiRect::At(UiAnchor::Top, {-150.0f + i * 60.0f, -100}, {40, 40}),
+        UiFactory::Icon(box, "Circle", UiRect::At(UiAnchor::Top, {-100.0f + i * 40.0f, -162}, {20, 20}),
                         engine::Color::Hex(0xC9CDD3), "SchemeDot");
-        engine::Image* mark = UiFactory::Icon(box, "Circle", UiRect::At(UiAnchor::Top, {-150.0f + i * 60.0f, -100}, {40, 40}),
+        engine::Image* mark = UiFactory::Icon(box, "Circle", UiRect::At(UiAnchor::Top, {-100.0f + i * 40.0f, -162}, {20, 20}),
                                               UiPalette::taxiYellow, "SchemeMark" + std::to_string(i));
         mark->gameObject()->SetActive(false);
         pause->Controls.push_back(mark->gameObject());

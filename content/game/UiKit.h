@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
@@ -19,12 +20,16 @@ inline engine::GameObject* DialogRoot(engine::Image* panel) {
     return panel->transform()->parent()->parent()->gameObject();
 }
 
-// A button that sends 1 while held and 0 on release (pedals, arrows).
+// A button that sends 1 while held and 0 on release (pedals, arrows). Its press
+// puts the on-screen driving controls in charge until the next key or stick input.
 inline engine::Button* HeldButton(engine::GameObject* parent, const std::string& name, const std::string& icon,
                                   const engine::UiRect& rect, std::function<void(int)> send) {
     engine::Button* b = engine::UiFactory::IconButton(parent, name, icon, rect);
     auto* trigger = b->gameObject()->AddComponent<engine::EventTrigger>();
-    trigger->onPointerDown.AddListener([send](const engine::PointerEventData&) { send(1); });
+    trigger->onPointerDown.AddListener([send](const engine::PointerEventData&) {
+        engine::Input::NoteTouchControlPress();
+        send(1);
+    });
     trigger->onPointerUp.AddListener([send](const engine::PointerEventData&) { send(0); });
     return b;
 }

@@ -86,6 +86,12 @@ const std::vector<Touch>& Input::touches() {
 Vector3 Input::acceleration() {
     return State().Acceleration();
 }
+void Input::NoteTouchControlPress() {
+    State().NoteTouchControlPress();
+}
+bool Input::touchControlsInUse() {
+    return State().touchControlsInUse();
+}
 
 void Input::InjectKey(const KeyName& key, bool down) {
     const std::string& name = detail::CanonicalKeyName(key);

@@ -51,6 +51,15 @@ public:
     // Device acceleration in g; on desktop x is emulated with keys (tilt left/right).
     static Vector3 acceleration();
 
+    // Which controls drive the car. A press of an on-screen driving control (a
+    // pedal, an arrow, the wheel; by a finger or the mouse) puts the touch
+    // controls in use until the next driving input from a device: a key bound to
+    // a driving axis going down, a controller stick or trigger pushed, or a
+    // script or the autopilot holding a driving axis. The tilt keys (Q/E) stand
+    // in for the phone's sensor and keep the touch controls in use.
+    static void NoteTouchControlPress();
+    static bool touchControlsInUse();
+
     // --- injection (scripts, tests, the autopilot) ---
     // Injected events are queued and applied at the start of the next frame, by
     // InputService, in the order they were made. Main thread only.

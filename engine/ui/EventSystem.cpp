@@ -28,6 +28,22 @@ PointerHandler* HandlerOn(GameObject* go, Want want, bool mustBeEnabled) {
     return nullptr;
 }
 
+// Every handler on `go` that wants the event, in component order: a press, its
+// release and its click reach each of them (a held pedal's trigger beside its
+// button), a drag only the first. Destroys are deferred, so the list outlives
+// callbacks that hide or destroy widgets.
+std::vector<PointerHandler*> HandlersOn(GameObject* go, Want want, bool mustBeEnabled) {
+    std::vector<PointerHandler*> out;
+    if (!go) return out;
+    for (const auto& comp : go->components()) {
+        auto* h = dynamic_cast<PointerHandler*>(comp.get());
+        if (!h || comp->destroyPending()) continue;
+        if (mustBeEnabled && !comp->isActiveAndEnabled()) continue;
+        if (want == Want::Press ? h->HandlesPress() : h->HandlesDrag()) out.push_back(h);
+    }
+    return out;
+}
+
 // The nearest object at or above `go` with an enabled handler that wants the event.
 GameObject* HandlerAbove(GameObject* go, Want want) {
     for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
@@ -79,10 +95,8 @@ void EventSystem::PointerDown(int id, Vector2 position) {
     p.press = HandlerAbove(hit, Want::Press);
     p.drag = HandlerAbove(hit, Want::Drag);
     pointers_[id] = p;
-    if (PointerHandler* h = HandlerOn(p.press.get(), Want::Press, true)) {
-        PointerEventData e = MakeData(id, p, {});
-        h->OnPointerDown(e);
-    }
+    PointerEventData e = MakeData(id, p, {});
+    for (PointerHandler* h : HandlersOn(p.press.get(), Want::Press, true)) h->OnPointerDown(e);
 }
 
 void EventSystem::PointerMove(int id, Vector2 position) {
@@ -123,11 +137,11 @@ void EventSystem::PointerUp(int id, Vector2 position) {
 void EventSystem::Release(int id, Pointer& p, bool click) {
     pointers_.erase(id);  // first, so callbacks that hide widgets find nothing to release twice
     PointerEventData e = MakeData(id, p, {});
-    if (PointerHandler* h = HandlerOn(p.press.get(), Want::Press, false)) h->OnPointerUp(e);
+    for (PointerHandler* h : HandlersOn(p.press.get(), Want::Press, false)) h->OnPointerUp(e);
     if (click && p.clickEligible && p.press && p.press->activeInHierarchy()) {
         GameObject* under = HandlerAbove(RaycastTopmost(p.position), Want::Press);
         if (under == p.press.get())
-            if (PointerHandler* h = HandlerOn(p.press.get(), Want::Press, true)) h->OnPointerClick(e);
+            for (PointerHandler* h : HandlersOn(p.press.get(), Want::Press, true)) h->OnPointerClick(e);
     }
     if (p.dragging)
         if (PointerHandler* h = HandlerOn(p.drag.get(), Want::Drag, false)) h->OnEndDrag(e);

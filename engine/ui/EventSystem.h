@@ -6,8 +6,9 @@
 // bottom-left). Several pointers are tracked at once; each keeps the widget it
 // went down on until it goes up, and a widget hidden or disabled while held
 // gets its pointer-up at once. Hits go to the topmost raycast-target graphic
-// of the topmost canvas; the press goes to the nearest enabled handler above
-// it, so a non-interactable button still blocks what is under it.
+// of the topmost canvas; the press goes to the nearest object above it with an
+// enabled handler (every such handler on it), so a non-interactable button
+// still blocks what is under it.
 #include <functional>
 #include <map>
 #include <string>

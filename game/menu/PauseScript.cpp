@@ -24,6 +24,7 @@ void PauseScript::ShowMark(int index) {
     index = engine::Mathf::Clamp(index, 0, 5);
     if (engine::InRange(Controls, index) && Controls[static_cast<size_t>(index)])
         Controls[static_cast<size_t>(index)]->SetActive(true);
+    if (ControlText) ControlText->SetText(ControlsType::SchemeName(index));
 }
 
 void PauseScript::OnEnable() {

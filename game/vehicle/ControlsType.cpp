@@ -3,15 +3,28 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Errors.h"
 #include "engine/io/Prefs.h"
+#include "game/vehicle/VehicleStandardInput.h"
 
 void ControlsType::OnEnable() {
     controlNum = engine::Prefs::GetInt("ControlType");
     ShowOnly(controlNum);
 }
 
+const char* ControlsType::SchemeName(int code) {
+    switch (LayoutOf(code)) {
+        case 1: return "Steering wheel";
+        case 2: return "Tilt";
+    }
+    return "Arrow buttons";
+}
+
 void ControlsType::selectControls(int num) {
     engine::Prefs::SetInt("ControlType", num);
     ShowOnly(num);
+    // The input beside these layouts steers by the scheme chosen at once: left on
+    // its old scheme, a tilt chosen here would not steer, and arrows chosen after
+    // tilt would be shown but ignored.
+    if (auto* in = GetComponent<VehicleStandardInput>()) in->controlType = num;
 }
 
 void ControlsType::ShowOnly(int code) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/RectTransform.h"
 #include "game/vehicle/VehicleStandardInput.h"
@@ -18,6 +19,7 @@ float Steeringwheel::PointerAngle(const Vector2& pointer, const Vector2& center)
 void Steeringwheel::Start() {
     engine::GameObject* graphic = UI_Element ? UI_Element.get() : gameObject();
     rectT = graphic->GetComponent<engine::RectTransform>();
+    PivotOnCentre();
     auto* trigger = graphic->GetComponent<engine::EventTrigger>();
     if (!trigger) trigger = graphic->AddComponent<engine::EventTrigger>();
     engine::Ref<Steeringwheel> self(this);
@@ -32,9 +34,23 @@ void Steeringwheel::Start() {
     });
 }
 
+// A layout may pin the graphic by a corner; the wheel turns about its middle,
+// so the pivot moves there and the rectangle stays where the layout put it.
+void Steeringwheel::PivotOnCentre() {
+    engine::RectTransform* rt = rectT.get();
+    if (!rt) return;
+    const Vector2 size = rt->rectSize();
+    const engine::Vector3 scale = rt->transform()->localScale();
+    const Vector2 shift{(0.5f - rt->pivot.x) * size.x * scale.x, (0.5f - rt->pivot.y) * size.y * scale.y};
+    rt->pivot = {0.5f, 0.5f};
+    rt->anchoredPosition = rt->anchoredPosition + shift;
+}
+
 void Steeringwheel::PressEvent(const Vector2& pointer) {
     wheelBeingHeld = true;
-    centerPoint = rectT ? rectT->ScreenPosition() : pointer;
+    // A press of the wheel puts the on-screen controls in charge (see Input).
+    engine::Input::NoteTouchControlPress();
+    centerPoint = rectT ? rectT->screenRect().center() : pointer;
     wheelPrevAngle = PointerAngle(pointer, centerPoint);
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // The on-screen steering wheel: turned by dragging around its centre (up to
 // ±maximumSteeringAngle degrees), it springs back when released and passes its
-// angle as a steering value to the vehicle input every frame.
+// angle as a steering value to the vehicle input every frame. Built by the HUD
+// on the wheel layout; the centre is the middle of the graphic's rectangle on
+// screen, wherever the layout puts the graphic's pivot, and the graphic turns
+// about that middle.
 #include "engine/core/Component.h"
 #include "engine/core/Vector2.h"
 
@@ -35,5 +38,6 @@ public:
     static float PointerAngle(const engine::Vector2& pointer, const engine::Vector2& center);
 
 private:
+    void PivotOnCentre();
     float MaxAngle() const { return maximumSteeringAngle > 0.0f ? maximumSteeringAngle : 200.0f; }
 };

@@ -8,6 +8,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleVisualEffects.h"
 #include "game/taxi/SpawnHandler.h"
+#include "game/vehicle/ControlsType.h"
 
 using engine::Mathf;
 
@@ -15,10 +16,6 @@ engine::Ref<VehicleStandardInput> VehicleStandardInput::instance;
 bool VehicleStandardInput::forceTouchMapping = false;
 
 namespace {
-// Codes outside the three layouts (the pause screen can store up to 5) drive as
-// buttons with layout 0; the stored value is left as it is.
-int LayoutFor(int code) { return (code >= 0 && code <= 2) ? code : 0; }
-
 engine::VehicleVisualEffects* TaxiEffects() {
     engine::GameObject* taxi = SpawnHandler::Selected_Taxi.get();
     return taxi ? taxi->GetComponent<engine::VehicleVisualEffects>() : nullptr;
@@ -43,7 +40,7 @@ void VehicleStandardInput::Start() {
 
 void VehicleStandardInput::ShowLayout(int code) {
     hideAllControls();
-    int layout = LayoutFor(code);
+    int layout = ControlsType::LayoutOf(code);
     if (layout != code) engine::Debug::Log("Control scheme " + std::to_string(code) + " has no layout; showing 0");
     if (engine::InRange(Controls, layout) && Controls[static_cast<size_t>(layout)])
         Controls[static_cast<size_t>(layout)]->SetActive(true);
@@ -62,7 +59,7 @@ void VehicleStandardInput::SteerInput(float i) {
 
 void VehicleStandardInput::ActiveControl(int num) {
     hideAllControls();
-    int layout = LayoutFor(num);
+    int layout = ControlsType::LayoutOf(num);
     if (engine::InRange(Controls, layout) && Controls[static_cast<size_t>(layout)])
         Controls[static_cast<size_t>(layout)]->SetActive(true);
     engine::Prefs::SetInt("ControlType", num);
@@ -100,7 +97,10 @@ void VehicleStandardInput::HeadLight() {
     if (auto* fx = TaxiEffects()) fx->lowBeamHeadlightsOn = !fx->lowBeamHeadlightsOn;
 }
 
-bool VehicleStandardInput::PhoneMapping() { return engine::Application::isMobilePlatform() || forceTouchMapping; }
+bool VehicleStandardInput::PhoneMapping() {
+    return engine::Application::isMobilePlatform() || forceTouchMapping ||
+           engine::Prefs::GetInt(kTouchControlsKey) == 1 || engine::Input::touchControlsInUse();
+}
 
 void VehicleStandardInput::MapThrottleAndBrake(float forward, float reverse, float speed, float& throttle,
                                                float& brakeOut) {
@@ -125,8 +125,9 @@ void VehicleStandardInput::MapThrottleAndBrake(float forward, float reverse, flo
 }
 
 void VehicleStandardInput::Update() {
-    // Off the phone the reset key asks for a reset at the next physics step.
-    if (!PhoneMapping() && engine::Input::GetKeyDown(resetVehicleKey)) m_doReset = true;
+    // Off the phone the reset key asks for a reset at the next physics step, also
+    // while the on-screen controls drive: a desktop keeps its keyboard.
+    if (!engine::Application::isMobilePlatform() && engine::Input::GetKeyDown(resetVehicleKey)) m_doReset = true;
 }
 
 void VehicleStandardInput::FixedUpdate() {

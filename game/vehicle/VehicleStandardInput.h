@@ -1,8 +1,10 @@
 #pragma once
-// Turns the on-screen controls (on a phone) or the keyboard and controller
-// axes (elsewhere) into the four inputs of the bound vehicle, every physics
+// Turns the on-screen controls (the phone mapping) or the keyboard and
+// controller axes into the four inputs of the bound vehicle, every physics
 // step. One per driving scene, on the HUD; the buttons call RaceInput,
-// BrakeInput, HandBrakeInput and SteerInput.
+// BrakeInput, HandBrakeInput and SteerInput. Off the phone the on-screen
+// controls drive from a press of one until the next key or stick input
+// (Input::touchControlsInUse); `--touch` or the stored setting force them.
 #include <string>
 #include <vector>
 
@@ -17,8 +19,10 @@ enum class ThrottleAndBrakeInput { SingleAxis = 0, SeparateAxes = 1 };
 class VehicleStandardInput : public engine::Component {
 public:
     static engine::Ref<VehicleStandardInput> instance;  // the input of the current driving scene
-    // Forces the phone mapping on desktop, so touch play can be tried with a mouse.
+    // Forces the phone mapping on desktop (the `--touch` flag).
     static bool forceTouchMapping;
+    // Profile key (int): 1 keeps the phone mapping on whatever the devices do.
+    static constexpr const char* kTouchControlsKey = "TouchControls";
 
     engine::Ref<engine::VehicleController> target;
     bool continuousForwardAndReverse = true;
@@ -56,9 +60,10 @@ public:
 
     // Throttle and brake from the forward/reverse requests and the signed speed.
     static void MapThrottleAndBrake(float forward, float reverse, float speed, float& throttle, float& brake);
+    // True while the on-screen controls drive (phone, forced, or pressed last).
+    static bool PhoneMapping();
 
 private:
     void Bind();
     void ShowLayout(int code);
-    static bool PhoneMapping();
 };

@@ -1,4 +1,7 @@
+#include <cmath>
+
 #include "GameFixture.h"
+#include "GamePlayHudFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
@@ -146,4 +149,70 @@ TEST_F(Controls, TwoWaySwitchAlternates) {
     EXPECT_EQ(Prefs::GetInt("carcontrol"), 0);
     EXPECT_TRUE(s->controlbtn[0]->activeSelf());
     EXPECT_FALSE(s->controlbtn[2]->activeSelf());
+}
+
+// The HUD's own controls, where its layout puts them.
+class HudControls : public GamePlayHudFixture {};
+
+TEST_F(HudControls, TheWheelTurnsAboutTheMiddleOfItsRectangle) {
+    input->ActiveControl(1);
+    Frames(1);
+    auto* wheel = input->Controls[1]->GetComponent<Steeringwheel>();
+    ASSERT_NE(wheel, nullptr);
+    for (auto [w, h] : {std::pair{1920, 1080}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine::Screen::SetSize(w, h);
+        Frames(1);
+        engine::RectTransform* graphic = Rect("SteeringWheelGraphic");
+        ASSERT_NE(graphic, nullptr);
+        const engine::ScreenRect before = graphic->screenRect();
+        const engine::Vector2 c = before.center();
+        const float r = 0.4f * before.height;
+        // A quarter turn clockwise around the middle, from the top to the right.
+        events->PointerDown(0, c + engine::Vector2{0, r});
+        for (int deg = 10; deg <= 90; deg += 10) {
+            const float a = deg * 3.14159265f / 180.0f;
+            events->PointerMove(0, c + engine::Vector2{r * std::sin(a), r * std::cos(a)});
+        }
+        Frames(1);
+        EXPECT_NEAR(wheel->wheelAngle, 90.0f, 0.5f);
+        EXPECT_NEAR(input->steer, 90.0f / 200.0f, 0.01f);
+        const engine::Vector2 turned = graphic->screenRect().center();
+        EXPECT_NEAR(turned.x, c.x, 1.0f) << "the wheel stays where it is as it turns";
+        EXPECT_NEAR(turned.y, c.y, 1.0f);
+        events->PointerUp(0, c + engine::Vector2{r, 0});
+        Run(1.0);
+        EXPECT_FLOAT_EQ(wheel->wheelAngle, 0.0f);
+    }
+}
+
+TEST_F(HudControls, APedalPressDrivesUntilTheNextKeyUnlessTouchIsForced) {
+    struct Case {
+        const char* what;
+        bool flag;   // --touch
+        int stored;  // the profile's setting
+        float throttleAfterKey;
+    };
+    for (Case c : {Case{"mouse or finger", false, 0, 0.0f}, Case{"--touch", true, 0, 1.0f},
+                   Case{"stored setting", false, 1, 1.0f}}) {
+        SCOPED_TRACE(c.what);
+        VehicleStandardInput::forceTouchMapping = c.flag;
+        Prefs::SetInt(VehicleStandardInput::kTouchControlsKey, c.stored);
+        engine::Input::InjectKey("W", true);  // driving with keys before the press
+        Run(0.1);
+        engine::Input::InjectKey("W", false);
+        Run(0.1);
+        EXPECT_EQ(VehicleStandardInput::PhoneMapping(), c.flag || c.stored == 1);
+        const engine::Vector2 pedal = Centre("Accelerator");
+        events->PointerDown(0, pedal);
+        Run(0.1);
+        EXPECT_TRUE(VehicleStandardInput::PhoneMapping());
+        EXPECT_FLOAT_EQ(car->controls.throttle, 1.0f) << "the accelerator under the pointer drives";
+        engine::Input::InjectKey("Space", true);  // a key while the pedal is still held
+        Run(0.1);
+        EXPECT_FLOAT_EQ(car->controls.throttle, c.throttleAfterKey);
+        engine::Input::InjectKey("Space", false);
+        events->PointerUp(0, pedal);
+        Run(0.1);
+    }
 }

@@ -1,10 +1,13 @@
 #include "GameFixture.h"
+#include "GamePlayHudFixture.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/input/Input.h"
 #include "game/menu/PauseScript.h"
+#include "game/taxi/GamePlayScript.h"
 #include "game/vehicle/ControlsType.h"
 
 using engine::GameObject;
@@ -93,4 +96,36 @@ TEST_F(Pause, VolumeSliderSetsAndStoresTheMasterVolume) {
     p->SetSound(slider);
     EXPECT_FLOAT_EQ(engine::AudioListener::volume(), 0.0f);
     EXPECT_FLOAT_EQ(Prefs::GetFloat("SoundVol"), 0.0f);
+}
+
+// The pause screen the HUD builds: the chooser names the scheme it shows, and
+// the scheme chosen there steers at once.
+class HudPause : public GamePlayHudFixture {};
+
+TEST_F(HudPause, TheChooserNamesTheSchemeAndTheChoiceSteersAtOnce) {
+    GamePlayScript::_instance->Pause();
+    Frames(1);
+    engine::GameObject* name = GameObject::Find("ControlText");
+    ASSERT_NE(name, nullptr);
+    auto* text = name->GetComponent<engine::Text>();
+    EXPECT_EQ(text->text(), "Arrow buttons");
+    struct Step {
+        const char* button;
+        const char* shows;
+        int layout;
+    };
+    for (Step s : {Step{"NextControls", "Steering wheel", 1}, Step{"NextControls", "Tilt", 2},
+                   Step{"NextControls", "Arrow buttons", 0}, Step{"PreviousControls", "Tilt", 2}}) {
+        SCOPED_TRACE(s.shows);
+        ASSERT_TRUE(events->ClickByName(s.button));
+        Frames(1);
+        EXPECT_EQ(text->text(), s.shows);
+        EXPECT_TRUE(input->Controls[static_cast<size_t>(s.layout)]->activeSelf());
+    }
+    // Tilt chosen while paused steers by tilt once the game resumes.
+    GamePlayScript::_instance->Resume();
+    VehicleStandardInput::forceTouchMapping = true;
+    engine::Input::InjectAcceleration({0.4f, 0, 0});
+    Run(0.2);
+    EXPECT_NEAR(car->controls.steer, 0.4f, 1e-3);
 }

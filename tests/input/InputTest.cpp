@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "InputFixture.h"
@@ -231,6 +232,42 @@ TEST_F(InputTest, InjectedAxesAndTiltHoldUntilReleased) {
     Input::InjectAcceleration({kNaN, kNaN, kNaN});
     Frame();
     EXPECT_NEAR(Input::acceleration().x, 12 * kStep, 1e-4);  // the keys kept tilting underneath
+}
+
+TEST_F(InputTest, TouchControlsDriveUntilTheNextDrivingInputFromADevice) {
+    // Each row: what happens after an on-screen control was pressed, and whether
+    // the touch controls still drive afterwards.
+    struct Row {
+        const char* what;
+        std::function<void()> before;  // held before the press (no edge after it)
+        std::function<void()> after;
+        bool touchAfter;
+    };
+    const Row rows[] = {
+        {"W goes down", nullptr, [] { Input::InjectKey("W", true); }, false},
+        {"the handbrake key", nullptr, [] { Input::InjectKey("Space", true); }, false},
+        {"an arrow key", nullptr, [] { Input::InjectKey("Left", true); }, false},
+        {"W held since before the press", [] { Input::InjectKey("W", true); }, nullptr, true},
+        {"tilting with Q", nullptr, [] { Input::InjectKey("Q", true); }, true},
+        {"the camera key", nullptr, [] { Input::InjectKey("C", true); }, true},
+        {"pause", nullptr, [] { Input::InjectKey("Escape", true); }, true},
+        {"a script holds the throttle", nullptr, [] { Input::InjectAxis("Vertical", 0.4f); }, false},
+        {"mouse motion", nullptr, [] { Input::InjectAxis("Mouse X", 3.0f); }, true},
+        {"another finger", nullptr, [] { Input::InjectPointerDown(1, {900, 100}); }, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.before) r.before();
+        Frame();
+        EXPECT_FALSE(Input::touchControlsInUse()) << "nothing on screen was pressed yet";
+        Input::NoteTouchControlPress();
+        EXPECT_TRUE(Input::touchControlsInUse());
+        if (r.after) r.after();
+        Frame();
+        Frame();
+        EXPECT_EQ(Input::touchControlsInUse(), r.touchAfter);
+        Input::ResetAll();
+    }
 }
 
 }  // namespace

@@ -188,6 +188,31 @@ TEST_F(SdlInputTest, ControllerMapsOntoTheDrivingAxesAndKeys) {
     EXPECT_EQ(Input::GetAxis("Fire2"), 0.0f);
 }
 
+TEST_F(SdlInputTest, AControllerPushTakesOverFromTheTouchControls) {
+    struct Row {
+        Uint8 axis;
+        Sint16 value;
+        bool touchAfter;
+    };
+    const Row rows[] = {
+        {SDL_CONTROLLER_AXIS_LEFTX, 3000, true},    // inside the dead zone: a resting stick
+        {SDL_CONTROLLER_AXIS_LEFTX, 20000, false},  // steering
+        {SDL_CONTROLLER_AXIS_LEFTX, 24000, true},   // still pushed, no new push
+        {SDL_CONTROLLER_AXIS_LEFTX, 0, true},       // let go
+        {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, false},
+    };
+    for (const Row& r : rows) {
+        Input::NoteTouchControlPress();
+        ControllerAxis(r.axis, r.value);
+        Frame();
+        EXPECT_EQ(Input::touchControlsInUse(), r.touchAfter) << int(r.axis) << " at " << r.value;
+    }
+    ControllerButton(SDL_CONTROLLER_BUTTON_A, true);  // the handbrake, as Space
+    Input::NoteTouchControlPress();
+    Frame();
+    EXPECT_FALSE(Input::touchControlsInUse());
+}
+
 TEST_F(SdlInputTest, ClosingTheWindowQuitsWhenNobodyHandlesIt) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;

@@ -171,3 +171,20 @@ TEST_F(UiFixture, ScrollViewFollowsTheDragWithinItsEdges) {
     view->SetHorizontalNormalizedPosition(1.0f);
     EXPECT_NE(events_->RaycastTopmost(CenterOf(item)), item->gameObject());
 }
+
+TEST_F(UiFixture, APressReachesEveryHandlerOnThePressedWidget) {
+    // A held pedal: a button for the look, a trigger beside it for press and release.
+    Button* gas = MakeButton("Gas", {400, -300});
+    auto* trigger = gas->gameObject()->AddComponent<EventTrigger>();
+    std::vector<std::string> log;
+    trigger->onPointerDown.AddListener([&](const PointerEventData&) { log.push_back("down"); });
+    trigger->onPointerUp.AddListener([&](const PointerEventData&) { log.push_back("up"); });
+    gas->onClick.AddListener([&] { log.push_back("click"); });
+
+    events_->PointerDown(0, CenterOf(gas));
+    EXPECT_TRUE(gas->isPressed());
+    EXPECT_EQ(log, (std::vector<std::string>{"down"}));
+    events_->PointerUp(0, CenterOf(gas));
+    EXPECT_FALSE(gas->isPressed());
+    EXPECT_EQ(log, (std::vector<std::string>{"down", "up", "click"}));
+}

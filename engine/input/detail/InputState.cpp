@@ -119,6 +119,7 @@ bool InputState::ApplyKey(const InputEvent& e) {
     if (was != now) {
         k.changed = true;
         (now ? k.down : k.up) = true;
+        if (now && IsDrivingKey(e.key)) touchControls_ = false;
     }
     return true;
 }
@@ -258,7 +259,11 @@ void InputState::UpdateAxes(float dt) {
 
 void InputState::SetControllerAxis(ControllerAxis axis, float value) {
     if (axis == ControllerAxis::Count || !std::isfinite(value)) return;
-    controller_[static_cast<int>(axis)] = Mathf::Clamp(value, -1.0f, 1.0f);
+    float& held = controller_[static_cast<int>(axis)];
+    value = Mathf::Clamp(value, -1.0f, 1.0f);
+    // A push from rest is driving input; a resting or drifting stick is not.
+    if (std::fabs(value) >= kControllerPushed && std::fabs(held) < kControllerPushed) touchControls_ = false;
+    held = value;
 }
 
 void InputState::InjectAxis(const std::string& name, float value) {
@@ -270,6 +275,8 @@ void InputState::InjectAxis(const std::string& name, float value) {
     // Inf would poison every reader; pointer deltas are not limited to one unit.
     if (std::isinf(value)) value = value > 0 ? 1.0f : -1.0f;
     axes_[name].injected = (pointerAxis || std::isnan(value)) ? value : Mathf::Clamp(value, -1.0f, 1.0f);
+    // A driving axis held by a script or the autopilot drives from the devices' side.
+    if (!pointerAxis && !std::isnan(value)) touchControls_ = false;
 }
 
 void InputState::InjectAcceleration(Vector3 g) {
@@ -307,6 +314,14 @@ const AxisState* InputState::Axis(const std::string& name) const {
 bool InputState::IsAxisName(const std::string& name) {
     for (const AxisBinding& b : Bindings())
         if (name == b.name) return true;
+    return false;
+}
+
+bool InputState::IsDrivingKey(const std::string& canonical) {
+    for (const AxisBinding& b : Bindings())
+        for (const auto* keys : {&b.negative, &b.positive})
+            for (const char* k : *keys)
+                if (canonical == k) return true;
     return false;
 }
 

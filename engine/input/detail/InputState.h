@@ -49,6 +49,8 @@ public:
     static constexpr float kScrollPerNotch = 0.1f;
     // Events beyond this many waiting for a frame are dropped (nothing polls).
     static constexpr size_t kMaxQueued = 10000;
+    // A controller stick or trigger counts as pushed (device driving input) past this.
+    static constexpr float kControllerPushed = 0.25f;
 
     static InputState& Get();
     void Reset();
@@ -72,12 +74,18 @@ public:
     void InjectAxis(const std::string& name, float value);
     void InjectAcceleration(Vector3 g);
 
+    // The touch controls drive from a press of one until the next device driving input.
+    void NoteTouchControlPress() { touchControls_ = true; }
+    bool touchControlsInUse() const { return touchControls_; }
+
     bool KeyHeld(const std::string& canonical) const;
     bool KeyDown(const std::string& canonical) const;
     bool KeyUp(const std::string& canonical) const;
     bool AnyKey() const;
     const AxisState* Axis(const std::string& name) const;
     static bool IsAxisName(const std::string& name);
+    // A key bound to one of the driving axes (not the pointer axes).
+    static bool IsDrivingKey(const std::string& canonical);
 
     bool PointerHeld(int finger) const;
     bool PointerBegan(int finger) const;
@@ -115,6 +123,7 @@ private:
     std::optional<Vector3> injectedAcceleration_;
     unsigned long long nextOrder_ = 1;
     bool overflowWarned_ = false;
+    bool touchControls_ = false;  // an on-screen control was pressed after the last device driving input
 };
 
 }  // namespace engine::detail
