@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/Platform.h"
+#include "app/SaveNotice.h"
 #include "app/Telemetry.h"
 #include "content/game/GameScenes.h"
 #include "engine/core/Application.h"
@@ -91,6 +92,7 @@ int GameApp::Run() {
         first = engine_->scenes().NameOfBuildIndex(0);
     }
     engine_->scenes().LoadSceneNow(first);
+    SaveNotice::Create();
     if (!platform::StartDriver(*engine_, options_)) return 2;
     return Loop();
 }
