@@ -184,6 +184,9 @@ TEST_F(NavCacheTest, TileContentsAreCheckedNotTrusted) {
         {"tree leaf past the polygons", [](View& v) { v.nodes[0].i = v.h->polyCount; }},
         {"tree jump past the end", [](View& v) { v.nodes[0].i = std::numeric_limits<int>::min(); }},
         {"vertex not a number", [](View& v) { v.verts[4] = std::numeric_limits<float>::quiet_NaN(); }},
+        {"vertex far outside the world", [](View& v) { v.verts[3] = 1e30f; }},
+        {"polygon without detail triangles", [](View& v) { v.details[0].triCount = 0; }},
+        {"tile bounds inside out", [](View& v) { std::swap(v.h->bmin[0], v.h->bmax[0]); }},
         {"other tile version", [](View& v) { v.h->version += 1; }},
     };
     std::vector<std::uint32_t> storage((size + 3) / 4);  // aligned like Detour's own allocation

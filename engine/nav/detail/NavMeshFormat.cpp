@@ -61,9 +61,11 @@ private:
 bool Finite(float v) {
     return std::isfinite(v);
 }
-bool AllFinite(const float* v, std::uint64_t n) {
+// Finite and within kMaxCoordinate: squared distances between such points
+// stay finite, which Detour's nearest-edge search needs to find any edge.
+bool AllInWorld(const float* v, std::uint64_t n) {
     for (std::uint64_t i = 0; i < n; ++i)
-        if (!std::isfinite(v[i])) return false;
+        if (!(std::fabs(v[i]) <= kMaxCoordinate)) return false;
     return true;
 }
 std::uint64_t Align4(std::uint64_t n) {
@@ -244,7 +246,8 @@ bool ValidateTileData(const unsigned char* data, size_t size, int maxPolysPerTil
         why = "tile counts out of range";
         return false;
     }
-    if (!AllFinite(h->bmin, 3) || !AllFinite(h->bmax, 3) || !Finite(h->walkableHeight) ||
+    if (!AllInWorld(h->bmin, 3) || !AllInWorld(h->bmax, 3) || h->bmin[0] > h->bmax[0] ||
+        h->bmin[1] > h->bmax[1] || h->bmin[2] > h->bmax[2] || !Finite(h->walkableHeight) ||
         !Finite(h->walkableRadius) || !Finite(h->walkableClimb) ||
         (h->bvNodeCount > 0 && !(Finite(h->bvQuantFactor) && h->bvQuantFactor > 0))) {
         why = "tile bounds not finite";
@@ -276,9 +279,9 @@ bool ValidateTileData(const unsigned char* data, size_t size, int maxPolysPerTil
     p += detailTris;
     const auto* nodes = reinterpret_cast<const dtBVNode*>(p);
 
-    if (!AllFinite(v, 3 * std::uint64_t(h->vertCount)) ||
-        !AllFinite(dverts, 3 * std::uint64_t(h->detailVertCount))) {
-        why = "tile vertex not finite";
+    if (!AllInWorld(v, 3 * std::uint64_t(h->vertCount)) ||
+        !AllInWorld(dverts, 3 * std::uint64_t(h->detailVertCount))) {
+        why = "tile vertex not finite or out of the world";
         return false;
     }
     for (int i = 0; i < h->polyCount; ++i) {
@@ -295,6 +298,12 @@ bool ValidateTileData(const unsigned char* data, size_t size, int maxPolysPerTil
             }
         }
         const dtPolyDetail& d = detail[i];
+        // Detour's closest point on a polygon walks its detail triangles and
+        // reads through a null pointer when there are none.
+        if (d.triCount == 0) {
+            why = "polygon without detail triangles";
+            return false;
+        }
         if (std::uint64_t(d.vertBase) + d.vertCount > std::uint64_t(h->detailVertCount) ||
             std::uint64_t(d.triBase) + d.triCount > std::uint64_t(h->detailTriCount)) {
             why = "detail mesh out of range";
@@ -367,7 +376,7 @@ std::unique_ptr<NavMeshImpl> ReadImage(std::span<const unsigned char> bytes, std
     // tile edge is the tile size in cells times the cell size, the slot count a
     // power of two, and the polygons per tile what the reference bits leave.
     const float tileWorld = static_cast<float>(impl->settings.tileSize) * impl->settings.cellSize;
-    if (!AllFinite(params.orig, 3) || !SameBits(params.tileWidth, tileWorld) ||
+    if (!AllInWorld(params.orig, 3) || !SameBits(params.tileWidth, tileWorld) ||
         !SameBits(params.tileHeight, tileWorld) || !IsPowerOfTwo(maxTiles) || maxTiles > kMaxImageTiles ||
         maxPolys != (1 << std::min(16, kPolyRefBits - Log2Ceil(static_cast<unsigned>(maxTiles)))) ||
         tileCount > static_cast<std::uint32_t>(maxTiles)) {

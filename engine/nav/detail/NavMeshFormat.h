@@ -26,6 +26,8 @@ inline constexpr std::uint64_t kMaxTileBytes = 64ull << 20;
 // in cells they bound the tile edge, and so the grid cells a query box covers.
 inline constexpr float kMinCellSize = 0.01f;
 inline constexpr float kMaxCellSize = 10.0f;
+// Largest coordinate of any point of an image, metres.
+inline constexpr float kMaxCoordinate = 1.0e6f;
 
 std::vector<unsigned char> WriteImage(const NavMeshImpl& mesh);
 // Null with `why` set when the bytes are not a valid image.
