@@ -186,6 +186,10 @@ TEST_F(NavCacheTest, TileContentsAreCheckedNotTrusted) {
         {"vertex not a number", [](View& v) { v.verts[4] = std::numeric_limits<float>::quiet_NaN(); }},
         {"vertex far outside the world", [](View& v) { v.verts[3] = 1e30f; }},
         {"polygon without detail triangles", [](View& v) { v.details[0].triCount = 0; }},
+        {"detail triangles without an outline edge",
+         [](View& v) {
+             for (unsigned t = 0; t < v.details[0].triCount; ++t) v.detailTris[4 * (v.details[0].triBase + t) + 3] = 0;
+         }},
         {"tile bounds inside out", [](View& v) { std::swap(v.h->bmin[0], v.h->bmax[0]); }},
         {"other tile version", [](View& v) { v.h->version += 1; }},
     };

@@ -298,8 +298,8 @@ bool ValidateTileData(const unsigned char* data, size_t size, int maxPolysPerTil
             }
         }
         const dtPolyDetail& d = detail[i];
-        // Detour's closest point on a polygon walks its detail triangles and
-        // reads through a null pointer when there are none.
+        // Detour's closest point on a polygon walks the outline edges of its
+        // detail triangles and reads through a null pointer when there are none.
         if (d.triCount == 0) {
             why = "polygon without detail triangles";
             return false;
@@ -309,6 +309,9 @@ bool ValidateTileData(const unsigned char* data, size_t size, int maxPolysPerTil
             why = "detail mesh out of range";
             return false;
         }
+        // Every edge flag of a detail triangle, two bits an edge; 1 marks the polygon's outline.
+        constexpr unsigned char kAnyOutlineEdge = 0x01 | 0x04 | 0x10;
+        bool outline = false;
         for (int t = 0; t < d.triCount; ++t) {
             const unsigned char* tri = dtris + 4 * (std::uint64_t(d.triBase) + t);
             for (int k = 0; k < 3; ++k)
@@ -316,6 +319,12 @@ bool ValidateTileData(const unsigned char* data, size_t size, int maxPolysPerTil
                     why = "detail triangle index out of range";
                     return false;
                 }
+            outline |= (tri[3] & kAnyOutlineEdge) != 0;
+        }
+        // Outside a polygon, the closest point is sought on these edges only.
+        if (!outline) {
+            why = "detail mesh without an outline edge";
+            return false;
         }
     }
     for (int i = 0; i < h->bvNodeCount; ++i) {
