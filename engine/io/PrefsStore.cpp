@@ -209,8 +209,9 @@ void PrefsStore::Open() {
     }
     saveProblem = "cannot write " + file.string() + " (" + problem + ")";
     if (OpenReadOnly(problem)) {
-        Debug::LogError("Preferences: " + saveProblem + "; playing with the " + std::to_string(values.size()) +
-                        " values it holds, but progress will not be saved until it can be written");
+        Debug::LogError("Preferences: " + saveProblem + "; playing with what it holds (" +
+                        std::to_string(values.size()) + (values.size() == 1 ? " key" : " keys") +
+                        "), but progress will not be saved until it can be written");
         return;
     }
     Debug::LogError("Preferences: cannot open " + file.string() + " (" + problem +

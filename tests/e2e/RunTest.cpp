@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/io/PrefsStore.h"
+#include "engine/nav/detail/NavMeshFormat.h"
 
 #include "TaxiRun.h"
 
@@ -196,6 +198,34 @@ TEST(EndToEnd, AReadOnlyProfileIsPlayedAndTheNoticeShown) {
     EXPECT_EQ(set, 1);
     engine::PrefsStore profile(d.path / "profile.db");
     EXPECT_EQ(profile.GetInt("Coins"), 777);
+}
+
+// The city's navigation cache edited to tiles a hair wide, its checksum
+// re-sealed: the game refuses it, rebuilds, replaces the file and plays.
+TEST(EndToEnd, APlantedNavigationCacheIsRebuiltNotLoaded) {
+    TempDir d;
+    const std::string dir = d.path.string();
+    ASSERT_EQ(RunTaxi({"--headless", "--scene", "CityDay", "--seconds", "1", "--data-dir", dir}, d.path / "o.txt"), 0);
+    fs::path cache;
+    for (const auto& e : fs::directory_iterator(d.path))
+        if (e.path().filename().string().starts_with("navmesh-")) cache = e.path();
+    ASSERT_FALSE(cache.empty());
+    const std::string good = ReadText(cache);
+    std::vector<unsigned char> bytes(good.begin(), good.end());
+    constexpr size_t kTileWidth = 104, kTileHeight = 108;  // payload offsets of the tile edges
+    const float hair = 1e-5f;
+    std::memcpy(&bytes[kTileWidth], &hair, 4);
+    std::memcpy(&bytes[kTileHeight], &hair, 4);
+    engine::detail::SealImage(bytes);
+    std::ofstream(cache, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+    ASSERT_EQ(RunTaxi({"--headless", "--scene", "CityDay", "--seconds", "5", "--autoplay", "--data-dir", dir},
+                      d.path / "run.txt"),
+              0);
+    const std::string log = ReadText(d.path / "run.txt");
+    EXPECT_NE(log.find("rebuilding"), std::string::npos) << log.substr(0, 2000);
+    EXPECT_EQ(ReadText(cache), good) << "the planted file is replaced by a good one";
 }
 
 // A settings file puts its addresses in force; a malformed one is reported and the defaults stay.
