@@ -3,23 +3,53 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A plain decimal: digits with at most one point, an optional exponent; a
+// leading minus only when `allowMinus`. strtod alone would also take leading
+// spaces, hex, "inf" and "nan".
+bool IsPlainDecimal(const std::string& s, bool allowMinus) {
+    size_t i = 0;
+    if (allowMinus && i < s.size() && s[i] == '-') ++i;
+    size_t digits = 0;
+    bool point = false;
+    for (; i < s.size() && (IsDigit(s[i]) || (s[i] == '.' && !point)); ++i) {
+        if (s[i] == '.')
+            point = true;
+        else
+            ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+        size_t expDigits = 0;
+        for (; i < s.size() && IsDigit(s[i]); ++i) ++expDigits;
+        if (expDigits == 0) return false;
+    }
+    return i == s.size();
+}
+
 bool ParseDouble(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
+    if (!IsPlainDecimal(s, true)) return false;
     errno = 0;
-    out = std::strtod(s.c_str(), &end);
-    return errno == 0 && end && *end == '\0' && std::isfinite(out);
+    out = std::strtod(s.c_str(), nullptr);
+    return errno == 0 && std::isfinite(out);
 }
 
 bool ParseSeed(const std::string& s, unsigned long long& out) {
-    if (s.empty() || s[0] == '-') return false;
-    char* end = nullptr;
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!IsDigit(c)) return false;
     errno = 0;
-    out = std::strtoull(s.c_str(), &end, 10);
-    return errno == 0 && end && *end == '\0';
+    out = std::strtoull(s.c_str(), nullptr, 10);
+    return errno == 0;
 }
 
 }  // namespace
@@ -27,19 +57,21 @@ bool ParseSeed(const std::string& s, unsigned long long& out) {
 const char* UsageText() {
     return "usage: taxi [options]                play (a window; headless when there is no display)\n"
            "       taxi profile dump | get KEY | set KEY int|float|string VALUE\n"
+           "       taxi settings                 the settings in force\n"
            "       taxi bench [core|prefs|physics|render|city|ride]\n"
            "options:\n"
            "  --headless            no window and no audio device\n"
            "  --data-dir DIR        profile, caches, analytics.jsonl, debug.log\n"
            "  --scene NAME          start in a named scene instead of the splash\n"
            "  --seconds S           stop after S seconds of frame time\n"
-           "  --fixed-dt S          frame time of a headless run (default 1/60)\n"
+           "  --fixed-dt S          frame time of a headless run, 0.0001 to 1 (default 1/60)\n"
            "  --seed N              random seed\n"
            "  --autoplay            the built-in driver plays the scene\n"
            "  --script FILE         timed input and interface actions\n"
            "  --screenshot FILE     write a PNG of the frame at game time --at S\n"
-           "  --at S                when to take the screenshot (default 0)\n"
+           "  --at S                when to take the screenshot (default 0; not past --seconds)\n"
            "  --telemetry FILE      one JSON object per second of game time\n"
+           "  --settings FILE       settings instead of <data-dir>/settings.json\n"
            "  --fps                 show the frame-time overlay\n"
            "  --touch               drive with the on-screen controls (phone mapping)\n";
 }
@@ -53,10 +85,18 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& argv, st
     } else if (!argv.empty() && argv[0] == "bench") {
         o.command = Options::Command::Bench;
         i = 1;
+    } else if (!argv.empty() && argv[0] == "settings") {
+        o.command = Options::Command::Settings;
+        i = 1;
     }
     auto value = [&](const std::string& flag) -> std::optional<std::string> {
         if (i + 1 >= argv.size()) {
             error = flag + " needs a value";
+            return std::nullopt;
+        }
+        // "--scene --seed 3" is a forgotten value, not a scene named "--seed".
+        if (argv[i + 1].starts_with("--")) {
+            error = flag + " needs a value, not the flag '" + argv[i + 1] + "'";
             return std::nullopt;
         }
         return argv[++i];
@@ -74,7 +114,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& argv, st
         } else if (a == "--touch") {
             o.touch = true;
         } else if (a == "--data-dir" || a == "--scene" || a == "--script" || a == "--screenshot" ||
-                   a == "--telemetry") {
+                   a == "--telemetry" || a == "--settings") {
             auto v = value(a);
             if (!v) return std::nullopt;
             if (v->empty()) {
@@ -86,12 +126,18 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& argv, st
             if (a == "--script") o.script = *v;
             if (a == "--screenshot") o.screenshot = *v;
             if (a == "--telemetry") o.telemetry = *v;
+            if (a == "--settings") o.settings = *v;
         } else if (a == "--seconds" || a == "--fixed-dt" || a == "--at") {
             auto v = value(a);
             if (!v) return std::nullopt;
             double d;
-            if (!ParseDouble(*v, d) || d < 0 || (a == "--fixed-dt" && (d <= 0 || d > 1))) {
+            if (!ParseDouble(*v, d) || d < 0) {
                 error = a + ": '" + *v + "' is not a valid number of seconds";
+                return std::nullopt;
+            }
+            if (a == "--fixed-dt" && (d < Options::kMinFixedDt || d > Options::kMaxFixedDt)) {
+                // Below the bound a run of any length would take practically forever.
+                error = "--fixed-dt: '" + *v + "' is outside 0.0001 to 1 seconds";
                 return std::nullopt;
             }
             if (a == "--seconds") o.seconds = d;
@@ -101,10 +147,11 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& argv, st
             auto v = value(a);
             if (!v) return std::nullopt;
             if (!ParseSeed(*v, o.seed)) {
-                error = "--seed: '" + *v + "' is not a non-negative integer";
+                error = "--seed: '" + *v + "' is not a non-negative decimal integer of at most 64 bits";
                 return std::nullopt;
             }
-        } else if (o.command != Options::Command::Play && !a.starts_with("--")) {
+        } else if ((o.command == Options::Command::Profile || o.command == Options::Command::Bench) &&
+                   !a.starts_with("--")) {
             o.args.push_back(a);
         } else {
             error = "unknown option '" + a + "'";
@@ -119,5 +166,32 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& argv, st
             return std::nullopt;
         }
     }
+    if (o.screenshotAt && !o.screenshot) {
+        error = "--at needs --screenshot";
+        return std::nullopt;
+    }
+    if (o.screenshotAt && o.seconds && *o.screenshotAt > *o.seconds) {
+        error = "--at " + std::to_string(*o.screenshotAt) + " is past the end of the run (--seconds " +
+                std::to_string(*o.seconds) + "); the screenshot would never be taken";
+        return std::nullopt;
+    }
     return o;
+}
+
+bool CheckOptionPaths(const Options& o, std::string& error) {
+    if (o.screenshot) {
+        namespace fs = std::filesystem;
+        fs::path folder = fs::path(*o.screenshot).parent_path();
+        if (folder.empty()) folder = ".";
+        std::error_code ec;
+        if (!fs::is_directory(folder, ec)) {
+            error = "--screenshot: the folder '" + folder.string() + "' does not exist";
+            return false;
+        }
+        if (fs::is_directory(*o.screenshot, ec)) {
+            error = "--screenshot: '" + *o.screenshot + "' is a folder";
+            return false;
+        }
+    }
+    return true;
 }

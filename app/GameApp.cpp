@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/Platform.h"
+#include "app/SaveNotice.h"
 #include "app/Telemetry.h"
 #include "content/game/GameScenes.h"
 #include "engine/core/Application.h"
@@ -14,7 +15,9 @@
 #include "engine/io/DataFolder.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/PrefsStore.h"
+#include "engine/io/Settings.h"
 #include "engine/sdk/Analytics.h"
+#include "game/data/GameSettings.h"
 #include "game/vehicle/VehicleStandardInput.h"
 
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
@@ -27,10 +30,23 @@ GameApp::~GameApp() {
     engine::Debug::AttachFile({});
 }
 
-bool GameApp::SetUp() {
+int GameApp::SetUp() {
     dataDir_ = engine::ResolveDataFolder(options_.dataDir ? std::optional<std::filesystem::path>(*options_.dataDir)
                                                           : std::nullopt);
+    // Output the run is asked to write must not replace the profile, a log or a cache.
+    for (const auto& [flag, path] : {std::pair{"--telemetry", options_.telemetry},
+                                     std::pair{"--screenshot", options_.screenshot}})
+        if (path && engine::IsDataFolderFile(dataDir_, *path)) {
+            std::cerr << "taxi: " << flag << " '" << *path << "' would overwrite a file of the data folder "
+                      << dataDir_.string() << "\n";
+            return 2;
+        }
     engine::Debug::AttachFile(dataDir_ / "debug.log");
+    GameSettings::Register();
+    if (options_.settings)
+        engine::Settings::Load(*options_.settings, true);
+    else
+        engine::Settings::Load(dataDir_ / "settings.json", false);
     prefs_ = std::make_unique<engine::PrefsStore>(dataDir_ / "profile.db");
     engine::Prefs::Use(prefs_.get());
     engine::Analytics::AttachFile(dataDir_ / "analytics.jsonl");
@@ -53,7 +69,7 @@ bool GameApp::SetUp() {
     });
     AddServices();
     content::RegisterGameScenes(engine_->scenes());
-    return true;
+    return 0;
 }
 
 void GameApp::AddServices() {
@@ -62,7 +78,7 @@ void GameApp::AddServices() {
 }
 
 int GameApp::Run() {
-    if (!SetUp()) return 1;
+    if (const int status = SetUp(); status != 0) return status;
     std::string first;
     if (options_.scene) {
         if (!engine_->scenes().IsRegistered(*options_.scene)) {
@@ -76,6 +92,7 @@ int GameApp::Run() {
         first = engine_->scenes().NameOfBuildIndex(0);
     }
     engine_->scenes().LoadSceneNow(first);
+    SaveNotice::Create();
     if (!platform::StartDriver(*engine_, options_)) return 2;
     return Loop();
 }
@@ -106,7 +123,7 @@ int GameApp::Loop() {
         if (telemetry) telemetry->AfterFrame(frameMs);
         if (frameObserver_) frameObserver_(frameMs);
         // Frame time, like --seconds and script times: a paused game (time scale 0) can still be pictured.
-        if (options_.screenshot && !screenshotTaken && elapsed + 1e-9 >= options_.screenshotAt) {
+        if (options_.screenshot && !screenshotTaken && elapsed + 1e-9 >= options_.ScreenshotAt()) {
             screenshotTaken = platform::SaveScreenshot(*options_.screenshot);
             if (!screenshotTaken) {
                 std::cerr << "taxi: could not write the screenshot '" << *options_.screenshot << "'\n";

@@ -23,7 +23,8 @@ public:
     void SetFrameObserver(std::function<void(double frameMs)> observer) { frameObserver_ = std::move(observer); }
 
 private:
-    bool SetUp();
+    // 0, or the exit status of a run that cannot start.
+    int SetUp();
     void AddServices();
     int Loop();
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <string_view>
 
 #include "engine/io/PrefsStore.h"
 
@@ -27,6 +28,31 @@ std::string ValueText(const engine::PrefsStore::Entry& e) {
     return {};
 }
 
+// Keys and strings may hold any bytes; dump lines stay one entry a line, its
+// three fields split by tabs, so tabs, line breaks, backslashes and other
+// control characters are written as escapes.
+std::string Escaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            default:
+                if (c < 0x20 || c == 0x7f) {
+                    char hex[8];
+                    std::snprintf(hex, sizeof hex, "\\x%02x", c);
+                    out += hex;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    return out;
+}
+
 const char* TypeText(const engine::PrefsStore::Entry& e) {
     using T = engine::PrefsStore::Entry::Type;
     return e.type == T::Int ? "int" : e.type == T::Float ? "float" : "string";
@@ -38,7 +64,8 @@ int RunProfileTool(const std::filesystem::path& dataDir, const std::vector<std::
     engine::PrefsStore store(dataDir / "profile.db");
     const std::string& verb = args.at(0);
     if (verb == "dump") {
-        for (const auto& e : store.Dump()) std::cout << e.key << '\t' << TypeText(e) << '\t' << ValueText(e) << '\n';
+        for (const auto& e : store.Dump())
+            std::cout << Escaped(e.key) << '\t' << TypeText(e) << '\t' << Escaped(ValueText(e)) << '\n';
         return 0;
     }
     if (verb == "get") {
@@ -52,6 +79,7 @@ int RunProfileTool(const std::filesystem::path& dataDir, const std::vector<std::
     }
     // set KEY TYPE VALUE
     const std::string &key = args[1], &type = args[2], &value = args[3];
+    bool stored = false;
     if (type == "int") {
         char* end = nullptr;
         errno = 0;
@@ -60,7 +88,7 @@ int RunProfileTool(const std::filesystem::path& dataDir, const std::vector<std::
             std::cerr << "taxi profile: '" << value << "' is not a 32-bit integer\n";
             return 2;
         }
-        store.SetInt(key, static_cast<int>(v));
+        stored = store.SetInt(key, static_cast<int>(v));
     } else if (type == "float") {
         char* end = nullptr;
         errno = 0;
@@ -69,13 +97,22 @@ int RunProfileTool(const std::filesystem::path& dataDir, const std::vector<std::
             std::cerr << "taxi profile: '" << value << "' is not a number\n";
             return 2;
         }
-        store.SetFloat(key, v);
+        stored = store.SetFloat(key, v);
     } else if (type == "string") {
-        store.SetString(key, value);
+        stored = store.SetString(key, value);
     } else {
         std::cerr << "taxi profile: type must be int, float or string, not '" << type << "'\n";
         return 2;
     }
-    store.Save();
+    if (!stored) {
+        std::cerr << "taxi profile: '" << Escaped(key.substr(0, 40)) << (key.size() > 40 ? "..." : "")
+                  << "' was not stored (a key is at most " << engine::PrefsStore::kMaxKeyBytes
+                  << " bytes, a string at most " << engine::PrefsStore::kMaxStringBytes << ")\n";
+        return 1;
+    }
+    if (!store.Save()) {
+        std::cerr << "taxi profile: the value was not saved: " << store.SaveProblem() << "\n";
+        return 1;
+    }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/ProfileTool.h"
+#include "app/SettingsTool.h"
 #include "engine/io/DataFolder.h"
 
 int main(int argc, char** argv) {
@@ -17,15 +18,23 @@ int main(int argc, char** argv) {
         std::cerr << "taxi: " << error << "\n" << UsageText();
         return 2;
     }
+    if (!CheckOptionPaths(*options, error)) {
+        std::cerr << "taxi: " << error << "\n";
+        return 2;
+    }
+    auto dataFolder = [&] {
+        return engine::ResolveDataFolder(options->dataDir ? std::optional<std::filesystem::path>(*options->dataDir)
+                                                          : std::nullopt);
+    };
     try {
         switch (options->command) {
             case Options::Command::Help: std::cout << UsageText(); return 0;
             case Options::Command::Bench: return RunBench(options->args);
-            case Options::Command::Profile: {
-                auto dir = engine::ResolveDataFolder(options->dataDir ? std::optional<std::filesystem::path>(*options->dataDir)
-                                                                      : std::nullopt);
-                return RunProfileTool(dir, options->args);
-            }
+            case Options::Command::Profile: return RunProfileTool(dataFolder(), options->args);
+            case Options::Command::Settings:
+                return RunSettingsTool(dataFolder(), options->settings
+                                                         ? std::optional<std::filesystem::path>(*options->settings)
+                                                         : std::nullopt);
             case Options::Command::Play: {
                 GameApp app(*options);
                 return app.Run();

@@ -13,8 +13,11 @@ trap 'rm -rf "$corpus"' EXIT
 for t in "${targets[@]}"; do
   bin=$(find build/fuzz -type f -name "$t" -perm -u+x | head -n 1)
   mkdir -p "$corpus/$t"
+  extra=()
+  # The nav target seeds its corpus with a real mesh image (see NavLoadFuzz.cpp).
+  [[ $t == nav_load_fuzz ]] && extra=(--seed-corpus="$corpus/$t")
   echo "fuzz: $t for ${seconds}s"
-  ASAN_OPTIONS=detect_leaks=0 "$bin" -max_total_time="$seconds" -max_len=65536 -print_final_stats=0 \
-    "$corpus/$t" >"$corpus/$t.log" 2>&1 || { tail -n 40 "$corpus/$t.log"; echo "fuzz: $t FAILED"; exit 1; }
+  ASAN_OPTIONS=detect_leaks=0 "$bin" "${extra[@]}" -max_total_time="$seconds" -max_len=65536 \
+    -print_final_stats=0 "$corpus/$t" >"$corpus/$t.log" 2>&1 || { tail -n 40 "$corpus/$t.log"; echo "fuzz: $t FAILED"; exit 1; }
 done
 echo "fuzz: all targets clean"

@@ -1,15 +1,17 @@
 #include "engine/core/Debug.h"
 
 #include <cstdio>
-#include <fstream>
 #include <mutex>
+
+#include "engine/core/RotatingFile.h"
 
 namespace engine {
 namespace {
 
 struct LogState {
     std::mutex mutex;
-    std::ofstream file;
+    RotatingFile file;
+    bool fileFailed = false;  // said once on stderr, not again per line
     bool quiet = false;
     std::vector<LogLine> captured;
 };
@@ -42,17 +44,26 @@ void Debug::Write(LogLevel level, const std::string& text) {
     if (s.captured.size() >= kMaxCaptured) s.captured.erase(s.captured.begin(), s.captured.begin() + kMaxCaptured / 2);
     s.captured.push_back({level, text});
     if (!s.quiet) std::fprintf(stderr, "%s%s\n", Prefix(level), text.c_str());
-    if (s.file.is_open()) {
-        s.file << Prefix(level) << text << '\n';
-        s.file.flush();
+    if (s.file.IsOpen()) {
+        std::string error;
+        const std::string line = std::string(Prefix(level)) + text + '\n';
+        if (!s.file.Append(line, error)) {
+            if (!s.fileFailed) std::fprintf(stderr, "[error] cannot write %s: %s\n", s.file.path().c_str(), error.c_str());
+            s.fileFailed = true;
+        } else {
+            s.fileFailed = false;
+        }
     }
 }
 
-void Debug::AttachFile(const std::filesystem::path& file) {
+void Debug::AttachFile(const std::filesystem::path& file, size_t maxBytes) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.file.is_open()) s.file.close();
-    if (!file.empty()) s.file.open(file, std::ios::app);
+    s.file.Close();
+    s.fileFailed = false;
+    std::string error;
+    if (!file.empty() && !s.file.Open(file, maxBytes, error))
+        std::fprintf(stderr, "[error] cannot open the log %s: %s\n", file.c_str(), error.c_str());
 }
 
 void Debug::SetQuiet(bool quiet) {

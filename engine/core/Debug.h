@@ -2,6 +2,7 @@
 // The debug log: info, warning and error lines from every subsystem.
 // Thread-safe. Lines go to stderr (unless quiet), to <data-dir>/debug.log once a
 // file is attached, and to an in-memory capture that tests read.
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -23,8 +24,12 @@ public:
     static void LogError(const std::string& text);
     static void Write(LogLevel level, const std::string& text);
 
-    // Appends every later line to this file (created if missing). Empty path detaches.
-    static void AttachFile(const std::filesystem::path& file);
+    // A log file past this size moves to "<file>.1" and a fresh one starts.
+    static constexpr size_t kMaxFileBytes = 4u << 20;
+
+    // Appends every later line to this file (created if missing), rotating at
+    // maxBytes. Empty path detaches.
+    static void AttachFile(const std::filesystem::path& file, size_t maxBytes = kMaxFileBytes);
     // Stops echoing to stderr (tests, benchmarks). The file and the capture still get lines.
     static void SetQuiet(bool quiet);
 

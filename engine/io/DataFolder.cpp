@@ -117,6 +117,45 @@ std::optional<std::string> ReadFileCapped(const std::filesystem::path& file, siz
     return result;
 }
 
+namespace {
+
+bool IsOwnName(const std::string& name) {
+    static constexpr const char* kPrefixes[] = {"profile.db", "debug.log", "analytics.jsonl", "settings.json",
+                                                "navmesh-", "."};
+    for (const char* prefix : kPrefixes)
+        if (name.starts_with(prefix)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool IsDataFolderFile(const std::filesystem::path& folder, const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path home = fs::weakly_canonical(folder, ec);
+    if (ec) return false;
+    // Follow links by hand too: weakly_canonical leaves a link to a file not yet made unresolved.
+    fs::path target = fs::absolute(file, ec);
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(target, ec)); ++hops) {
+        const fs::path to = fs::read_symlink(target, ec);
+        if (ec) break;
+        target = to.is_absolute() ? to : target.parent_path() / to;
+    }
+    target = fs::weakly_canonical(target, ec);
+    if (ec) return false;
+    if (target.parent_path() == home && IsOwnName(target.filename().string())) return true;
+    // A hard link elsewhere to one of them.
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0) return false;
+    for (fs::directory_iterator it(home, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!IsOwnName(it->path().filename().string())) continue;
+        struct stat own {};
+        if (::stat(it->path().c_str(), &own) == 0 && own.st_dev == st.st_dev && own.st_ino == st.st_ino)
+            return true;
+    }
+    return false;
+}
+
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes) {
     static std::atomic<unsigned> counter{0};
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";

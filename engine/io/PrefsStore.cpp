@@ -178,7 +178,8 @@ struct PrefsStore::Database {
 
 PrefsStore::PrefsStore(std::filesystem::path file) : file(std::move(file)) {
     Open();
-    if (database) writer = std::thread(&PrefsStore::WriterLoop, this);
+    writable = database != nullptr;
+    if (!this->file.empty()) writer = std::thread(&PrefsStore::WriterLoop, this);
 }
 
 PrefsStore::~PrefsStore() {
@@ -198,18 +199,55 @@ void PrefsStore::Open() {
     if (file.empty()) return;
     bool notAStore = false;
     std::string problem;
-    database = OpenDatabase(notAStore, problem);
+    database = OpenDatabase(notAStore, problem, true);
     if (database) return;
     values.clear();
+    totalBytes = 0;
     if (notAStore) {
         MoveAside(problem);
+        return;
+    }
+    saveProblem = "cannot write " + file.string() + " (" + problem + ")";
+    if (OpenReadOnly(problem)) {
+        Debug::LogError("Preferences: " + saveProblem + "; playing with what it holds (" +
+                        std::to_string(values.size()) + (values.size() == 1 ? " key" : " keys") +
+                        "), but progress will not be saved until it can be written");
         return;
     }
     Debug::LogError("Preferences: cannot open " + file.string() + " (" + problem +
                     "); this session's preferences are kept in memory only and will not be saved");
 }
 
-std::unique_ptr<PrefsStore::Database> PrefsStore::OpenDatabase(bool& notAStore, std::string& problem) {
+// A file that refused to open for writing may still be read: read-only, or,
+// when its folder cannot even hold SQLite's lock index, as an immutable file.
+bool PrefsStore::OpenReadOnly(std::string& problem) {
+    for (SqliteDb::Mode mode : {SqliteDb::Mode::ReadOnly, SqliteDb::Mode::Immutable}) {
+        try {
+            SqliteDb db(file, mode);
+            sqlite3* h = db.Handle();
+            sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+            sqlite3_db_config(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+            db.Exec("PRAGMA cell_size_check=ON");
+            QuickCheck(db);
+            if (!ValidateSchema(h)) Load(h);
+            return true;
+        } catch (const NotAStore& e) {
+            // Left where it is: a file we cannot write we cannot move aside either.
+            problem = e.reason;
+            values.clear();
+            totalBytes = 0;
+            return false;
+        } catch (const SqliteDb::Error& e) {
+            problem = e.what();
+            values.clear();
+            totalBytes = 0;
+        }
+    }
+    return false;
+}
+
+std::unique_ptr<PrefsStore::Database> PrefsStore::OpenDatabase(bool& notAStore, std::string& problem,
+                                                               bool load) {
     notAStore = false;
     try {
         auto d = std::make_unique<Database>();
@@ -249,7 +287,7 @@ std::unique_ptr<PrefsStore::Database> PrefsStore::OpenDatabase(bool& notAStore, 
         d->remove = SqliteStatement(h, "DELETE FROM prefs WHERE key = ?1");
         d->clear = SqliteStatement(h, "DELETE FROM prefs");
         d->checkpoint = SqliteStatement(h, "PRAGMA wal_checkpoint(PASSIVE)");
-        Load(*d);
+        if (load) Load(h);
         return d;
     } catch (const NotAStore& e) {
         notAStore = true;
@@ -279,6 +317,7 @@ void PrefsStore::MoveAside(const std::string& problem) {
         Debug::LogError("Preferences: " + file.string() + " is not a valid store (" + problem +
                         ") and could not be moved aside to " + aside.string() + " (" + ec.message() +
                         "); it is left untouched and this session's preferences are kept in memory only");
+        saveProblem = "cannot move aside the damaged " + file.string();
         return;
     }
     for (const char* s : kSidecars) {
@@ -290,6 +329,7 @@ void PrefsStore::MoveAside(const std::string& problem) {
                             "); moved it aside to " + aside.string() + " but could not move " +
                             from.string() + " (" + ec.message() +
                             "); this session's preferences are kept in memory only");
+            saveProblem = "cannot move aside the damaged " + file.string();
             return;
         }
     }
@@ -298,16 +338,18 @@ void PrefsStore::MoveAside(const std::string& problem) {
 
     bool notAStore = false;
     std::string again;
-    database = OpenDatabase(notAStore, again);
+    database = OpenDatabase(notAStore, again, true);
     if (!database) {
         values.clear();
+        totalBytes = 0;
+        saveProblem = "cannot create " + file.string() + " (" + again + ")";
         Debug::LogError("Preferences: cannot create a fresh store at " + file.string() + " (" + again +
                         "); this session's preferences are kept in memory only and will not be saved");
     }
 }
 
-void PrefsStore::Load(Database& d) {
-    SqliteStatement rows(d.db.Handle(), "SELECT key, type, ival, fval, sval FROM prefs");
+void PrefsStore::Load(sqlite3* db) {
+    SqliteStatement rows(db, "SELECT key, type, ival, fval, sval FROM prefs");
     size_t bad = 0, rowNumber = 0;
     auto skip = [&](const std::string& why) {
         if (++bad <= kLoggedBadRows)
@@ -354,6 +396,14 @@ void PrefsStore::Load(Database& d) {
             skip("bad value for key '" + Preview(key) + "'");
             continue;
         }
+        const size_t bytes = Bytes(std::string(key), *value);
+        if (totalBytes + bytes > kMaxTotalBytes) {
+            skip("the store's " + std::to_string(kMaxTotalBytes) + "-byte total is reached at key '" +
+                 Preview(key) + "'");
+            continue;
+        }
+        // Keys are unique in the table, so nothing is replaced here.
+        totalBytes += bytes;
         values.insert_or_assign(std::string(key), std::move(*value));
     }
     if (bad > kLoggedBadRows)
@@ -384,14 +434,19 @@ std::string PrefsStore::GetString(const std::string& key, const std::string& def
     return def;
 }
 
-void PrefsStore::SetInt(const std::string& key, int value) {
-    Store(key, value);
+bool PrefsStore::SetInt(const std::string& key, int value) {
+    return Store(key, value);
 }
-void PrefsStore::SetFloat(const std::string& key, float value) {
-    Store(key, value);
+bool PrefsStore::SetFloat(const std::string& key, float value) {
+    return Store(key, value);
 }
-void PrefsStore::SetString(const std::string& key, const std::string& value) {
-    Store(key, value);
+bool PrefsStore::SetString(const std::string& key, const std::string& value) {
+    return Store(key, value);
+}
+
+size_t PrefsStore::Bytes(const std::string& key, const Value& value) {
+    const auto* s = std::get_if<std::string>(&value);
+    return key.size() + (s ? s->size() : sizeof(int));
 }
 
 bool PrefsStore::HasKey(const std::string& key) const {
@@ -399,12 +454,17 @@ bool PrefsStore::HasKey(const std::string& key) const {
 }
 
 void PrefsStore::DeleteKey(const std::string& key) {
-    if (values.erase(key)) Schedule(key, std::nullopt);
+    const auto it = values.find(key);
+    if (it == values.end()) return;
+    totalBytes -= Bytes(key, it->second);
+    values.erase(it);
+    Schedule(key, std::nullopt);
 }
 
 void PrefsStore::DeleteAll() {
     values.clear();
-    if (!database) return;
+    totalBytes = 0;
+    if (file.empty()) return;
     bool wasEmpty;
     {
         std::lock_guard lock(stateMutex);
@@ -416,35 +476,45 @@ void PrefsStore::DeleteAll() {
     if (wasEmpty) wake.notify_one();
 }
 
-void PrefsStore::Store(const std::string& key, Value value) {
+bool PrefsStore::Store(const std::string& key, Value value) {
     if (key.size() > kMaxKeyBytes) {
         Debug::LogError("Preferences: key '" + Preview(key) + "' of " + std::to_string(key.size()) +
                         " bytes is over the " + std::to_string(kMaxKeyBytes) + "-byte limit; not stored");
-        return;
+        return false;
     }
     if (const auto* s = std::get_if<std::string>(&value); s && s->size() > kMaxStringBytes) {
         Debug::LogError("Preferences: value of '" + Preview(key) + "' has " + std::to_string(s->size()) +
                         " bytes, over the " + std::to_string(kMaxStringBytes) + "-byte limit; not stored");
-        return;
+        return false;
     }
     const auto it = values.find(key);
+    const size_t oldBytes = it != values.end() ? Bytes(key, it->second) : 0;
+    const size_t newBytes = Bytes(key, value);
+    if (totalBytes - oldBytes + newBytes > kMaxTotalBytes) {
+        Debug::LogError("Preferences: the store holds " + std::to_string(totalBytes) + " bytes; '" +
+                        Preview(key) + "' would take it past " + std::to_string(kMaxTotalBytes) +
+                        "; not stored");
+        return false;
+    }
     if (it != values.end()) {
         // Games often write the same value every frame; that must not keep the disk busy.
-        if (SameValue(it->second, value)) return;
+        if (SameValue(it->second, value)) return true;
         it->second = value;
     } else {
         if (values.size() >= kMaxEntries) {
             Debug::LogError("Preferences: the store holds " + std::to_string(kMaxEntries) + " keys; '" +
                             Preview(key) + "' not stored");
-            return;
+            return false;
         }
         values.emplace(key, value);
     }
+    totalBytes = totalBytes - oldBytes + newBytes;
     Schedule(key, std::move(value));
+    return true;
 }
 
 void PrefsStore::Schedule(const std::string& key, std::optional<Value> value) {
-    if (!database) return;
+    if (file.empty()) return;
     bool wasEmpty;
     {
         std::lock_guard lock(stateMutex);
@@ -455,8 +525,43 @@ void PrefsStore::Schedule(const std::string& key, std::optional<Value> value) {
     if (wasEmpty) wake.notify_one();
 }
 
-void PrefsStore::Save() {
+bool PrefsStore::Save() {
+    if (file.empty()) return false;
     Flush(true);
+    std::lock_guard lock(stateMutex);
+    return writable && pending.Empty() && failureStreak == 0;
+}
+
+// Under dbMutex. Opens the file for writing again when changes wait for it;
+// false while it still cannot be (tried again after kReopenDelay).
+bool PrefsStore::Reopen(bool durable) {
+    {
+        std::lock_guard lock(stateMutex);
+        if (pending.Empty()) return false;
+        if (!durable && Clock::now() < retryAt) return false;
+    }
+    bool notAStore = false;
+    std::string problem;
+    std::unique_ptr<Database> d = OpenDatabase(notAStore, problem, false);
+    std::string logLine;
+    {
+        std::lock_guard lock(stateMutex);
+        if (!d) {
+            ++reopenFailures;
+            retryAt = Clock::now() + kReopenDelay;
+            if (reopenFailures % 100 == 0)
+                logLine = "Preferences: " + file.string() + " still cannot be written (" + problem + ")";
+        } else {
+            logLine = "Preferences: " + file.string() + " can be written again; saving the progress kept since";
+            reopenFailures = 0;
+            saveProblem.clear();
+        }
+    }
+    if (!logLine.empty()) Debug::LogWarning(logLine);
+    if (!d) return false;
+    database = std::move(d);
+    writable = true;
+    return true;
 }
 
 void PrefsStore::WriterLoop() {
@@ -478,9 +583,10 @@ void PrefsStore::WriterLoop() {
 }
 
 void PrefsStore::Flush(bool durable) {
-    if (!database) return;
+    if (file.empty()) return;
     // Taking the batch under dbMutex keeps commits in the order the writes were made.
     std::lock_guard dbLock(dbMutex);
+    if (!database && !Reopen(durable)) return;
     Batch batch;
     {
         std::lock_guard lock(stateMutex);
@@ -509,9 +615,11 @@ void PrefsStore::Flush(bool durable) {
                     logLine = "Preferences: writing to " + file.string() + " works again after " +
                               std::to_string(failureStreak) + " failed commits";
                 failureStreak = 0;
+                saveProblem.clear();
             } else {
                 ++stats.failedCommits;
                 ++failureStreak;
+                saveProblem = "cannot write " + file.string() + " (" + error + ")";
                 if (failureStreak == 1 || failureStreak % 100 == 0) {
                     logAsError = true;
                     logLine = "Preferences: commit to " + file.string() + " failed (" + error +
@@ -619,7 +727,18 @@ PrefsStore::Stats PrefsStore::GetStats() const {
 }
 
 bool PrefsStore::IsPersistent() const {
-    return database != nullptr;
+    return writable;
+}
+
+bool PrefsStore::SavesProgress() const {
+    std::lock_guard lock(stateMutex);
+    return writable && failureStreak == 0;
+}
+
+std::string PrefsStore::SaveProblem() const {
+    std::lock_guard lock(stateMutex);
+    if (file.empty()) return "the preferences have no file";
+    return saveProblem;
 }
 
 }  // namespace engine

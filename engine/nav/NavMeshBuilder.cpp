@@ -12,6 +12,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/nav/detail/NavHash.h"
+#include "engine/nav/detail/NavLayout.h"
 #include "engine/nav/detail/NavMeshImpl.h"
 #include "engine/nav/detail/NavTileBuilder.h"
 
@@ -21,10 +22,6 @@ namespace {
 
 // Bump whenever the build pipeline changes, so old cache files stop matching.
 constexpr std::uint32_t kBuilderVersion = 1;
-// A tile index takes at most 12 bits of a 32-bit polygon reference, which
-// leaves 10 for polygons within a tile (1024); bigger worlds get bigger tiles.
-constexpr int kMaxTileBits = 12;
-constexpr int kPolyRefBits = 22;
 
 static_assert(sizeof(Vector3) == 3 * sizeof(float), "vertices are handed to Recast as packed floats");
 
@@ -41,7 +38,7 @@ bool CheckSettings(const NavBuildSettings& s) {
         return Fail("agent radius, height and climb must be finite and not negative");
     if (!(s.agentMaxSlope >= 0 && s.agentMaxSlope < 90))
         return Fail("maximum slope must be in [0, 90) degrees");
-    if (s.tileSize < 16 || s.tileSize > 4096) return Fail("tile size must be 16 to 4096 cells");
+    if (s.tileSize < detail::kMinTileCells || s.tileSize > detail::kMaxTileCells) return Fail("tile size must be 16 to 4096 cells");
     if (!nonNegative(s.minRegionArea) || !nonNegative(s.mergeRegionArea) || !nonNegative(s.maxEdgeLength) ||
         !nonNegative(s.maxSimplificationError) || !nonNegative(s.detailSampleDistance) ||
         !nonNegative(s.detailSampleMaxError))
@@ -118,12 +115,6 @@ rcConfig BaseConfig(const NavBuildSettings& s, int tileCells) {
     return cfg;
 }
 
-int Log2Ceil(unsigned v) {
-    int bits = 0;
-    while ((1u << bits) < v) ++bits;
-    return bits;
-}
-
 }  // namespace
 
 std::uint64_t NavMeshBuilder::ContentHash(const NavBuildInput& in) {
@@ -155,42 +146,24 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavBuildInput& in) {
     const std::vector<unsigned char> recastAreas = RecastAreas(in, walkable);
     const size_t triangles = in.areas.size();
 
-    // Bounds of every triangle (obstacles too: they shape the walkable space).
-    float bmin[3] = {0, 0, 0}, bmax[3] = {0, 0, 0};
-    if (triangles > 0) {
-        dtVcopy(bmin, &in.vertices[static_cast<size_t>(in.indices[0])].x);
-        dtVcopy(bmax, bmin);
-        for (int idx : in.indices) {
-            dtVmin(bmin, &in.vertices[static_cast<size_t>(idx)].x);
-            dtVmax(bmax, &in.vertices[static_cast<size_t>(idx)].x);
-        }
+    std::string why;
+    const std::optional<detail::NavLayout> layout = detail::PlanLayout(in, why);
+    if (!layout) {
+        Fail(why);
+        return nullptr;
     }
-    // Headroom above the highest surface, so its spans are not clipped.
-    bmax[1] += s.agentHeight;
+    const float* bmin = layout->bmin;
+    const float* bmax = layout->bmax;
     if ((bmax[1] - bmin[1]) / s.cellHeight > RC_SPAN_MAX_HEIGHT)
         Debug::LogWarning("nav: input is " + std::to_string(bmax[1] - bmin[1]) +
                           " m tall; heights above the voxel range are clipped");
-
-    int tileCells = s.tileSize;
-    detail::NavTileGrid grid;
-    for (;;) {
-        grid.tileWorld = static_cast<float>(tileCells) * s.cellSize;
-        // In doubles: the extent may be anything finite, and only a bounded count fits an int.
-        const double tx = std::max(1.0, std::ceil((double(bmax[0]) - bmin[0]) / grid.tileWorld));
-        const double tz = std::max(1.0, std::ceil((double(bmax[2]) - bmin[2]) / grid.tileWorld));
-        if (tx * tz <= double(1 << kMaxTileBits)) {
-            grid.tilesX = static_cast<int>(tx);
-            grid.tilesZ = static_cast<int>(tz);
-            break;
-        }
-        if (tileCells >= 4096) {
-            Fail("the input spans too large an area for the cell size");
-            return nullptr;
-        }
-        tileCells *= 2;
-    }
+    const int tileCells = layout->tileCells;
     if (tileCells != s.tileSize)
         Debug::Log("nav: tiles enlarged to " + std::to_string(tileCells) + " cells to cover the input");
+    detail::NavTileGrid grid;
+    grid.tileWorld = layout->tileWorld;
+    grid.tilesX = layout->tilesX;
+    grid.tilesZ = layout->tilesZ;
     dtVcopy(grid.orig, bmin);
     grid.maxY = bmax[1];
     grid.tileCells = tileCells;
@@ -250,19 +223,17 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavBuildInput& in) {
     work();
     for (auto& t : pool) t.join();
 
-    const int tileBits = Log2Ceil(static_cast<unsigned>(tileCount));
     dtNavMeshParams params{};
     dtVcopy(params.orig, bmin);
     params.tileWidth = grid.tileWorld;
     params.tileHeight = grid.tileWorld;
-    params.maxTiles = 1 << tileBits;
-    params.maxPolys = 1 << std::min(16, kPolyRefBits - tileBits);
+    params.maxTiles = layout->maxTiles;
+    params.maxPolys = layout->maxPolys;
 
     auto impl = std::make_unique<detail::NavMeshImpl>();
     impl->settings = s;
     impl->settings.tileSize = tileCells;
     impl->inputHash = ContentHash(in);
-    std::string why;
     if (!impl->Init(params, why)) {
         Fail(why);
         return nullptr;

@@ -3,7 +3,8 @@
 // file per input named after the input's content hash, so a city is built once
 // and loaded in milliseconds afterwards. A file that is missing, damaged or of
 // another version is rebuilt and replaced in one step (temporary file, then
-// rename). Safe to call from a worker thread.
+// rename). A file whose hashes match but whose settings or tiling differ from
+// what the input builds is stale too. Safe to call from a worker thread.
 #include <filesystem>
 #include <memory>
 
@@ -26,6 +27,10 @@ public:
     // input; otherwise builds and writes it. Failing to write is logged and
     // still returns the built mesh.
     static Result LoadOrBuild(const NavBuildInput& input, const std::filesystem::path& folder);
+    // Deletes temporary cache files a killed writer left behind (its process is
+    // gone, or the file is over an hour old). Returns how many went. LoadOrBuild
+    // calls it first.
+    static int RemoveStaleTemporaries(const std::filesystem::path& folder);
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Debug.h"
+#include "engine/core/RotatingFile.h"
 
 namespace engine {
 namespace {
@@ -23,8 +24,7 @@ struct AnalyticsState {
     std::deque<AnalyticsEvent> events;
     // Recorded while no file was attached; written when one is.
     std::deque<AnalyticsEvent> unwritten;
-    int fd = -1;
-    std::filesystem::path file;
+    RotatingFile file;
     bool writeFailed = false;
 };
 
@@ -51,27 +51,18 @@ void PushBounded(std::deque<T>& queue, T item) {
 }
 
 void CloseFile(AnalyticsState& s) {
-    if (s.fd >= 0) ::close(s.fd);
-    s.fd = -1;
-    s.file.clear();
+    s.file.Close();
 }
 
 // Under the mutex, so lines appear in the file in seq order.
 void WriteLine(AnalyticsState& s, const AnalyticsEvent& event) {
     std::string line = Analytics::ToJsonLine(event);
     line += '\n';
-    std::string_view rest = line;
-    while (!rest.empty()) {
-        const ssize_t n = ::write(s.fd, rest.data(), rest.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (!s.writeFailed)
-                Debug::LogError("Analytics: cannot append to " + s.file.string() + ": " +
-                                std::strerror(errno));
-            s.writeFailed = true;
-            return;
-        }
-        rest.remove_prefix(static_cast<size_t>(n));
+    std::string error;
+    if (!s.file.Append(line, error)) {
+        if (!s.writeFailed) Debug::LogError("Analytics: cannot append to " + s.file.path().string() + ": " + error);
+        s.writeFailed = true;
+        return;
     }
     s.writeFailed = false;
 }
@@ -89,7 +80,7 @@ void Record(AnalyticsEvent event) {
 
     std::lock_guard lock(s.mutex);
     event.seq = ++s.lastSeq;
-    if (s.fd >= 0)
+    if (s.file.IsOpen())
         WriteLine(s, event);
     else
         PushBounded(s.unwritten, event);
@@ -164,22 +155,18 @@ void Analytics::NewDesignEvent(std::string eventId) {
     Record(std::move(e));
 }
 
-bool Analytics::AttachFile(const std::filesystem::path& file) {
+bool Analytics::AttachFile(const std::filesystem::path& file, size_t maxBytes) {
     AnalyticsState& s = State();
     std::unique_lock lock(s.mutex);
     CloseFile(s);
     if (file.empty()) return true;
-    // O_APPEND: each line lands at the end even if another process appends too.
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        const int error = errno;
+    std::string error;
+    if (!s.file.Open(file, maxBytes, error)) {
         lock.unlock();
-        Debug::LogError("Analytics: cannot open " + file.string() + ": " + std::strerror(error) +
+        Debug::LogError("Analytics: cannot open " + file.string() + ": " + error +
                         "; events are kept in memory only");
         return false;
     }
-    s.fd = fd;
-    s.file = file;
     s.writeFailed = false;
     for (const AnalyticsEvent& e : s.unwritten) WriteLine(s, e);
     s.unwritten.clear();

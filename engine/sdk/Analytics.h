@@ -77,6 +77,8 @@ public:
     static constexpr size_t kMaxStringBytes = 8 * 1024;
     // Events kept in memory, and events kept for a file not attached yet.
     static constexpr size_t kMaxKeptEvents = 100000;
+    // analytics.jsonl rotates at this size.
+    static constexpr size_t kMaxFileBytes = 8u << 20;
 
     // Marks the service initialised; later calls change nothing. Events sent
     // before it are kept like any other.
@@ -97,8 +99,9 @@ public:
     // Appends every later event to this file, after the events recorded
     // before any file was attached. Each line is written with one system call
     // as soon as the event is recorded, so a killed process loses none.
+    // Past maxBytes the file moves to "<file>.1" and a fresh one starts.
     // An empty path detaches. Returns false (with a log line) if it cannot be opened.
-    static bool AttachFile(const std::filesystem::path& file);
+    static bool AttachFile(const std::filesystem::path& file, size_t maxBytes = kMaxFileBytes);
 
     static std::vector<AnalyticsEvent> Events();
     static void ClearEvents();

@@ -1,11 +1,13 @@
 #include "game/data/GameConstants.h"
 
 #include "engine/core/Debug.h"
+#include "engine/io/Settings.h"
 
 std::string GameConstants::_PackageName = "com.citycab.taxidriver";
 std::string GameConstants::_MoreApps = "https://apps.example.com/developer?id=CityCab+Games";
 std::string GameConstants::_PrivacyPolicy;
 std::string GameConstants::_RateUs = "https://apps.example.com/details?id=com.citycab.taxidriver";
+std::string GameConstants::_StoreDetails = "https://apps.example.com/details?id=";
 int GameConstants::_TotalCoins = 0;
 const std::array<float, 5> GameConstants::missionsTime{160, 160, 200, 380, 320};
 const std::array<std::string, 5> GameConstants::missionsObjective{
@@ -22,12 +24,44 @@ const std::array<std::string, 3> GameConstants::drivingtestObjective{
 };
 int GameConstants::watchVideoAdCount = 1;
 
-void GameConstants::ApplySettings(const std::string& packageName, const std::string& storeDetailsPrefix,
-                                  const std::string& moreApps, const std::string& privacyPolicy) {
-    _PackageName = packageName;
-    _MoreApps = moreApps;
-    _PrivacyPolicy = privacyPolicy;
-    _RateUs = storeDetailsPrefix + packageName;
+void GameConstants::RegisterSettings() {
+    using engine::Settings;
+    auto into = [](std::string& member) {
+        return [&member](const Settings::Value& v) {
+            member = std::get<std::string>(v);
+            _RateUs = _StoreDetails + _PackageName;
+        };
+    };
+    Settings::Register({.key = "_PackageName",
+                        .type = Settings::Type::String,
+                        .defaultValue = std::string("com.citycab.taxidriver"),
+                        .appliesTo = "the store package id; rate buttons open its details page",
+                        .check = Settings::PackageId(),
+                        .apply = into(_PackageName)});
+    Settings::Register({.key = "storeDetailsAddress",
+                        .type = Settings::Type::String,
+                        .defaultValue = std::string("https://apps.example.com/details?id="),
+                        .appliesTo = "the store's app-details address, ending in details?id=; the rate buttons",
+                        .check =
+                            [](const Settings::Value& v) {
+                                std::string why = Settings::HttpAddress(false)(v);
+                                if (why.empty() && !std::get<std::string>(v).ends_with("details?id="))
+                                    why = "does not end in details?id=";
+                                return why;
+                            },
+                        .apply = into(_StoreDetails)});
+    Settings::Register({.key = "_MoreApps",
+                        .type = Settings::Type::String,
+                        .defaultValue = std::string("https://apps.example.com/developer?id=CityCab+Games"),
+                        .appliesTo = "the maker's developer page; the main menu's more-apps button",
+                        .check = Settings::HttpAddress(false),
+                        .apply = into(_MoreApps)});
+    Settings::Register({.key = "_PrivacyPolicy",
+                        .type = Settings::Type::String,
+                        .defaultValue = std::string(),
+                        .appliesTo = "the privacy policy page (empty: the button does nothing); the main menu",
+                        .check = Settings::HttpAddress(true),
+                        .apply = into(_PrivacyPolicy)});
 }
 
 namespace {

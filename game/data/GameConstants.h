@@ -1,7 +1,8 @@
 #pragma once
 // The game's fixed tables and the store addresses shared by several screens.
 // Tables are indexed from 0: mission n reads entry n - 1. The addresses are
-// settings (see ApplySettings); `_RateUs` is derived from them.
+// settings (RegisterSettings, read from settings.json at start); `_RateUs` is
+// derived from two of them.
 #include <array>
 #include <string>
 
@@ -17,10 +18,13 @@ public:
     static const std::array<std::string, 3> drivingtestObjective;
     static int watchVideoAdCount;
 
-    // Sets the addresses from settings; `storeDetailsPrefix` is the store's
-    // app-details address up to and including "details?id=".
-    static void ApplySettings(const std::string& packageName, const std::string& storeDetailsPrefix,
-                              const std::string& moreApps, const std::string& privacyPolicy);
+    // The store's app-details address up to and including "details?id=".
+    static std::string _StoreDetails;
+
+    // Registers the addresses with the settings registry ("_PackageName",
+    // "_MoreApps", "_PrivacyPolicy", "storeDetailsAddress"); each applied value
+    // lands in its member, and `_RateUs` follows the package and the store address.
+    static void RegisterSettings();
     // Mission or driving-test entries for a level number from 1; false (and a
     // debug line) when the level has no entry.
     static bool MissionTime(int level, float& out);

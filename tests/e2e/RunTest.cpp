@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/io/PrefsStore.h"
+#include "engine/nav/detail/NavMeshFormat.h"
 
 #include "TaxiRun.h"
 
@@ -69,12 +71,200 @@ TEST(EndToEnd, CityRunForEachStoredMode) {
     }
 }
 
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 TEST(EndToEnd, BadFlagsExitWithStatusTwo) {
     TempDir d;
+    const std::string dir = d.path.string();
     for (std::vector<std::string> args : {std::vector<std::string>{"--bogus"}, {"--seconds", "soon"},
                                           {"--scene"}, {"--scene", "Nowhere", "--headless", "--data-dir", d.path.string()},
                                           {"--fixed-dt", "0"}, {"profile", "set", "Coins", "int", "lots"}})
         EXPECT_EQ(RunTaxi(args, d.path / "out.txt"), 2) << args[0];
+
+    // Each edge is refused before the run starts, with its reason.
+    struct Case {
+        std::vector<std::string> args;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {{"--fixed-dt", "1e-300"}, "outside 0.0001 to 1 seconds"},
+        {{"--fixed-dt", "2"}, "outside 0.0001 to 1 seconds"},
+        {{"--seed", " 1"}, "not a non-negative decimal integer"},
+        {{"--seed", "0x10"}, "not a non-negative decimal integer"},
+        {{"--seed", " -1"}, "not a non-negative decimal integer"},
+        {{"--seed", "18446744073709551616"}, "not a non-negative decimal integer"},
+        {{"--seconds", " 5"}, "not a valid number of seconds"},
+        {{"--seconds", "0x10"}, "not a valid number of seconds"},
+        {{"--seconds", "inf"}, "not a valid number of seconds"},
+        {{"--scene", "--headless"}, "needs a value, not the flag '--headless'"},
+        {{"--data-dir", "--seed", "3"}, "needs a value, not the flag '--seed'"},
+        {{"--screenshot", "/nonexistent-folder/shot.png"}, "does not exist"},
+        {{"--screenshot", dir}, "is a folder"},
+        {{"--screenshot", dir + "/s.png", "--seconds", "2", "--at", "3"}, "past the end of the run"},
+        {{"--at", "1"}, "--at needs --screenshot"},
+        {{"--telemetry", dir + "/profile.db", "--seconds", "1"}, "would overwrite a file of the data folder"},
+        {{"--telemetry", dir + "/debug.log", "--seconds", "1"}, "would overwrite a file of the data folder"},
+        {{"--screenshot", dir + "/analytics.jsonl", "--seconds", "1"}, "would overwrite a file of the data folder"},
+        {{"settings", "extra"}, "unknown option 'extra'"},
+    };
+    { engine::PrefsStore profile(d.path / "profile.db"); profile.SetInt("Coins", 777); }
+    const std::string profileBytes = ReadText(d.path / "profile.db");
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        for (const char* a : {"--headless", "--data-dir"}) args.push_back(a);
+        args.push_back(dir);
+        if (c.args[0] == "settings") args = c.args;
+        EXPECT_EQ(RunTaxi(args, d.path / "out.txt"), 2) << c.args[0] << " " << c.args[1];
+        EXPECT_NE(ReadText(d.path / "out.txt").find(c.reason), std::string::npos)
+            << c.args[0] << " " << c.args[1] << ": " << ReadText(d.path / "out.txt").substr(0, 300);
+    }
+    EXPECT_EQ(ReadText(d.path / "profile.db"), profileBytes) << "the profile is never written over";
+
+    // A link to the profile from outside is refused the same way.
+    const fs::path link = fs::temp_directory_path() / ("taxi-e2e-link-" + std::to_string(::getpid()));
+    fs::remove(link);
+    fs::create_symlink(d.path / "profile.db", link);
+    EXPECT_EQ(RunTaxi({"--headless", "--seconds", "1", "--telemetry", link.string(), "--data-dir", dir},
+                      d.path / "out.txt"),
+              2);
+    fs::remove(link);
+    EXPECT_EQ(ReadText(d.path / "profile.db"), profileBytes);
+}
+
+// `profile set` says when a value was not stored, and `profile dump` keeps one
+// entry a line whatever bytes a key or string holds.
+TEST(EndToEnd, ProfileSetFailsWhenNothingWasStoredAndDumpEscapes) {
+    TempDir d;
+    const std::string dir = d.path.string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"profile", "set", std::string(1025, 'k'), "int", "1"}, "was not stored"},
+        {{"profile", "set", "Note", "string", std::string(65537, 'v')}, "was not stored"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--data-dir", dir});
+        EXPECT_EQ(RunTaxi(args, d.path / "out.txt"), 1) << c.args[2].substr(0, 10);
+        EXPECT_NE(ReadText(d.path / "out.txt").find(c.message), std::string::npos);
+    }
+    {
+        engine::PrefsStore profile(d.path / "profile.db");
+        EXPECT_TRUE(profile.Dump().empty());
+        profile.SetString("Odd\tKey", "line one\nline two\ttabbed\x01\\end");
+    }
+    ASSERT_EQ(RunTaxi({"profile", "dump", "--data-dir", dir}, d.path / "dump.txt"), 0);
+    EXPECT_EQ(ReadText(d.path / "dump.txt"), "Odd\\tKey\tstring\tline one\\nline two\\ttabbed\\x01\\\\end\n");
+
+    // A folder where the profile belongs: nothing can be stored, and set says so.
+    TempDir blocked;
+    fs::create_directory(blocked.path / "profile.db");
+    EXPECT_EQ(RunTaxi({"profile", "set", "Coins", "int", "5", "--data-dir", blocked.path.string()},
+                      blocked.path / "out.txt"),
+              1);
+    EXPECT_NE(ReadText(blocked.path / "out.txt").find("was not saved"), std::string::npos);
+}
+
+// A profile the game cannot write: the game plays with what it holds, says on
+// screen and in the log that progress is not saved, and `profile get` still reads it.
+TEST(EndToEnd, AReadOnlyProfileIsPlayedAndTheNoticeShown) {
+    TempDir d;
+    const std::string dir = d.path.string();
+    ASSERT_EQ(RunTaxi({"profile", "set", "Coins", "int", "777", "--data-dir", dir}, d.path / "o.txt"), 0);
+    // The immutable attribute holds for root too; plain permissions for anyone else.
+    const std::string protect = ::geteuid() == 0 ? "chattr +i '" + dir + "' 2>/dev/null"
+                                                 : "chmod 0555 '" + dir + "'";
+    const std::string unprotect = ::geteuid() == 0 ? "chattr -i '" + dir + "'" : "chmod 0755 '" + dir + "'";
+    if (std::system(protect.c_str()) != 0) GTEST_SKIP() << "cannot make a folder read-only here";
+    // Logs cannot be written into the folder either, so stderr is the record.
+    TempDir out;
+    const int run = RunTaxi({"--headless", "--scene", "CityDay", "--seconds", "3", "--data-dir", dir},
+                            out.path / "run.txt");
+    const int get = RunTaxi({"profile", "get", "Coins", "--data-dir", dir}, out.path / "get.txt");
+    const int set = RunTaxi({"profile", "set", "Coins", "int", "5", "--data-dir", dir}, out.path / "set.txt");
+    ASSERT_EQ(std::system(unprotect.c_str()), 0);
+    EXPECT_EQ(run, 0);
+    const std::string log = ReadText(out.path / "run.txt");
+    EXPECT_NE(log.find("progress will not be saved"), std::string::npos) << log.substr(0, 2000);
+    EXPECT_NE(log.find("Notice shown: Progress is not being saved"), std::string::npos);
+    EXPECT_EQ(get, 0);
+    // The run's output holds the store's warning too (stderr); the value is its last line.
+    EXPECT_TRUE(ReadText(out.path / "get.txt").ends_with("\n777\n")) << ReadText(out.path / "get.txt");
+    EXPECT_EQ(set, 1);
+    engine::PrefsStore profile(d.path / "profile.db");
+    EXPECT_EQ(profile.GetInt("Coins"), 777);
+}
+
+// The city's navigation cache edited to tiles a hair wide, its checksum
+// re-sealed: the game refuses it, rebuilds, replaces the file and plays.
+TEST(EndToEnd, APlantedNavigationCacheIsRebuiltNotLoaded) {
+    TempDir d;
+    const std::string dir = d.path.string();
+    ASSERT_EQ(RunTaxi({"--headless", "--scene", "CityDay", "--seconds", "1", "--data-dir", dir}, d.path / "o.txt"), 0);
+    fs::path cache;
+    for (const auto& e : fs::directory_iterator(d.path))
+        if (e.path().filename().string().starts_with("navmesh-")) cache = e.path();
+    ASSERT_FALSE(cache.empty());
+    const std::string good = ReadText(cache);
+    std::vector<unsigned char> bytes(good.begin(), good.end());
+    constexpr size_t kTileWidth = 104, kTileHeight = 108;  // payload offsets of the tile edges
+    const float hair = 1e-5f;
+    std::memcpy(&bytes[kTileWidth], &hair, 4);
+    std::memcpy(&bytes[kTileHeight], &hair, 4);
+    engine::detail::SealImage(bytes);
+    std::ofstream(cache, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+    ASSERT_EQ(RunTaxi({"--headless", "--scene", "CityDay", "--seconds", "5", "--autoplay", "--data-dir", dir},
+                      d.path / "run.txt"),
+              0);
+    const std::string log = ReadText(d.path / "run.txt");
+    EXPECT_NE(log.find("rebuilding"), std::string::npos) << log.substr(0, 2000);
+    EXPECT_EQ(ReadText(cache), good) << "the planted file is replaced by a good one";
+}
+
+// A settings file puts its addresses in force; a malformed one is reported and the defaults stay.
+TEST(EndToEnd, SettingsFileInForce) {
+    TempDir d;
+    const std::string dir = d.path.string();
+    auto listing = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = {"settings", "--data-dir", dir};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const int status = RunTaxi(args, d.path / "settings.txt");
+        return std::pair{status, ReadText(d.path / "settings.txt")};
+    };
+    auto [plain, defaults] = listing({});
+    EXPECT_EQ(plain, 0);
+    EXPECT_NE(defaults.find("_MoreApps\tstring\t\"https://"), std::string::npos) << defaults;
+
+    std::ofstream(d.path / "settings.json") << R"({"_MoreApps": "https://example.org/our-games"})";
+    auto [changed, inForce] = listing({});
+    EXPECT_EQ(changed, 0);
+    EXPECT_NE(inForce.find("_MoreApps\tstring\t\"https://example.org/our-games\"\tfile"), std::string::npos)
+        << inForce;
+
+    // --settings takes another file instead.
+    std::ofstream(d.path / "other.json") << R"({"_PrivacyPolicy": "https://example.org/privacy"})";
+    auto [other, otherListing] = listing({"--settings", (d.path / "other.json").string()});
+    EXPECT_EQ(other, 0);
+    EXPECT_NE(otherListing.find("\"https://example.org/privacy\"\tfile"), std::string::npos);
+    EXPECT_EQ(otherListing.find("our-games"), std::string::npos);
+
+    std::ofstream(d.path / "settings.json", std::ios::trunc) << R"({"_MoreApps": "https://example.org/x",)";
+    auto [broken, brokenListing] = listing({});
+    EXPECT_EQ(broken, 1);
+    EXPECT_NE(brokenListing.find("is not valid JSON"), std::string::npos);
+    EXPECT_EQ(brokenListing.find("\tfile\t"), std::string::npos) << "every setting at its default";
+
+    // The game itself reads it and starts normally with a broken file.
+    EXPECT_EQ(RunTaxi({"--headless", "--scene", "CityDay", "--seconds", "1", "--data-dir", dir}, d.path / "run.txt"),
+              0);
+    EXPECT_NE(ReadText(d.path / "debug.log").find("is not valid JSON"), std::string::npos);
 }
 
 TEST(EndToEnd, ProfileCommands) {

@@ -172,4 +172,41 @@ TEST_F(DataFolderTest, WriteFileAtomicFailureLeavesEverythingAsItWas) {
     EXPECT_EQ(Read(root / "taken" / "inside"), "keep");
 }
 
+// What a run may write its telemetry or screenshot to: anything but the data
+// folder's own files, under whatever name or link they are reached.
+TEST_F(DataFolderTest, TheDataFolderKnowsItsOwnFiles) {
+    const fs::path data = root / "data";
+    const fs::path other = root / "elsewhere";
+    fs::create_directories(data / "sub");
+    fs::create_directories(other);
+    for (const char* name : {"profile.db", "debug.log", "analytics.jsonl"}) Write(data / name, "x");
+    fs::create_hard_link(data / "profile.db", other / "hard-link");
+    fs::create_symlink(data / "debug.log", other / "soft-link");
+    fs::create_symlink(data / "settings.json", other / "link-to-a-file-not-made-yet");
+    const struct {
+        fs::path file;
+        bool own;
+    } cases[] = {
+        {data / "profile.db", true},
+        {data / "profile.db-wal", true},
+        {data / "profile.db.corrupt-20260101T000000Z", true},
+        {data / "debug.log", true},
+        {data / "debug.log.1", true},
+        {data / "analytics.jsonl", true},
+        {data / "analytics.jsonl.1", true},
+        {data / "settings.json", true},
+        {data / "navmesh-0123456789abcdef.bin", true},
+        {data / ".navmesh-0123456789abcdef.bin.tmp-12-0", true},
+        {data / "sub" / ".." / "profile.db", true},
+        {other / "hard-link", true},
+        {other / "soft-link", true},
+        {other / "link-to-a-file-not-made-yet", true},
+        {data / "telemetry.jsonl", false},
+        {data / "shot.png", false},
+        {data / "sub" / "profile.db", false},
+        {other / "profile.db", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine::IsDataFolderFile(data, c.file), c.own) << c.file;
+}
+
 }  // namespace

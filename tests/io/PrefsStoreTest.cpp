@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -430,6 +435,182 @@ TEST_F(PrefsStoreTest, AnUnreachableFileLeavesTheStoreInMemoryOnly) {
         EXPECT_FALSE(fs::exists(folder / "missing"));
         EXPECT_TRUE(fs::is_directory(folder / "a-folder"));
     }
+}
+
+// Makes a file or folder unwritable in a way that holds for root too (the
+// immutable attribute; plain permission bits for anyone else). Undone when the
+// guard goes. `ok` is false where the file system offers neither.
+class WriteProtect {
+public:
+    explicit WriteProtect(fs::path path) : path_(std::move(path)) { ok = Set(true); }
+    ~WriteProtect() { Lift(); }
+    void Lift() {
+        if (ok) Set(false);
+        ok = false;
+    }
+    bool ok = false;
+
+private:
+    bool Set(bool on) {
+        if (::geteuid() != 0) {
+            const bool dir = fs::is_directory(path_);
+            return ::chmod(path_.c_str(), on ? (dir ? 0555 : 0444) : (dir ? 0755 : 0644)) == 0;
+        }
+        const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return done;
+    }
+    fs::path path_;
+};
+
+int ErrorsContaining(const std::string& text) {
+    int n = 0;
+    for (const auto& line : Debug::Captured())
+        if (line.level == LogLevel::Error && line.text.find(text) != std::string::npos) ++n;
+    return n;
+}
+
+// The store cannot be written: what it holds is still played with, the player
+// is told once that progress is not saved, and once the file can be written
+// again everything changed meanwhile reaches it.
+TEST_F(PrefsStoreTest, AnUnwritableStoreIsReadAndWrittenOnceItCanBe) {
+    struct Case {
+        const char* what;
+        fs::path protect;  // made unwritable (empty: a folder stands where the file belongs)
+        bool killedWithLog;  // the last writer was killed, so the write-ahead log is still there
+    };
+    const Case cases[] = {
+        {"read-only file", File(), false},
+        {"read-only folder", folder, false},
+        {"read-only folder, log left by a killed writer", folder, true},
+        {"a folder in the file's place", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        {
+            PrefsStore store(File());
+            store.SetInt("Coins", 777);
+            store.SetString("PlayerNamePrefs", "Asha");
+            ASSERT_TRUE(store.Save());
+            if (c.killedWithLog) {
+                // A second connection keeps the log from being folded in when the store closes.
+                sqlite3* reader = nullptr;
+                ASSERT_EQ(sqlite3_open(File().c_str(), &reader), SQLITE_OK);
+                store.SetInt("Coins", 778);
+                ASSERT_TRUE(store.Save());
+                fs::copy_file(File().string() + "-wal", folder / "log-copy");
+                sqlite3_close(reader);
+            }
+        }
+        if (c.killedWithLog) fs::copy_file(folder / "log-copy", File().string() + "-wal",
+                                           fs::copy_options::overwrite_existing);
+        const int held = c.killedWithLog ? 778 : 777;
+        if (c.protect.empty()) {
+            fs::remove(File());
+            fs::create_directory(File());
+        }
+        std::optional<WriteProtect> guard;
+        if (!c.protect.empty()) {
+            guard.emplace(c.protect);
+            if (!guard->ok) GTEST_SKIP() << "this file system cannot make a file unwritable";
+        }
+        Debug::ClearCaptured();
+        {
+            PrefsStore store(File());
+            EXPECT_EQ(store.GetInt("Coins"), c.protect.empty() ? 0 : held);
+            EXPECT_EQ(store.GetString("PlayerNamePrefs"), c.protect.empty() ? "" : "Asha");
+            EXPECT_FALSE(store.SavesProgress());
+            EXPECT_NE(store.SaveProblem().find(File().string()), std::string::npos) << store.SaveProblem();
+            EXPECT_EQ(ErrorsContaining("will not be saved"), 1);
+            EXPECT_TRUE(store.SetInt("Coins", 900));
+            EXPECT_EQ(store.GetInt("Coins"), 900);
+            EXPECT_FALSE(store.Save());
+            EXPECT_FALSE(store.Save());
+            EXPECT_EQ(ErrorsContaining("will not be saved"), 1) << "said once";
+
+            // Writable again: the next save writes everything changed meanwhile.
+            if (guard) guard->Lift();
+            if (c.protect.empty()) fs::remove(File());
+            EXPECT_TRUE(store.Save());
+            EXPECT_TRUE(store.SavesProgress());
+            EXPECT_EQ(store.SaveProblem(), "");
+        }
+        PrefsStore reopened(File());
+        EXPECT_EQ(reopened.GetInt("Coins"), 900);
+        EXPECT_EQ(reopened.GetString("PlayerNamePrefs"), c.protect.empty() ? "" : "Asha");
+        EXPECT_TRUE(Aside().empty());
+    }
+}
+
+// A full disk, on a small file system of its own: commits fail and are kept,
+// the store says progress is not saved, and the writer retries by itself.
+TEST_F(PrefsStoreTest, AFullDiskKeepsChangesUntilThereIsRoom) {
+    const fs::path disk = folder / "disk";
+    fs::create_directories(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    const fs::path file = disk / "prefs.db";
+    {
+        PrefsStore store(file);
+        store.SetInt("Coins", 777);
+        ASSERT_TRUE(store.Save());
+    }
+    // Fill what is left.
+    {
+        std::ofstream filler(disk / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size())) {
+        }
+    }
+    Debug::ClearCaptured();
+    PrefsStore store(file);
+    EXPECT_EQ(store.GetInt("Coins"), 777);
+    for (int i = 0; i < 8; ++i) store.SetString("Note" + std::to_string(i), std::string(16 * 1024, 'n'));
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.SavesProgress());
+    EXPECT_NE(store.SaveProblem(), "");
+
+    fs::remove(disk / "filler");
+    const auto deadline = Clock::now() + 20s;
+    while (!store.SavesProgress() && Clock::now() < deadline) std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(store.SavesProgress()) << "the writer retries without being asked";
+    EXPECT_TRUE(store.Save());
+    PrefsStore reopened(file);
+    EXPECT_EQ(reopened.GetString("Note7").size(), 16u * 1024);
+}
+
+TEST_F(PrefsStoreTest, TheTotalHeldIsBounded) {
+    PrefsStore store(File());
+    const std::string big(PrefsStore::kMaxStringBytes, 'v');
+    size_t stored = 0;
+    while (store.SetString("Big" + std::to_string(stored), big)) ++stored;
+    EXPECT_LT(stored * big.size(), PrefsStore::kMaxTotalBytes);
+    EXPECT_GT((stored + 1) * big.size(), PrefsStore::kMaxTotalBytes - 64 * 1024);
+    EXPECT_TRUE(AnyError());
+    // Replacing a value by a smaller one always fits.
+    EXPECT_TRUE(store.SetString("Big0", "small"));
+
+    // A file written past the bound by another program loads only up to it.
+    ASSERT_TRUE(store.Save());
+    Sql(File(), "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+                "INSERT INTO prefs(key, type, sval) SELECT 'Extra' || i, 2, printf('%.*c', 65536, 'e') FROM n");
+    Debug::ClearCaptured();
+    PrefsStore reopened(File());
+    size_t bytes = 0;
+    for (const auto& e : reopened.Dump()) bytes += e.key.size() + e.s.size();
+    EXPECT_LE(bytes, PrefsStore::kMaxTotalBytes);
+    EXPECT_TRUE(Debug::Contains("-byte total is reached"));
 }
 
 TEST_F(PrefsStoreTest, ACopySetAsideIsNeverOverwritten) {

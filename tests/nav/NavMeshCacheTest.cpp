@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "NavTestCity.h"
@@ -183,6 +184,13 @@ TEST_F(NavCacheTest, TileContentsAreCheckedNotTrusted) {
         {"tree leaf past the polygons", [](View& v) { v.nodes[0].i = v.h->polyCount; }},
         {"tree jump past the end", [](View& v) { v.nodes[0].i = std::numeric_limits<int>::min(); }},
         {"vertex not a number", [](View& v) { v.verts[4] = std::numeric_limits<float>::quiet_NaN(); }},
+        {"vertex far outside the world", [](View& v) { v.verts[3] = 1e30f; }},
+        {"polygon without detail triangles", [](View& v) { v.details[0].triCount = 0; }},
+        {"detail triangles without an outline edge",
+         [](View& v) {
+             for (unsigned t = 0; t < v.details[0].triCount; ++t) v.detailTris[4 * (v.details[0].triBase + t) + 3] = 0;
+         }},
+        {"tile bounds inside out", [](View& v) { std::swap(v.h->bmin[0], v.h->bmax[0]); }},
         {"other tile version", [](View& v) { v.h->version += 1; }},
     };
     std::vector<std::uint32_t> storage((size + 3) / 4);  // aligned like Detour's own allocation
@@ -277,6 +285,97 @@ TEST_F(NavCacheTest, LoadOrBuildWritesOnceThenLoadsAndRebuildsDamage) {
         EXPECT_EQ(e.path().extension(), ".bin") << e.path();
     }
     EXPECT_EQ(files, 2);
+}
+
+// A file edited and re-sealed passes both hashes; its settings and tiling are
+// still held against what the input builds. Tile edges a hair wide made the
+// first path query walk billions of grid cells, so the game hung at start.
+TEST_F(NavCacheTest, ResealedFileWithOtherTilingIsRebuilt) {
+    const NavBuildInput input = MakeCity();
+    ASSERT_FALSE(NavMeshCache::LoadOrBuild(input, folder).loadedFromCache);
+    const fs::path file = NavMeshCache::CacheFile(input, folder);
+    const std::vector<unsigned char> good = ReadAll(file);
+
+    // Payload offsets: the build settings come first, then the tiling.
+    constexpr size_t kCellSize = 40, kAgentRadius = 48, kTileCells = 64, kOriginX = 92, kTileWidth = 104,
+                     kTileHeight = 108, kMaxTiles = 112, kMaxPolys = 116;
+    auto putFloat = [](std::vector<unsigned char>& b, size_t at, float v) { std::memcpy(&b[at], &v, 4); };
+    auto putInt = [](std::vector<unsigned char>& b, size_t at, std::int32_t v) { std::memcpy(&b[at], &v, 4); };
+    auto getFloat = [](const std::vector<unsigned char>& b, size_t at) {
+        float v;
+        std::memcpy(&v, &b[at], 4);
+        return v;
+    };
+    auto getInt = [](const std::vector<unsigned char>& b, size_t at) {
+        std::int32_t v;
+        std::memcpy(&v, &b[at], 4);
+        return v;
+    };
+    ASSERT_EQ(getFloat(good, kCellSize), input.settings.cellSize);
+    ASSERT_EQ(getFloat(good, kTileWidth), getFloat(good, kCellSize) * float(getInt(good, kTileCells)));
+
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<unsigned char>&)> edit;
+    };
+    const Case cases[] = {
+        {"both tile edges 1e-5 m",
+         [&](auto& b) { putFloat(b, kTileWidth, 1e-5f), putFloat(b, kTileHeight, 1e-5f); }},
+        {"cell size 1e-7 m with tile edges to match",
+         [&](auto& b) {
+             const float edge = 1e-7f * float(getInt(b, kTileCells));
+             putFloat(b, kCellSize, 1e-7f), putFloat(b, kTileWidth, edge), putFloat(b, kTileHeight, edge);
+         }},
+        {"tile size of 1 cell", [&](auto& b) { putInt(b, kTileCells, 1); }},
+        {"twice the cell size, tile edges to match",
+         [&](auto& b) {
+             const float cell = 2 * getFloat(b, kCellSize), edge = cell * float(getInt(b, kTileCells));
+             putFloat(b, kCellSize, cell), putFloat(b, kTileWidth, edge), putFloat(b, kTileHeight, edge);
+         }},
+        {"half the tile size, tile edges to match",
+         [&](auto& b) {
+             const int cells = getInt(b, kTileCells) / 2;
+             const float edge = getFloat(b, kCellSize) * float(cells);
+             putInt(b, kTileCells, cells), putFloat(b, kTileWidth, edge), putFloat(b, kTileHeight, edge);
+         }},
+        {"origin a kilometre off", [&](auto& b) { putFloat(b, kOriginX, getFloat(b, kOriginX) - 1000); }},
+        {"another agent radius", [&](auto& b) { putFloat(b, kAgentRadius, 2.0f); }},
+        {"twice the tile slots, polygons to match",
+         [&](auto& b) {
+             putInt(b, kMaxTiles, getInt(b, kMaxTiles) * 2), putInt(b, kMaxPolys, getInt(b, kMaxPolys) / 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> bytes = good;
+        c.edit(bytes);
+        detail::SealImage(bytes);
+        ASSERT_NE(bytes, good) << c.what;
+        WriteAll(file, bytes);
+        Debug::ClearCaptured();
+        NavMeshCache::Result r = NavMeshCache::LoadOrBuild(input, folder);
+        ASSERT_NE(r.mesh, nullptr) << c.what;
+        EXPECT_FALSE(r.loadedFromCache) << c.what;
+        EXPECT_TRUE(Debug::Contains("; rebuilding")) << c.what;
+        ExpectSameAnswers(*mesh, *r.mesh);
+        EXPECT_EQ(ReadAll(file), good) << c.what << ": the file is replaced by a good one";
+    }
+}
+
+TEST_F(NavCacheTest, UnfinishedTemporariesOfGoneWritersAreRemoved) {
+    fs::create_directories(folder);
+    const std::string self = std::to_string(::getpid());
+    const struct {
+        std::string name;
+        bool stays;
+    } files[] = {
+        {".navmesh-00000000000000ab.bin.tmp-999999999-0", false},  // writer gone
+        {".navmesh-00000000000000ab.bin.tmp-" + self + "-3", true},  // writer still running
+        {"navmesh-00000000000000ab.bin", true},                     // a cache file
+        {".profile.db.tmp-999999999-0", true},                      // not the cache's
+    };
+    for (const auto& f : files) WriteAll(folder / f.name, {1, 2, 3});
+    NavMeshCache::LoadOrBuild(MakeCity(), folder);
+    for (const auto& f : files) EXPECT_EQ(fs::exists(folder / f.name), f.stays) << f.name;
 }
 
 TEST_F(NavCacheTest, MalformedInputBuildsNothingAndWritesNothing) {

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <utility>
 
 namespace engine::detail {
@@ -11,8 +12,38 @@ bool SqliteDb::Error::IsDamagedFile() const {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-SqliteDb::SqliteDb(const std::filesystem::path& file) {
-    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+namespace {
+
+// A file: address for the path, percent-encoding what an address would read as
+// its own syntax.
+std::string FileUri(const std::filesystem::path& file, const char* query) {
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + query;
+}
+
+}  // namespace
+
+SqliteDb::SqliteDb(const std::filesystem::path& file, Mode mode) {
+    int rc = SQLITE_OK;
+    switch (mode) {
+        case Mode::ReadWrite:
+            rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+            break;
+        case Mode::ReadOnly: rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr); break;
+        case Mode::Immutable:
+            rc = sqlite3_open_v2(FileUri(file, "?immutable=1").c_str(), &db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+            break;
+    }
     if (rc != SQLITE_OK) {
         std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         Close();

@@ -23,9 +23,15 @@ public:
         int code;
     };
 
+    enum class Mode {
+        ReadWrite,  // reading and writing; the file is created if missing
+        ReadOnly,   // reading only; the write-ahead log is still read (needs its index file or a writable folder)
+        Immutable,  // reading only, for a file nothing can change: no locks, no log, no index file
+    };
+
     SqliteDb() = default;
-    // Opens (and creates if missing) the file for reading and writing. Throws Error.
-    explicit SqliteDb(const std::filesystem::path& file);
+    // Opens the file in the given mode. Throws Error.
+    explicit SqliteDb(const std::filesystem::path& file, Mode mode = Mode::ReadWrite);
     ~SqliteDb();
     SqliteDb(SqliteDb&& other) noexcept;
     SqliteDb& operator=(SqliteDb&& other) noexcept;

@@ -3,11 +3,13 @@
 #include <DetourAlloc.h>
 #include <DetourCommon.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 
 #include "engine/nav/detail/NavHash.h"
+#include "engine/nav/detail/NavLayout.h"
 
 namespace engine::detail {
 
@@ -59,9 +61,11 @@ private:
 bool Finite(float v) {
     return std::isfinite(v);
 }
-bool AllFinite(const float* v, std::uint64_t n) {
+// Finite and within kMaxCoordinate: squared distances between such points
+// stay finite, which Detour's nearest-edge search needs to find any edge.
+bool AllInWorld(const float* v, std::uint64_t n) {
     for (std::uint64_t i = 0; i < n; ++i)
-        if (!std::isfinite(v[i])) return false;
+        if (!(std::fabs(v[i]) <= kMaxCoordinate)) return false;
     return true;
 }
 std::uint64_t Align4(std::uint64_t n) {
@@ -96,7 +100,19 @@ bool GetSettings(Reader& r, NavBuildSettings& s) {
                     s.minRegionArea, s.mergeRegionArea, s.maxEdgeLength, s.maxSimplificationError,
                     s.detailSampleDistance, s.detailSampleMaxError})
         if (!Finite(v) || v < 0) return false;
-    return s.cellSize > 0 && s.cellHeight > 0 && tileSize > 0;
+    // Detour finds tiles by walking the grid cells a query box covers, so the
+    // cell and tile sizes bound the work of every query: a tile a hair wide
+    // would turn one path query into billions of steps.
+    return s.cellSize >= kMinCellSize && s.cellSize <= kMaxCellSize && s.cellHeight >= kMinCellSize &&
+           s.cellHeight <= kMaxCellSize && tileSize >= kMinTileCells && tileSize <= kMaxTileCells;
+}
+
+bool IsPowerOfTwo(std::int32_t v) {
+    return v > 0 && (v & (v - 1)) == 0;
+}
+
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 std::uint64_t PayloadHash(const unsigned char* p, size_t n) {
@@ -151,6 +167,67 @@ void SealImage(std::vector<unsigned char>& image) {
     std::memcpy(image.data() + 24, &h, sizeof h);
 }
 
+bool MatchesInput(const NavMeshImpl& impl, const NavBuildInput& input, const NavLayout& layout,
+                  std::string& why) {
+    const NavBuildSettings& a = impl.settings;
+    const NavBuildSettings& b = input.settings;
+    const struct {
+        const char* name;
+        float have, want;
+    } fields[] = {{"cell size", a.cellSize, b.cellSize},
+                  {"cell height", a.cellHeight, b.cellHeight},
+                  {"agent radius", a.agentRadius, b.agentRadius},
+                  {"agent height", a.agentHeight, b.agentHeight},
+                  {"agent climb", a.agentMaxClimb, b.agentMaxClimb},
+                  {"agent slope", a.agentMaxSlope, b.agentMaxSlope},
+                  {"minimum region area", a.minRegionArea, b.minRegionArea},
+                  {"merge region area", a.mergeRegionArea, b.mergeRegionArea},
+                  {"edge length", a.maxEdgeLength, b.maxEdgeLength},
+                  {"simplification error", a.maxSimplificationError, b.maxSimplificationError},
+                  {"detail sample distance", a.detailSampleDistance, b.detailSampleDistance},
+                  {"detail sample error", a.detailSampleMaxError, b.detailSampleMaxError}};
+    for (const auto& f : fields)
+        if (!SameBits(f.have, f.want)) {
+            why = std::string(f.name) + " is " + std::to_string(f.have) + ", the input's " +
+                  std::to_string(f.want);
+            return false;
+        }
+    if (a.tileSize != layout.tileCells) {
+        why = "tile size is " + std::to_string(a.tileSize) + " cells, the input's " +
+              std::to_string(layout.tileCells);
+        return false;
+    }
+    const dtNavMeshParams* p = impl.mesh->getParams();
+    for (int k = 0; k < 3; ++k)
+        if (!SameBits(p->orig[k], layout.bmin[k])) {
+            why = "origin differs from the input's bounds";
+            return false;
+        }
+    if (!SameBits(p->tileWidth, layout.tileWorld) || !SameBits(p->tileHeight, layout.tileWorld)) {
+        why = "tile edge is " + std::to_string(p->tileWidth) + " x " + std::to_string(p->tileHeight) +
+              " m, the input's " + std::to_string(layout.tileWorld) + " m";
+        return false;
+    }
+    if (p->maxTiles != layout.maxTiles || p->maxPolys != layout.maxPolys) {
+        why = "tile slots " + std::to_string(p->maxTiles) + " of " + std::to_string(p->maxPolys) +
+              " polygons, the input's " + std::to_string(layout.maxTiles) + " of " +
+              std::to_string(layout.maxPolys);
+        return false;
+    }
+    const dtNavMesh* mesh = impl.mesh;
+    for (int i = 0; i < mesh->getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh->getTile(i);
+        if (!tile || !tile->header) continue;
+        if (tile->header->x >= layout.tilesX || tile->header->y >= layout.tilesZ) {
+            why = "tile at " + std::to_string(tile->header->x) + ", " + std::to_string(tile->header->y) +
+                  " lies outside the input's " + std::to_string(layout.tilesX) + " x " +
+                  std::to_string(layout.tilesZ) + " grid";
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ValidateTileData(const unsigned char* data, size_t size, int maxPolysPerTile, std::string& why) {
     if (size < sizeof(dtMeshHeader) || reinterpret_cast<std::uintptr_t>(data) % alignof(dtMeshHeader) != 0) {
         why = "tile shorter than its header";
@@ -169,7 +246,8 @@ bool ValidateTileData(const unsigned char* data, size_t size, int maxPolysPerTil
         why = "tile counts out of range";
         return false;
     }
-    if (!AllFinite(h->bmin, 3) || !AllFinite(h->bmax, 3) || !Finite(h->walkableHeight) ||
+    if (!AllInWorld(h->bmin, 3) || !AllInWorld(h->bmax, 3) || h->bmin[0] > h->bmax[0] ||
+        h->bmin[1] > h->bmax[1] || h->bmin[2] > h->bmax[2] || !Finite(h->walkableHeight) ||
         !Finite(h->walkableRadius) || !Finite(h->walkableClimb) ||
         (h->bvNodeCount > 0 && !(Finite(h->bvQuantFactor) && h->bvQuantFactor > 0))) {
         why = "tile bounds not finite";
@@ -201,9 +279,9 @@ bool ValidateTileData(const unsigned char* data, size_t size, int maxPolysPerTil
     p += detailTris;
     const auto* nodes = reinterpret_cast<const dtBVNode*>(p);
 
-    if (!AllFinite(v, 3 * std::uint64_t(h->vertCount)) ||
-        !AllFinite(dverts, 3 * std::uint64_t(h->detailVertCount))) {
-        why = "tile vertex not finite";
+    if (!AllInWorld(v, 3 * std::uint64_t(h->vertCount)) ||
+        !AllInWorld(dverts, 3 * std::uint64_t(h->detailVertCount))) {
+        why = "tile vertex not finite or out of the world";
         return false;
     }
     for (int i = 0; i < h->polyCount; ++i) {
@@ -220,11 +298,20 @@ bool ValidateTileData(const unsigned char* data, size_t size, int maxPolysPerTil
             }
         }
         const dtPolyDetail& d = detail[i];
+        // Detour's closest point on a polygon walks the outline edges of its
+        // detail triangles and reads through a null pointer when there are none.
+        if (d.triCount == 0) {
+            why = "polygon without detail triangles";
+            return false;
+        }
         if (std::uint64_t(d.vertBase) + d.vertCount > std::uint64_t(h->detailVertCount) ||
             std::uint64_t(d.triBase) + d.triCount > std::uint64_t(h->detailTriCount)) {
             why = "detail mesh out of range";
             return false;
         }
+        // Every edge flag of a detail triangle, two bits an edge; 1 marks the polygon's outline.
+        constexpr unsigned char kAnyOutlineEdge = 0x01 | 0x04 | 0x10;
+        bool outline = false;
         for (int t = 0; t < d.triCount; ++t) {
             const unsigned char* tri = dtris + 4 * (std::uint64_t(d.triBase) + t);
             for (int k = 0; k < 3; ++k)
@@ -232,6 +319,12 @@ bool ValidateTileData(const unsigned char* data, size_t size, int maxPolysPerTil
                     why = "detail triangle index out of range";
                     return false;
                 }
+            outline |= (tri[3] & kAnyOutlineEdge) != 0;
+        }
+        // Outside a polygon, the closest point is sought on these edges only.
+        if (!outline) {
+            why = "detail mesh without an outline edge";
+            return false;
         }
     }
     for (int i = 0; i < h->bvNodeCount; ++i) {
@@ -288,9 +381,14 @@ std::unique_ptr<NavMeshImpl> ReadImage(std::span<const unsigned char> bytes, std
         why = "truncated tiling parameters";
         return nullptr;
     }
-    if (!AllFinite(params.orig, 3) || !Finite(params.tileWidth) || !Finite(params.tileHeight) ||
-        params.tileWidth <= 0 || params.tileHeight <= 0 || maxTiles < 1 || maxTiles > kMaxImageTiles ||
-        maxPolys < 1 || maxPolys > (1 << 20) || tileCount > static_cast<std::uint32_t>(maxTiles)) {
+    // The tiling follows from the settings exactly as the builder makes it: the
+    // tile edge is the tile size in cells times the cell size, the slot count a
+    // power of two, and the polygons per tile what the reference bits leave.
+    const float tileWorld = static_cast<float>(impl->settings.tileSize) * impl->settings.cellSize;
+    if (!AllInWorld(params.orig, 3) || !SameBits(params.tileWidth, tileWorld) ||
+        !SameBits(params.tileHeight, tileWorld) || !IsPowerOfTwo(maxTiles) || maxTiles > kMaxImageTiles ||
+        maxPolys != (1 << std::min(16, kPolyRefBits - Log2Ceil(static_cast<unsigned>(maxTiles)))) ||
+        tileCount > static_cast<std::uint32_t>(maxTiles)) {
         why = "bad tiling parameters";
         return nullptr;
     }
@@ -319,9 +417,10 @@ std::unique_ptr<NavMeshImpl> ReadImage(std::span<const unsigned char> bytes, std
         std::memcpy(data, src, size);
         std::string tileWhy;
         const auto* header = reinterpret_cast<const dtMeshHeader*>(data);
-        if (!ValidateTileData(data, size, maxPolys, tileWhy) || header->x != x || header->y != y) {
+        if (!ValidateTileData(data, size, maxPolys, tileWhy) || header->x != x || header->y != y ||
+            x < 0 || y < 0 || (std::int64_t{x} + 1) * (std::int64_t{y} + 1) > maxTiles) {
             dtFree(data);
-            why = "tile " + std::to_string(t) + ": " + (tileWhy.empty() ? "grid position" : tileWhy);
+            why = "tile " + std::to_string(t) + ": " + (tileWhy.empty() ? "grid position out of range" : tileWhy);
             return nullptr;
         }
         if (dtStatusFailed(

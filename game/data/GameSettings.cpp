@@ -1,0 +1,9 @@
+#include "game/data/GameSettings.h"
+
+#include "engine/io/Settings.h"
+#include "game/data/GameConstants.h"
+
+void GameSettings::Register() {
+    if (engine::Settings::Get("_PackageName")) return;
+    GameConstants::RegisterSettings();
+}
