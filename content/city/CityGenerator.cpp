@@ -923,7 +923,7 @@ void Builder::FirstRideSpots(const std::vector<Kerb>& cands, std::vector<Kerb>& 
     for (const auto& st : L_.gasStations) stations.push_back(st.lanePoint);
     for (const auto& st : L_.serviceStations) stations.push_back(st.lanePoint);
     for (CityStart& start : L_.startPoints) {
-        const Vector3 from{start.position.x, 0, start.position.z};
+        Vector3 from{start.position.x, 0, start.position.z};
         const Vector3 ahead = start.rotation * Vector3::forward();
         // Metres ahead of the start along its lane; far behind it for a point off the lane.
         constexpr float kOffLane = -1e9f;
@@ -944,7 +944,26 @@ void Builder::FirstRideSpots(const std::vector<Kerb>& cands, std::vector<Kerb>& 
                 (spot < 0 || a < along(cands[static_cast<size_t>(spot)].lane)))
                 spot = static_cast<int>(c);
         }
-        if (spot < 0) continue;
+        if (spot < 0) {
+            // The kerbs ahead are taken: move the start back along its lane to sit a block
+            // behind the next free kerb, between crossings and clear of station forecourts.
+            for (size_t c = 0; c < cands.size() && spot < 0; ++c) {
+                const float a = along(cands[c].lane);
+                if (a <= kFirstSpotMax || a > kFirstSpotMax + 150 || !SpotFree(cands[c], chosen)) continue;
+                for (float back = 70; back <= 130 && spot < 0; back += 10) {
+                    const Vector3 p = cands[c].lane - ahead * back;
+                    bool ok = true;
+                    for (float x : xs_) ok = ok && std::fabs(p.x - x) > kRoadHalf + 8;
+                    for (const Vector3& st : stations) ok = ok && Vector3::Distance(st, p) > 30;
+                    if (!ok) continue;
+                    start.position = Vector3{p.x, start.position.y, p.z};
+                    if (start.object) start.object->transform()->SetPosition(start.position);
+                    spot = static_cast<int>(c);
+                }
+            }
+            if (spot < 0) continue;
+            from = Vector3{start.position.x, 0, start.position.z};
+        }
         const float spotAt = along(cands[static_cast<size_t>(spot)].lane);
         for (size_t c = 0; c < cands.size(); ++c) {
             const float ride = along(cands[c].ReachBay()) - spotAt;
@@ -988,13 +1007,33 @@ void Builder::PickAndStart() {
         L_.pickPoints.push_back({p, go->transform()->rotation(), go});
     }
     GameObject* starts = GameObject::Create("taxiSpawnPoints", gameplayRoot_);
+    std::vector<Vector3> stations;
+    for (const auto& st : L_.gasStations) stations.push_back(st.lanePoint);
+    for (const auto& st : L_.serviceStations) stations.push_back(st.lanePoint);
     for (int k = 0; k < 4; ++k) {
         int j = std::clamp(n / 2 + (k < 2 ? -1 : 1) * (1 + k % 2), 0, n - 1);
         if (j == riverRow_ || j == riverRow_ + 1) j = std::clamp(j + (k < 2 ? -1 : 1), 0, n - 1);
-        int i = m / 2 - 1 + k % 2;
         Vector3 dir{k % 2 ? -1.0f : 1.0f, 0, 0};
         Vector3 left{-dir.z, 0, dir.x};
-        Vector3 p = Vector3{(xs_[i] + xs_[i + 1]) * 0.5f, 0.3f, zs_[j]} + left * kLane;
+        // The middle block of the row, or the nearest one whose lane has no station forecourt
+        // from just behind the start to past the first-ride spot (its volume opens a dialog).
+        const int base = m / 2 - 1 + k % 2, back = k % 2 ? 1 : -1;
+        auto startOn = [&](int i) { return Vector3{(xs_[i] + xs_[i + 1]) * 0.5f, 0.3f, zs_[j]} + left * kLane; };
+        auto clear = [&](int i) {
+            const Vector3 p = startOn(i);
+            for (const Vector3& st : stations) {
+                const float a = Vector3::Dot(st - p, dir);
+                if (std::fabs(st.z - p.z) < 0.5f && a > -30 && a < kFirstSpotMax + 20) return false;
+            }
+            return std::fabs(p.x + dir.x * (kFirstSpotMax + 20)) < kCityHalf;
+        };
+        int i = base;
+        for (int step : {0, back, -back, 2 * back, -2 * back})
+            if (base + step >= 0 && base + step + 1 < m && clear(base + step)) {
+                i = base + step;
+                break;
+            }
+        Vector3 p = startOn(i);
         GameObject* go = GameObject::Create("SpawnPoint" + std::to_string(k + 1), starts);
         go->transform()->SetPositionAndRotation(p, Quaternion::LookRotation(dir));
         L_.startPoints.push_back({{p, go->transform()->rotation(), go}});

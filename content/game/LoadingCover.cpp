@@ -9,7 +9,8 @@ namespace {
 constexpr int kCoverSortingOrder = 1000;  // above the menus and the HUD
 }
 
-engine::GameObject* BuildLoadingCover(const std::string& name, const std::string& text, engine::GameObject* parent) {
+engine::GameObject* BuildLoadingCover(const std::string& name, const std::string& text,
+                                      engine::GameObject* parent) {
     using engine::TextAnchor;
     using engine::UiFactory;
     using engine::UiPalette;
@@ -21,10 +22,10 @@ engine::GameObject* BuildLoadingCover(const std::string& name, const std::string
     canvas->sortingOrder = kCoverSortingOrder;
     engine::Image* cover = UiFactory::Panel(root, UiRect::Fill(), engine::Color::Hex(0x1E2A50), "Cover");
     cover->sprite = nullptr;  // flat, edge to edge
-    UiFactory::Label(cover->gameObject(), "CITY CAB", UiRect::Center({1200, 160}, {0, 80}), 96, UiPalette::taxiYellow,
-                     TextAnchor::MiddleCenter, true, "Title");
-    UiFactory::Label(cover->gameObject(), text, UiRect::Center({1100, 80}, {0, -60}), engine::UiFontSizes::body,
-                     UiPalette::white, TextAnchor::MiddleCenter, false, "Text");
+    UiFactory::Label(cover->gameObject(), "CITY CAB", UiRect::Center({1200, 160}, {0, 80}), 96,
+                     UiPalette::taxiYellow, TextAnchor::MiddleCenter, true, "Title");
+    UiFactory::Label(cover->gameObject(), text, UiRect::Center({1100, 80}, {0, -60}),
+                     engine::UiFontSizes::body, UiPalette::white, TextAnchor::MiddleCenter, false, "Text");
     return root;
 }
 
