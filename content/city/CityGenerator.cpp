@@ -116,7 +116,8 @@ struct Kerb {
     }
 };
 
-// Metres from a start point to its first-ride spot, and from that spot to its destination's bay.
+// Metres from a start point to its first-ride spot, and from that spot to its destination
+// (its lane point and its bay both at least the minimum away, the bay at most the maximum).
 constexpr float kFirstSpotMin = 60.0f, kFirstSpotMax = 150.0f;
 constexpr float kFirstRideMin = 300.0f, kFirstRideMax = 500.0f;
 
@@ -968,7 +969,7 @@ void Builder::FirstRideSpots(const std::vector<Kerb>& cands, std::vector<Kerb>& 
         for (size_t c = 0; c < cands.size(); ++c) {
             const float ride = along(cands[c].ReachBay()) - spotAt;
             const float best = dest < 0 ? 1e9f : along(cands[static_cast<size_t>(dest)].ReachBay()) - spotAt;
-            if (along(cands[c].lane) > 0 && ride >= kFirstRideMin && ride <= kFirstRideMax && ride < best &&
+            if (along(cands[c].lane) - spotAt > kFirstRideMin && ride >= kFirstRideMin && ride <= kFirstRideMax && ride < best &&
                 SpotFree(cands[c], chosen) && Vector3::Distance(cands[c].pave, cands[static_cast<size_t>(spot)].pave) >= 70 &&
                 clearTo(spotAt + ride))
                 dest = static_cast<int>(c);
@@ -979,7 +980,8 @@ void Builder::FirstRideSpots(const std::vector<Kerb>& cands, std::vector<Kerb>& 
             float nearest = kFirstRideMax;
             for (size_t c = 0; c < cands.size(); ++c) {
                 const float ride = Vector3::Distance(first.lane, cands[c].ReachBay());
-                if (ride >= kFirstRideMin && ride <= nearest && SpotFree(cands[c], chosen) &&
+                if (ride >= kFirstRideMin && ride <= nearest && Vector3::Distance(first.lane, cands[c].lane) > kFirstRideMin &&
+                    SpotFree(cands[c], chosen) &&
                     Vector3::Distance(cands[c].pave, first.pave) >= 70)
                     dest = static_cast<int>(c), nearest = ride;
             }

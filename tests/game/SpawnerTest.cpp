@@ -109,8 +109,9 @@ TEST_F(Spawner, EveryStartPointLeadsANewcomerToACustomerAheadWithADestination300
             stations.insert(stations.end(), city.serviceStations.begin(), city.serviceStations.end());
             for (const auto& station : stations) {
                 const auto [at, side] = AlongLane(start, station.lanePoint);
-                if (side < 2.5f)
+                if (side < 2.5f) {
                     EXPECT_TRUE(at < -14.0f || at > clearTo + 14.0f) << station.name << " at " << at;
+                }
             }
         }
     }
