@@ -234,11 +234,15 @@ private:
     void StationBuilding(const CityRect& r, bool gas, int number);
     void Spots();
     // For each start point, a kerb 60-150 m ahead on its lane and, as that kerb's destination,
-    // one whose bay is 300-500 m further along the same road, with no station or road works
-    // between: a newcomer's first ride is one straight drive. Adds both to `chosen`.
+    // one whose bay is 300-500 m further along the same road with no station forecourt
+    // between, so a newcomer's first ride is one straight drive (else the nearest such bay
+    // elsewhere). A start whose kerbs ahead are taken moves back along its lane. Adds both
+    // kerbs to `chosen`; road works keep off these lanes later.
     void FirstRideSpots(const std::vector<Kerb>& cands, std::vector<Kerb>& chosen, std::vector<int>& fixedDestination);
     // A kerb inside the city, clear of the chosen spots and the station lots.
     bool SpotFree(const Kerb& k, const std::vector<Kerb>& chosen) const;
+    // The lane points of every station's forecourt volume.
+    std::vector<Vector3> StationLanes() const;
     void PickAndStart();
     void Coins();
     void Hurdles();
@@ -909,6 +913,13 @@ void Builder::Spots() {
     }
 }
 
+std::vector<Vector3> Builder::StationLanes() const {
+    std::vector<Vector3> out;
+    for (const auto& st : L_.gasStations) out.push_back(st.lanePoint);
+    for (const auto& st : L_.serviceStations) out.push_back(st.lanePoint);
+    return out;
+}
+
 bool Builder::SpotFree(const Kerb& k, const std::vector<Kerb>& chosen) const {
     if (std::fabs(k.lane.x) > kPlayHalf - 40 || std::fabs(k.lane.z) > kPlayHalf - 40) return false;
     for (const auto& c : chosen)
@@ -920,9 +931,7 @@ bool Builder::SpotFree(const Kerb& k, const std::vector<Kerb>& chosen) const {
 
 void Builder::FirstRideSpots(const std::vector<Kerb>& cands, std::vector<Kerb>& chosen, std::vector<int>& fixedDestination) {
     // A station forecourt on the way would stop the ride with its dialog.
-    std::vector<Vector3> stations;
-    for (const auto& st : L_.gasStations) stations.push_back(st.lanePoint);
-    for (const auto& st : L_.serviceStations) stations.push_back(st.lanePoint);
+    const std::vector<Vector3> stations = StationLanes();
     for (CityStart& start : L_.startPoints) {
         Vector3 from{start.position.x, 0, start.position.z};
         const Vector3 ahead = start.rotation * Vector3::forward();
@@ -1009,9 +1018,7 @@ void Builder::PickAndStart() {
         L_.pickPoints.push_back({p, go->transform()->rotation(), go});
     }
     GameObject* starts = GameObject::Create("taxiSpawnPoints", gameplayRoot_);
-    std::vector<Vector3> stations;
-    for (const auto& st : L_.gasStations) stations.push_back(st.lanePoint);
-    for (const auto& st : L_.serviceStations) stations.push_back(st.lanePoint);
+    const std::vector<Vector3> stations = StationLanes();
     for (int k = 0; k < 4; ++k) {
         int j = std::clamp(n / 2 + (k < 2 ? -1 : 1) * (1 + k % 2), 0, n - 1);
         if (j == riverRow_ || j == riverRow_ + 1) j = std::clamp(j + (k < 2 ? -1 : 1), 0, n - 1);
