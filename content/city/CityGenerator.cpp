@@ -121,6 +121,16 @@ struct Kerb {
 constexpr float kFirstSpotMin = 60.0f, kFirstSpotMax = 150.0f;
 constexpr float kFirstRideMin = 300.0f, kFirstRideMax = 500.0f;
 
+// Metres along a lane from a point on it; far behind for a point off the lane.
+struct LaneFrame {
+    Vector3 from, ahead;  // on the ground; ahead is a unit vector
+    float Along(const Vector3& p) const {
+        const Vector3 d = Vector3{p.x, 0, p.z} - from;
+        const float a = Vector3::Dot(d, ahead);
+        return (d - ahead * a).magnitude() < 0.5f ? a : -1e9f;
+    }
+};
+
 class Builder {
 public:
     Builder(GameObject* env, const CitySettings& s, CityLayout& layout, NavBuildInput& nav)
@@ -239,6 +249,14 @@ private:
     // elsewhere). A start whose kerbs ahead are taken moves back along its lane. Adds both
     // kerbs to `chosen`; road works keep off these lanes later.
     void FirstRideSpots(const std::vector<Kerb>& cands, std::vector<Kerb>& chosen, std::vector<int>& fixedDestination);
+    // The nearest free kerb 60-150 m ahead on the lane, or -1.
+    int FirstKerbAhead(const LaneFrame& lane, const std::vector<Kerb>& cands, const std::vector<Kerb>& chosen) const;
+    // Moves the start back along its lane to a block behind the next free kerb; that kerb, or -1.
+    int MoveStartBehindFreeKerb(CityStart& start, LaneFrame& lane, const std::vector<Kerb>& cands,
+                                const std::vector<Kerb>& chosen, const std::vector<Vector3>& stations);
+    // The destination kerb of a first ride from kerb `spot`, or -1.
+    int FirstDestination(const LaneFrame& lane, int spot, const std::vector<Kerb>& cands, const std::vector<Kerb>& chosen,
+                         const std::vector<Vector3>& stations) const;
     // A kerb inside the city, clear of the chosen spots and the station lots.
     bool SpotFree(const Kerb& k, const std::vector<Kerb>& chosen) const;
     // The lane points of every station's forecourt volume.
@@ -929,72 +947,78 @@ bool Builder::SpotFree(const Kerb& k, const std::vector<Kerb>& chosen) const {
     return true;
 }
 
+int Builder::FirstKerbAhead(const LaneFrame& lane, const std::vector<Kerb>& cands, const std::vector<Kerb>& chosen) const {
+    int best = -1;
+    for (size_t c = 0; c < cands.size(); ++c) {
+        const float a = lane.Along(cands[c].lane);
+        if (a >= kFirstSpotMin && a <= kFirstSpotMax && SpotFree(cands[c], chosen) &&
+            (best < 0 || a < lane.Along(cands[static_cast<size_t>(best)].lane)))
+            best = static_cast<int>(c);
+    }
+    return best;
+}
+
+int Builder::MoveStartBehindFreeKerb(CityStart& start, LaneFrame& lane, const std::vector<Kerb>& cands,
+                                     const std::vector<Kerb>& chosen, const std::vector<Vector3>& stations) {
+    for (size_t c = 0; c < cands.size(); ++c) {
+        const float a = lane.Along(cands[c].lane);
+        if (a <= kFirstSpotMax || a > kFirstSpotMax + 150 || !SpotFree(cands[c], chosen)) continue;
+        for (float back = 70; back <= 130; back += 10) {
+            // Between crossings and clear of station forecourts.
+            const Vector3 p = cands[c].lane - lane.ahead * back;
+            bool ok = true;
+            for (float x : xs_) ok = ok && std::fabs(p.x - x) > kRoadHalf + 8;
+            for (const Vector3& st : stations) ok = ok && Vector3::Distance(st, p) > 30;
+            if (!ok) continue;
+            start.position = Vector3{p.x, start.position.y, p.z};
+            if (start.object) start.object->transform()->SetPosition(start.position);
+            lane.from = Vector3{p.x, 0, p.z};
+            return static_cast<int>(c);
+        }
+    }
+    return -1;
+}
+
+int Builder::FirstDestination(const LaneFrame& lane, int spot, const std::vector<Kerb>& cands,
+                              const std::vector<Kerb>& chosen, const std::vector<Vector3>& stations) const {
+    const Kerb& first = cands[static_cast<size_t>(spot)];
+    const float spotAt = lane.Along(first.lane);
+    auto clearTo = [&](float end) {
+        for (const Vector3& st : stations)
+            if (const float a = lane.Along(st); a > -20 && a < end + 20) return false;
+        return true;
+    };
+    auto usable = [&](const Kerb& k) { return SpotFree(k, chosen) && Vector3::Distance(k.pave, first.pave) >= 70; };
+    // Straight on along the same road: the nearest bay in range.
+    int dest = -1;
+    float best = kFirstRideMax;
+    for (size_t c = 0; c < cands.size(); ++c) {
+        const float ride = lane.Along(cands[c].ReachBay()) - spotAt;
+        if (lane.Along(cands[c].lane) - spotAt > kFirstRideMin && ride >= kFirstRideMin && ride <= best &&
+            usable(cands[c]) && clearTo(spotAt + ride))
+            dest = static_cast<int>(c), best = ride;
+    }
+    if (dest >= 0) return dest;
+    // No room for it on this road: the nearest bay at that distance anywhere (a turn or two).
+    best = kFirstRideMax;
+    for (size_t c = 0; c < cands.size(); ++c) {
+        const float ride = Vector3::Distance(first.lane, cands[c].ReachBay());
+        if (ride >= kFirstRideMin && ride <= best && Vector3::Distance(first.lane, cands[c].lane) > kFirstRideMin &&
+            usable(cands[c]))
+            dest = static_cast<int>(c), best = ride;
+    }
+    return dest;
+}
+
 void Builder::FirstRideSpots(const std::vector<Kerb>& cands, std::vector<Kerb>& chosen, std::vector<int>& fixedDestination) {
     // A station forecourt on the way would stop the ride with its dialog.
     const std::vector<Vector3> stations = StationLanes();
     for (CityStart& start : L_.startPoints) {
-        Vector3 from{start.position.x, 0, start.position.z};
-        const Vector3 ahead = start.rotation * Vector3::forward();
-        // Metres ahead of the start along its lane; far behind it for a point off the lane.
-        constexpr float kOffLane = -1e9f;
-        auto along = [&](const Vector3& p) {
-            const Vector3 d = Vector3{p.x, 0, p.z} - from;
-            const float a = Vector3::Dot(d, ahead);
-            return (d - ahead * a).magnitude() < 0.5f ? a : kOffLane;
-        };
-        auto clearTo = [&](float end) {
-            for (const Vector3& st : stations)
-                if (const float a = along(st); a > -20 && a < end + 20) return false;
-            return true;
-        };
-        int spot = -1, dest = -1;
-        for (size_t c = 0; c < cands.size(); ++c) {
-            const float a = along(cands[c].lane);
-            if (a >= kFirstSpotMin && a <= kFirstSpotMax && SpotFree(cands[c], chosen) &&
-                (spot < 0 || a < along(cands[static_cast<size_t>(spot)].lane)))
-                spot = static_cast<int>(c);
-        }
-        if (spot < 0) {
-            // The kerbs ahead are taken: move the start back along its lane to sit a block
-            // behind the next free kerb, between crossings and clear of station forecourts.
-            for (size_t c = 0; c < cands.size() && spot < 0; ++c) {
-                const float a = along(cands[c].lane);
-                if (a <= kFirstSpotMax || a > kFirstSpotMax + 150 || !SpotFree(cands[c], chosen)) continue;
-                for (float back = 70; back <= 130 && spot < 0; back += 10) {
-                    const Vector3 p = cands[c].lane - ahead * back;
-                    bool ok = true;
-                    for (float x : xs_) ok = ok && std::fabs(p.x - x) > kRoadHalf + 8;
-                    for (const Vector3& st : stations) ok = ok && Vector3::Distance(st, p) > 30;
-                    if (!ok) continue;
-                    start.position = Vector3{p.x, start.position.y, p.z};
-                    if (start.object) start.object->transform()->SetPosition(start.position);
-                    spot = static_cast<int>(c);
-                }
-            }
-            if (spot < 0) continue;
-            from = Vector3{start.position.x, 0, start.position.z};
-        }
-        const float spotAt = along(cands[static_cast<size_t>(spot)].lane);
-        for (size_t c = 0; c < cands.size(); ++c) {
-            const float ride = along(cands[c].ReachBay()) - spotAt;
-            const float best = dest < 0 ? 1e9f : along(cands[static_cast<size_t>(dest)].ReachBay()) - spotAt;
-            if (along(cands[c].lane) - spotAt > kFirstRideMin && ride >= kFirstRideMin && ride <= kFirstRideMax && ride < best &&
-                SpotFree(cands[c], chosen) && Vector3::Distance(cands[c].pave, cands[static_cast<size_t>(spot)].pave) >= 70 &&
-                clearTo(spotAt + ride))
-                dest = static_cast<int>(c);
-        }
-        if (dest < 0) {
-            // No room for it on this road: the nearest bay at that distance anywhere (a turn or two).
-            const Kerb& first = cands[static_cast<size_t>(spot)];
-            float nearest = kFirstRideMax;
-            for (size_t c = 0; c < cands.size(); ++c) {
-                const float ride = Vector3::Distance(first.lane, cands[c].ReachBay());
-                if (ride >= kFirstRideMin && ride <= nearest && Vector3::Distance(first.lane, cands[c].lane) > kFirstRideMin &&
-                    SpotFree(cands[c], chosen) &&
-                    Vector3::Distance(cands[c].pave, first.pave) >= 70)
-                    dest = static_cast<int>(c), nearest = ride;
-            }
-        }
+        LaneFrame lane{{start.position.x, 0, start.position.z}, start.rotation * Vector3::forward()};
+        int spot = FirstKerbAhead(lane, cands, chosen);
+        if (spot < 0) spot = MoveStartBehindFreeKerb(start, lane, cands, chosen, stations);
+        if (spot < 0) continue;
+        const int dest = FirstDestination(lane, spot, cands, chosen, stations);
         if (dest < 0) continue;
         start.firstRideSpot = static_cast<int>(chosen.size());
         chosen.push_back(cands[static_cast<size_t>(spot)]);
