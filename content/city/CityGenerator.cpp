@@ -101,6 +101,36 @@ TexturePtr NightWindows() {
     return t;
 }
 
+// A candidate customer spot: the pavement point, the kerb-side lane point beside
+// it, the way it faces (toward the road) and the lane point at its segment's middle.
+struct Kerb {
+    Vector3 pave, lane, facing;
+    Vector3 laneMid;
+
+    // The bay a customer bound for this kerb is dropped at: on its lane, far enough along
+    // it that the customer waiting here is out of reach while the taxi stands in the bay.
+    Vector3 ReachBay() const {
+        Vector3 along = lane - laneMid;
+        along = along.magnitude() > 0.5f ? along.normalized() : Vector3::Cross(facing, Vector3::up());
+        return lane - along * kReachOffset;
+    }
+};
+
+// Metres from a start point to its first-ride spot, and from that spot to its destination
+// (its lane point and its bay both at least the minimum away, the bay at most the maximum).
+constexpr float kFirstSpotMin = 60.0f, kFirstSpotMax = 150.0f;
+constexpr float kFirstRideMin = 300.0f, kFirstRideMax = 500.0f;
+
+// Metres along a lane from a point on it; far behind for a point off the lane.
+struct LaneFrame {
+    Vector3 from, ahead;  // on the ground; ahead is a unit vector
+    float Along(const Vector3& p) const {
+        const Vector3 d = Vector3{p.x, 0, p.z} - from;
+        const float a = Vector3::Dot(d, ahead);
+        return (d - ahead * a).magnitude() < 0.5f ? a : -1e9f;
+    }
+};
+
 class Builder {
 public:
     Builder(GameObject* env, const CitySettings& s, CityLayout& layout, NavBuildInput& nav)
@@ -213,6 +243,24 @@ private:
     void Stations();
     void StationBuilding(const CityRect& r, bool gas, int number);
     void Spots();
+    // For each start point, a kerb 60-150 m ahead on its lane and, as that kerb's destination,
+    // one whose bay is 300-500 m further along the same road with no station forecourt
+    // between, so a newcomer's first ride is one straight drive (else the nearest such bay
+    // elsewhere). A start whose kerbs ahead are taken moves back along its lane. Adds both
+    // kerbs to `chosen`; road works keep off these lanes later.
+    void FirstRideSpots(const std::vector<Kerb>& cands, std::vector<Kerb>& chosen, std::vector<int>& fixedDestination);
+    // The nearest free kerb 60-150 m ahead on the lane, or -1.
+    int FirstKerbAhead(const LaneFrame& lane, const std::vector<Kerb>& cands, const std::vector<Kerb>& chosen) const;
+    // Moves the start back along its lane to a block behind the next free kerb; that kerb, or -1.
+    int MoveStartBehindFreeKerb(CityStart& start, LaneFrame& lane, const std::vector<Kerb>& cands,
+                                const std::vector<Kerb>& chosen, const std::vector<Vector3>& stations);
+    // The destination kerb of a first ride from kerb `spot`, or -1.
+    int FirstDestination(const LaneFrame& lane, int spot, const std::vector<Kerb>& cands, const std::vector<Kerb>& chosen,
+                         const std::vector<Vector3>& stations) const;
+    // A kerb inside the city, clear of the chosen spots and the station lots.
+    bool SpotFree(const Kerb& k, const std::vector<Kerb>& chosen) const;
+    // The lane points of every station's forecourt volume.
+    std::vector<Vector3> StationLanes() const;
     void PickAndStart();
     void Coins();
     void Hurdles();
@@ -784,10 +832,6 @@ void Builder::Stations() {
 void Builder::Spots() {
     GameObject* root = GameObject::Create("CustomerSpots", gameplayRoot_);
     // Candidate kerbs: mid-points of straight road segments on either side.
-    struct Kerb {
-        Vector3 pave, lane, facing;
-        Vector3 laneMid;  // the lane point at the middle of the segment
-    };
     std::vector<Kerb> cands;
     int m = static_cast<int>(xs_.size()), n = static_cast<int>(zs_.size());
     for (int j = 0; j < n; ++j)
@@ -809,16 +853,21 @@ void Builder::Spots() {
             }
         }
     std::vector<Kerb> chosen;
+    std::vector<int> fixedDestination;  // per chosen kerb: the destination a first ride set, else -1
+    FirstRideSpots(cands, chosen, fixedDestination);
     for (int attempt = 0; attempt < 4000 && chosen.size() < 40; ++attempt) {
         const Kerb& k = cands[rng_.Range(0, static_cast<int>(cands.size()))];
-        if (std::fabs(k.lane.x) > kPlayHalf - 40 || std::fabs(k.lane.z) > kPlayHalf - 40) continue;
-        bool near = false;
-        for (const auto& c : chosen) near = near || Vector3::Distance(c.pave, k.pave) < 70;
-        for (const auto& s : stationLots_) near = near || s.Contains(k.pave.x, k.pave.z, 20);
-        if (!near) chosen.push_back(k);
+        // Nobody waits right beside a start point: the first customer is the one ahead.
+        bool atStart = false;
+        for (const auto& p : L_.startPoints) atStart = atStart || Vector3::Distance(p.position, k.lane) < 45;
+        if (!atStart && SpotFree(k, chosen)) chosen.push_back(k), fixedDestination.push_back(-1);
     }
     for (size_t s = 0; s < chosen.size(); ++s) {
-        CitySpot spot{"CustomerSpot" + std::to_string(s), chosen[s].pave, chosen[s].lane, -1, {}};
+        CitySpot spot{"CustomerSpot" + std::to_string(s), chosen[s].pave, chosen[s].lane, fixedDestination[s], {}};
+        if (spot.destination >= 0) {
+            L_.spots.push_back(spot);
+            continue;
+        }
         // A destination well across town.
         std::vector<int> far;
         for (size_t t = 0; t < chosen.size(); ++t)
@@ -844,14 +893,11 @@ void Builder::Spots() {
         box->SetCenter({0, 1.5f, Vector3::Distance(Vector3{spot.lanePoint.x, kKerb, spot.lanePoint.z}, spot.position)});
         box->SetSize({12, 3, 5});
         box->SetIsTrigger(true);
-        // Where a customer picked up here is going: a bay on the destination spot's lane,
-        // far enough along it that the customer waiting at that spot is out of reach while
-        // the taxi stands in the bay; the route line leads to its second child.
+        // Where a customer picked up here is going: the destination spot's bay; the route
+        // line leads to its second child.
         const CitySpot& dest = L_.spots[spot.destination];
         const Kerb& destKerb = chosen[static_cast<size_t>(spot.destination)];
-        Vector3 along = destKerb.lane - destKerb.laneMid;
-        along = along.magnitude() > 0.5f ? along.normalized() : Vector3::Cross(destKerb.facing, Vector3::up());
-        const Vector3 reachBay = destKerb.lane - along * kReachOffset;
+        const Vector3 reachBay = destKerb.ReachBay();
         GameObject* fp = GameObject::Create("FinalPosition", go);
         fp->transform()->SetPositionAndRotation(reachBay, Quaternion::LookRotation(destKerb.facing));
         GameObject::Create("StandPoint", fp)->transform()->SetPosition(dest.position);
@@ -885,6 +931,103 @@ void Builder::Spots() {
     }
 }
 
+std::vector<Vector3> Builder::StationLanes() const {
+    std::vector<Vector3> out;
+    for (const auto& st : L_.gasStations) out.push_back(st.lanePoint);
+    for (const auto& st : L_.serviceStations) out.push_back(st.lanePoint);
+    return out;
+}
+
+bool Builder::SpotFree(const Kerb& k, const std::vector<Kerb>& chosen) const {
+    if (std::fabs(k.lane.x) > kPlayHalf - 40 || std::fabs(k.lane.z) > kPlayHalf - 40) return false;
+    for (const auto& c : chosen)
+        if (Vector3::Distance(c.pave, k.pave) < 70) return false;
+    for (const auto& s : stationLots_)
+        if (s.Contains(k.pave.x, k.pave.z, 20)) return false;
+    return true;
+}
+
+int Builder::FirstKerbAhead(const LaneFrame& lane, const std::vector<Kerb>& cands, const std::vector<Kerb>& chosen) const {
+    int best = -1;
+    for (size_t c = 0; c < cands.size(); ++c) {
+        const float a = lane.Along(cands[c].lane);
+        if (a >= kFirstSpotMin && a <= kFirstSpotMax && SpotFree(cands[c], chosen) &&
+            (best < 0 || a < lane.Along(cands[static_cast<size_t>(best)].lane)))
+            best = static_cast<int>(c);
+    }
+    return best;
+}
+
+int Builder::MoveStartBehindFreeKerb(CityStart& start, LaneFrame& lane, const std::vector<Kerb>& cands,
+                                     const std::vector<Kerb>& chosen, const std::vector<Vector3>& stations) {
+    for (size_t c = 0; c < cands.size(); ++c) {
+        const float a = lane.Along(cands[c].lane);
+        if (a <= kFirstSpotMax || a > kFirstSpotMax + 150 || !SpotFree(cands[c], chosen)) continue;
+        for (float back = 70; back <= 130; back += 10) {
+            // Between crossings and clear of station forecourts.
+            const Vector3 p = cands[c].lane - lane.ahead * back;
+            bool ok = true;
+            for (float x : xs_) ok = ok && std::fabs(p.x - x) > kRoadHalf + 8;
+            for (const Vector3& st : stations) ok = ok && Vector3::Distance(st, p) > 30;
+            if (!ok) continue;
+            start.position = Vector3{p.x, start.position.y, p.z};
+            if (start.object) start.object->transform()->SetPosition(start.position);
+            lane.from = Vector3{p.x, 0, p.z};
+            return static_cast<int>(c);
+        }
+    }
+    return -1;
+}
+
+int Builder::FirstDestination(const LaneFrame& lane, int spot, const std::vector<Kerb>& cands,
+                              const std::vector<Kerb>& chosen, const std::vector<Vector3>& stations) const {
+    const Kerb& first = cands[static_cast<size_t>(spot)];
+    const float spotAt = lane.Along(first.lane);
+    auto clearTo = [&](float end) {
+        for (const Vector3& st : stations)
+            if (const float a = lane.Along(st); a > -20 && a < end + 20) return false;
+        return true;
+    };
+    auto usable = [&](const Kerb& k) { return SpotFree(k, chosen) && Vector3::Distance(k.pave, first.pave) >= 70; };
+    // Straight on along the same road: the nearest bay in range.
+    int dest = -1;
+    float best = kFirstRideMax;
+    for (size_t c = 0; c < cands.size(); ++c) {
+        const float ride = lane.Along(cands[c].ReachBay()) - spotAt;
+        if (lane.Along(cands[c].lane) - spotAt > kFirstRideMin && ride >= kFirstRideMin && ride <= best &&
+            usable(cands[c]) && clearTo(spotAt + ride))
+            dest = static_cast<int>(c), best = ride;
+    }
+    if (dest >= 0) return dest;
+    // No room for it on this road: the nearest bay at that distance anywhere (a turn or two).
+    best = kFirstRideMax;
+    for (size_t c = 0; c < cands.size(); ++c) {
+        const float ride = Vector3::Distance(first.lane, cands[c].ReachBay());
+        if (ride >= kFirstRideMin && ride <= best && Vector3::Distance(first.lane, cands[c].lane) > kFirstRideMin &&
+            usable(cands[c]))
+            dest = static_cast<int>(c), best = ride;
+    }
+    return dest;
+}
+
+void Builder::FirstRideSpots(const std::vector<Kerb>& cands, std::vector<Kerb>& chosen, std::vector<int>& fixedDestination) {
+    // A station forecourt on the way would stop the ride with its dialog.
+    const std::vector<Vector3> stations = StationLanes();
+    for (CityStart& start : L_.startPoints) {
+        LaneFrame lane{{start.position.x, 0, start.position.z}, start.rotation * Vector3::forward()};
+        int spot = FirstKerbAhead(lane, cands, chosen);
+        if (spot < 0) spot = MoveStartBehindFreeKerb(start, lane, cands, chosen, stations);
+        if (spot < 0) continue;
+        const int dest = FirstDestination(lane, spot, cands, chosen, stations);
+        if (dest < 0) continue;
+        start.firstRideSpot = static_cast<int>(chosen.size());
+        chosen.push_back(cands[static_cast<size_t>(spot)]);
+        chosen.push_back(cands[static_cast<size_t>(dest)]);
+        fixedDestination.push_back(start.firstRideSpot + 1);
+        fixedDestination.push_back(-1);
+    }
+}
+
 void Builder::PickAndStart() {
     GameObject* picks = GameObject::Create("PickPoints", gameplayRoot_);
     int m = static_cast<int>(xs_.size()), n = static_cast<int>(zs_.size());
@@ -899,16 +1042,34 @@ void Builder::PickAndStart() {
         L_.pickPoints.push_back({p, go->transform()->rotation(), go});
     }
     GameObject* starts = GameObject::Create("taxiSpawnPoints", gameplayRoot_);
+    const std::vector<Vector3> stations = StationLanes();
     for (int k = 0; k < 4; ++k) {
         int j = std::clamp(n / 2 + (k < 2 ? -1 : 1) * (1 + k % 2), 0, n - 1);
         if (j == riverRow_ || j == riverRow_ + 1) j = std::clamp(j + (k < 2 ? -1 : 1), 0, n - 1);
-        int i = m / 2 - 1 + k % 2;
         Vector3 dir{k % 2 ? -1.0f : 1.0f, 0, 0};
         Vector3 left{-dir.z, 0, dir.x};
-        Vector3 p = Vector3{(xs_[i] + xs_[i + 1]) * 0.5f, 0.3f, zs_[j]} + left * kLane;
+        // The middle block of the row, or the nearest one whose lane has no station forecourt
+        // from just behind the start to past the first-ride spot (its volume opens a dialog).
+        const int base = m / 2 - 1 + k % 2, back = k % 2 ? 1 : -1;
+        auto startOn = [&](int i) { return Vector3{(xs_[i] + xs_[i + 1]) * 0.5f, 0.3f, zs_[j]} + left * kLane; };
+        auto clear = [&](int i) {
+            const Vector3 p = startOn(i);
+            for (const Vector3& st : stations) {
+                const float a = Vector3::Dot(st - p, dir);
+                if (std::fabs(st.z - p.z) < 0.5f && a > -30 && a < kFirstSpotMax + 20) return false;
+            }
+            return std::fabs(p.x + dir.x * (kFirstSpotMax + 20)) < kCityHalf;
+        };
+        int i = base;
+        for (int step : {0, back, -back, 2 * back, -2 * back})
+            if (base + step >= 0 && base + step + 1 < m && clear(base + step)) {
+                i = base + step;
+                break;
+            }
+        Vector3 p = startOn(i);
         GameObject* go = GameObject::Create("SpawnPoint" + std::to_string(k + 1), starts);
         go->transform()->SetPositionAndRotation(p, Quaternion::LookRotation(dir));
-        L_.startPoints.push_back({p, go->transform()->rotation(), go});
+        L_.startPoints.push_back({{p, go->transform()->rotation(), go}});
     }
 }
 
@@ -955,6 +1116,15 @@ void Builder::Hurdles() {
             if (Vector3::Distance(p.position, at) < 60) return false;
         for (const auto& spot : L_.spots)
             if (Vector3::Distance(spot.lanePoint, at) < 25) return false;
+        // Nor on the lane of a first ride, from its start to beyond its destination.
+        for (const auto& p : L_.startPoints) {
+            if (p.firstRideSpot < 0) continue;
+            const Vector3 a{p.position.x, 0, p.position.z};
+            const Vector3 b = L_.spots[static_cast<size_t>(L_.spots[static_cast<size_t>(p.firstRideSpot)].destination)].lanePoint;
+            const Vector3 ab = b - a;
+            const float t = std::clamp(Vector3::Dot(at - a, ab) / std::max(ab.sqrMagnitude(), 1.0f), 0.0f, 1.0f);
+            if (Vector3::Distance(a + ab * t, Vector3{at.x, 0, at.z}) < 40) return false;
+        }
         return true;
     };
     int k = 0;
@@ -1054,8 +1224,8 @@ void Builder::Run() {
     StreetFurniture();
     Signals();
     Lanes();
+    PickAndStart();  // the start points first: each wants a first-ride spot ahead of it
     Spots();
-    PickAndStart();
     Coins();
     Hurdles();
     Volumes();

@@ -36,6 +36,12 @@ struct CityBuilding {
     float height = 0;  // metres
 };
 
+struct CityPose {
+    engine::Vector3 position;
+    engine::Quaternion rotation;
+    engine::Ref<engine::GameObject> object;
+};
+
 // A customer spot: where the customer waits, the lane point the taxi stops
 // at, and the spot it asks to be driven to.
 struct CitySpot {
@@ -46,6 +52,14 @@ struct CitySpot {
     engine::Ref<engine::GameObject> object;
 };
 
+// A taxi start point. On a profile that has delivered nobody yet, the first
+// customer waits at `firstRideSpot` (an index into spots): ahead on the start's
+// own lane, with its destination further along the same road, so a newcomer's
+// first ride is one straight drive. -1 when the road gives no such spot.
+struct CityStart : CityPose {
+    int firstRideSpot = -1;
+};
+
 struct CityStation {
     std::string name;
     engine::Vector3 position;   // the forecourt building
@@ -54,11 +68,6 @@ struct CityStation {
     engine::Ref<engine::GameObject> marker;  // service stations only
 };
 
-struct CityPose {
-    engine::Vector3 position;
-    engine::Quaternion rotation;
-    engine::Ref<engine::GameObject> object;
-};
 
 struct CitySignalInfo {
     engine::Vector3 stopLine;   // on the approach lane, metres
@@ -92,7 +101,7 @@ public:
     std::vector<CityStation> gasStations;
     std::vector<CityStation> serviceStations;
     std::vector<CityPose> pickPoints;
-    std::vector<CityPose> startPoints;
+    std::vector<CityStart> startPoints;
     std::vector<CitySignalInfo> signals;
     std::vector<CityLaneChain> laneChains;
     std::vector<engine::Vector3> coins;

@@ -1,6 +1,7 @@
 #include "content/city/CityGenerator.h"
 #include "content/city/CityOverviewCamera.h"
 #include "content/game/GameScenes.h"
+#include "content/game/LoadingCover.h"
 #include "content/templates/TrafficLooks.h"
 #include "engine/core/GameObject.h"
 #include "engine/traffic/TrafficManager.h"
@@ -18,7 +19,7 @@ void BuildCity(engine::Scene&, bool night) {
     settings.night = night;
     CityGenerator().Build(env, settings);
     GameObject* cam = GameObject::Create("LoadingCamera");
-    GameObject* canvas = GameObject::Create("LoadingCanvas");
+    GameObject* canvas = BuildLoadingCover("LoadingCanvas", "Getting your taxi ready...");
     auto* loader = GameObject::Create("EnvironmentLoader")->AddComponent<LoadNextScene>();
     loader->Cam = cam;
     loader->CanvasObj = canvas;

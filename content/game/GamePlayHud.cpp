@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "content/city/MinimapCamera.h"
+#include "content/game/HintsHud.h"
 #include "content/game/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
@@ -634,6 +635,7 @@ void BuildGamePlayHud(GamePlayScript& game, TimerScript& timer) {
             [g] { if (g) g->Pause(); });
 
     game.AllEffects.push_back(BuildCompleteEffect(hud));  // only the first effect is used
+    BuildHintsAndSubtitles(hud);
 
     // Screens, drawn over everything above.
     engine::Image* pause = Screen(hud, "PauseScreen", "Paused", {1200, 720});

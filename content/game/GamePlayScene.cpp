@@ -48,9 +48,15 @@ void BuildGamePlay(engine::Scene&) {
     spawner->characters = CharacterTemplates::Customers();
     spawner->spawnCube = RideTemplates::ReachPoint();
     spawner->startPoints = [] {
-        std::vector<std::pair<engine::Vector3, engine::Quaternion>> out;
+        std::vector<SpawnHandler::StartPoint> out;
         if (const CityLayout* city = CityLayout::Current())
-            for (const CityPose& p : city->startPoints) out.push_back({p.position, p.rotation});
+            for (const CityStart& p : city->startPoints) {
+                engine::Ref<FinalPoint> first;
+                if (p.firstRideSpot >= 0 && static_cast<size_t>(p.firstRideSpot) < city->spots.size())
+                    if (GameObject* spot = city->spots[static_cast<size_t>(p.firstRideSpot)].object.get())
+                        first = spot->GetComponent<FinalPoint>();
+                out.push_back({p.position, p.rotation, first});
+            }
         return out;
     };
     spawner->onPlayerChanged = [](GameObject* car) {

@@ -1,4 +1,5 @@
 #include "content/game/GameScenes.h"
+#include "content/game/LoadingCover.h"
 #include "content/game/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Prefs.h"
@@ -110,12 +111,6 @@ void BuildMainMenu(engine::Scene&) {
             });
 }
 
-void BuildLoadScreen(engine::Scene&) {
-    GameObject* canvas = UiFactory::CreateCanvas("LoadScreenCanvas")->gameObject();
-    Backdrop(canvas, Color::Hex(0x1E2A50));
-    UiFactory::Label(canvas, "CITY CAB", UiRect::Center({1200, 160}, {0, 80}), 96, UiPalette::taxiYellow,
-                     TextAnchor::MiddleCenter, true);
-    UiFactory::Label(canvas, "Loading...", UiRect::Center({900, 80}, {0, -60}), UiFontSizes::body, UiPalette::white);
-}
+void BuildLoadScreen(engine::Scene&) { BuildLoadingCover("LoadScreenCanvas", "Loading..."); }
 
 }  // namespace content

@@ -1,4 +1,5 @@
 #include "content/game/GameScenes.h"
+#include "content/game/LoadingCover.h"
 #include "engine/core/GameObject.h"
 #include "game/analytics/firebasecall.h"
 #include "game/data/DatabaseManager.h"
@@ -13,6 +14,7 @@ void CreatePersistentServices() {
     auto* db = engine::GameObject::Create("DatabaseManager")->AddComponent<DatabaseManager>();
     db->moreGamesURL = GameConstants::_MoreApps;
     engine::GameObject::Create("SoundManager")->AddComponent<SoundManager>();
+    DecorateSceneLoader();
 }
 
 }  // namespace content

@@ -50,6 +50,8 @@ Routine SceneLoader::Load(std::string sceneName) {
     if (presentation) presentation->SetActive(false);
 }
 
+GameObject* SceneLoader::Presentation() { return Host()->presentation.get(); }
+
 float SceneLoader::progress() { return g_host ? g_host->progress_ : 1.0f; }
 double SceneLoader::lastLoadSeconds() { return g_host ? g_host->lastSeconds_ : 0.0; }
 bool SceneLoader::loading() { return g_host && g_host->loading_; }

@@ -15,6 +15,8 @@ public:
     static float progress();             // 0..1 of the load in progress (1 when idle)
     static double lastLoadSeconds();     // wall-clock seconds of the last finished load
     static bool loading();
+    // The presentation (created with the loader on first use), for the interface to decorate.
+    static GameObject* Presentation();
 
     // The presentation shown while loading; the interface decorates it.
     Ref<GameObject> presentation;

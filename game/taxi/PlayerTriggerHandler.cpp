@@ -25,6 +25,7 @@
 #include "game/taxi/GamePlayScript.h"
 #include "game/taxi/RagdollScript.h"
 #include "game/taxi/SpawnHandler.h"
+#include "game/taxi/VoiceSubtitles.h"
 
 bool PlayerTriggerHandler::pickCustomer = false;
 
@@ -380,6 +381,7 @@ void PlayerTriggerHandler::Scream(engine::GameObject* hit, float volume) {
 void PlayerTriggerHandler::PlayVoiceLine(const char* line, float maleVolume, float femaleVolume) {
     SoundManager* sound = SoundManager::instance.get();
     engine::GameObject* served = customer.get();
+    if (served) VoiceSubtitles::Say(line);  // the words too, for a player with the sound off
     if (!sound || !served) return;
     auto* voice = served->GetComponent<RagdollScript>();
     if (!voice) return;

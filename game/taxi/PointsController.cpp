@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
-#include "engine/core/Template.h"
 #include "engine/physics/Collider.h"
 #include "game/taxi/ClientRequirement.h"
 #include "game/taxi/FinalPoint.h"
@@ -12,9 +10,6 @@
 #include "game/taxi/SpawnHandler.h"
 
 namespace {
-
-// Customers at a spot are drawn from the first nine templates (later ones are for the pick points).
-constexpr int kSpotTemplates = 9;
 
 // A spot's customer still waits there while it keeps its requirements: a served or
 // dismissed one has become a pedestrian and belongs to the street, not the spot.
@@ -36,14 +31,7 @@ void PointsController::OnTriggerEnter(engine::Collider* other) {
     // and a level brings its own.
     if (!spot || !spawner || (game && game->NewcurrentMode != NewGameMode::FreeMode)) return;
     if (StillWaiting(spot->CurrentCustomer.get())) return;
-    const int count = std::min(kSpotTemplates, static_cast<int>(spawner->characters.size()));
-    if (count <= 0) return;
-    engine::TemplateRef look = spawner->CharacterTemplate(engine::Random::Range(0, count));
-    engine::Transform* at = spot->transform();
-    engine::GameObject* who = engine::Instantiate(look, at->position(), at->rotation());
-    if (!who) return;
-    spot->CurrentCustomer = who;
-    if (game) game->customersList.push_back(who);
+    spawner->SpawnSpotCustomer(*spot);
 }
 
 void PointsController::OnTriggerExit(engine::Collider* other) {

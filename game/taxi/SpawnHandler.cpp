@@ -1,5 +1,7 @@
 #include "game/taxi/SpawnHandler.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Errors.h"
@@ -96,7 +98,8 @@ engine::Routine SpawnHandler::PlaceWhenTheCityIsUp() {
             auto points = startPoints();
             if (!points.empty()) {
                 auto& p = points[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(points.size())))];
-                PlaceAndActivate(p.first, p.second);
+                PlaceAndActivate(p.position, p.rotation);
+                WaitForNewcomer(p);
                 co_return;
             }
         }
@@ -126,6 +129,30 @@ void SpawnHandler::PlaceAndActivate(const engine::Vector3& position, const engin
     if (game && game->NewcurrentMode == NewGameMode::LevelMode && game->CurrentLevelProperties && mapPath)
         if (engine::Transform* start = game->CurrentLevelProperties->StartPointTarget.get())
             mapPath->Target = RouteTargetOf(start);
+}
+
+void SpawnHandler::WaitForNewcomer(const StartPoint& start) {
+    // A profile that has delivered nobody yet finds its first customer already waving
+    // ahead in free mode, instead of having to come across a spot by chance.
+    GamePlayScript* game = GamePlayScript::_instance.get();
+    FinalPoint* spot = start.firstRideSpot.get();
+    if (!spot || !game || game->NewcurrentMode != NewGameMode::FreeMode || engine::Prefs::GetInt("CustomerDrop") > 0)
+        return;
+    if (!spot->CurrentCustomer) SpawnSpotCustomer(*spot);
+}
+
+engine::GameObject* SpawnHandler::SpawnSpotCustomer(FinalPoint& spot) {
+    // Spot customers come from the first nine templates (later ones are for the pick points).
+    constexpr int kSpotTemplates = 9;
+    const int count = std::min(kSpotTemplates, static_cast<int>(characters.size()));
+    if (count <= 0) return nullptr;
+    engine::Transform* at = spot.transform();
+    engine::GameObject* who =
+        engine::Instantiate(CharacterTemplate(engine::Random::Range(0, count)), at->position(), at->rotation());
+    if (!who) return nullptr;
+    spot.CurrentCustomer = who;
+    if (GamePlayScript* game = GamePlayScript::_instance.get()) game->customersList.push_back(who);
+    return who;
 }
 
 engine::TemplateRef SpawnHandler::CharacterTemplate(int index) const {

@@ -20,6 +20,7 @@ class Rigidbody;
 }  // namespace engine
 class VehicleStandardInput;
 class DrawMapPath;
+class FinalPoint;
 
 class SpawnHandler : public engine::Component {
 public:
@@ -45,8 +46,15 @@ public:
     std::vector<engine::Ref<engine::GameObject>> missions, drivingTest;  // by level number; 0 unused
     int missionCustomers = 0, missionCubes = 0;
     engine::Ref<DrawMapPath> mapPath;
+    // A taxi start point of the scene; a newcomer's first customer waits at its
+    // first-ride spot (ahead on the start's lane), when it has one.
+    struct StartPoint {
+        engine::Vector3 position;
+        engine::Quaternion rotation;
+        engine::Ref<FinalPoint> firstRideSpot;
+    };
     // The city's taxi start points (empty until the city is up).
-    std::function<std::vector<std::pair<engine::Vector3, engine::Quaternion>>()> startPoints;
+    std::function<std::vector<StartPoint>()> startPoints;
     // Told whenever the taxi in play changes (minimap, traffic).
     std::function<void(engine::GameObject*)> onPlayerChanged;
 
@@ -62,10 +70,13 @@ public:
     void SpawnDrivingTest(int level);
     // A customer template by index; out of range or empty gives template 0 (or null when none exist).
     engine::TemplateRef CharacterTemplate(int index) const;
+    // A new customer waiting at a free-mode spot, from one of the spot templates; null without templates.
+    engine::GameObject* SpawnSpotCustomer(FinalPoint& spot);
 
 private:
     engine::Transform* FallbackDestination() const;
     engine::Routine PlaceWhenTheCityIsUp();
+    void WaitForNewcomer(const StartPoint& start);
     void PlaceAndActivate(const engine::Vector3& position, const engine::Quaternion& rotation);
     void Publish(engine::GameObject* car);
 };

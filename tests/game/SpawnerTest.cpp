@@ -1,13 +1,36 @@
 #include "GameFixture.h"
+#include "content/city/CityGenerator.h"
 #include "content/city/CityLayout.h"
+#include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/taxi/FinalPoint.h"
+#include "game/taxi/GamePlayScript.h"
 #include "game/taxi/SpawnHandler.h"
 
 using engine::Prefs;
+using engine::Vector3;
 
 using Spawner = GameFixture;
 
+namespace {
+
+// The start point the taxi stands on, or null.
+const content::CityStart* StartUnder(const content::CityLayout& city, const Vector3& taxi) {
+    for (const auto& p : city.startPoints)
+        if (Vector3::Distance(p.position, taxi) < 3.0f) return &p;
+    return nullptr;
+}
+
+// Metres along the lane of `start` to `p`, and how far `p` lies off that lane.
+std::pair<float, float> AlongLane(const content::CityStart& start, const Vector3& p) {
+    const Vector3 ahead = start.rotation * Vector3::forward();
+    const Vector3 d = Vector3{p.x, 0, p.z} - Vector3{start.position.x, 0, start.position.z};
+    const float along = Vector3::Dot(d, ahead);
+    return {along, (d - ahead * along).magnitude()};
+}
+
+}  // namespace
 TEST_F(Spawner, TheChosenTaxiStartsAtACityStartPointWithItsStoredTank) {
     struct Case {
         int stored;
@@ -30,7 +53,8 @@ TEST_F(Spawner, TheChosenTaxiStartsAtACityStartPointWithItsStoredTank) {
         EXPECT_TRUE(SpawnHandler::_carcontroller->enabled());
         EXPECT_EQ(SpawnHandler::instance->Taxi_number, c.stored) << "the stored value is kept";
         if (c.stored == c.expectTemplate) {
-            EXPECT_FLOAT_EQ(SpawnHandler::_carcontroller->fuelTank, 0.4f) << "the tank is loaded after the taxi exists";
+            EXPECT_FLOAT_EQ(SpawnHandler::_carcontroller->fuelTank, 0.4f)
+                << "the tank is loaded after the taxi exists";
         } else {
             EXPECT_TRUE(engine::Debug::Contains("has no taxi; using vehicle 0"));
         }
@@ -38,7 +62,92 @@ TEST_F(Spawner, TheChosenTaxiStartsAtACityStartPointWithItsStoredTank) {
         ASSERT_NE(city, nullptr);
         float nearest = 1e9f;
         for (const auto& p : city->startPoints)
-            nearest = std::min(nearest, engine::Vector3::Distance(p.position, taxi->transform()->position()));
+            nearest = std::min(nearest, Vector3::Distance(p.position, taxi->transform()->position()));
         EXPECT_LT(nearest, 3.0f) << "placed at one of the city's start points";
+    }
+}
+
+TEST_F(Spawner, EveryStartPointLeadsANewcomerToACustomerAheadWithADestination300To500MetresOn) {
+    // The game's city, and two others to show the rule does not hang on one layout.
+    for (uint32_t seed : {content::CitySettings::kDefaultSeed, 7u, 99u}) {
+        engine::GameObject* env = engine::GameObject::Create("Environment");
+        content::CitySettings settings;
+        settings.seed = seed;
+        settings.navMesh = false;
+        content::CityGenerator generator;
+        const content::CityLayout& city = generator.Build(env, settings);
+        ASSERT_FALSE(city.startPoints.empty());
+        for (const content::CityStart& start : city.startPoints) {
+            SCOPED_TRACE(std::to_string(seed) + " " + (start.object ? start.object->name() : "start"));
+            ASSERT_GE(start.firstRideSpot, 0);
+            ASSERT_LT(static_cast<size_t>(start.firstRideSpot), city.spots.size());
+            const content::CitySpot& spot = city.spots[static_cast<size_t>(start.firstRideSpot)];
+            const auto [ahead, off] = AlongLane(start, spot.lanePoint);
+            EXPECT_GE(ahead, 60.0f) << "room to get going and stop";
+            EXPECT_LE(ahead, 150.0f) << "close enough to see the customer wave";
+            EXPECT_LT(off, 0.5f) << "on the start's own lane";
+
+            auto* point = spot.object ? spot.object->GetComponent<FinalPoint>() : nullptr;
+            ASSERT_TRUE(point && point->FinalPosition);
+            const Vector3 bay = point->FinalPosition->position();
+            const float ride =
+                Vector3::Distance(Vector3{spot.lanePoint.x, 0, spot.lanePoint.z}, Vector3{bay.x, 0, bay.z});
+            EXPECT_GE(ride, 300.0f);
+            EXPECT_LE(ride, 500.0f);
+
+            // Nothing on the lane ends the ride early: no road works and no station from the
+            // start to the spot, and on to the bay when the destination is on the same road.
+            const auto [bayAhead, bayOff] = AlongLane(start, bay);
+            const float clearTo = bayOff < 0.5f ? bayAhead : ahead;
+            for (float a = 0; a <= clearTo; a += 1.0f) {
+                const Vector3 p = start.position + start.rotation * Vector3::forward() * a;
+                for (const content::CityRect& works : city.hurdles)
+                    ASSERT_FALSE(works.Contains(p.x, p.z, 1.0f)) << a;
+            }
+            // A station's forecourt volume (24 m along its lane) would open its dialog.
+            std::vector<content::CityStation> stations = city.gasStations;
+            stations.insert(stations.end(), city.serviceStations.begin(), city.serviceStations.end());
+            for (const auto& station : stations) {
+                const auto [at, side] = AlongLane(start, station.lanePoint);
+                if (side < 2.5f) {
+                    EXPECT_TRUE(at < -14.0f || at > clearTo + 14.0f) << station.name << " at " << at;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(Spawner, OnlyANewFreeModeProfileFindsItsFirstCustomerWaitingAheadOfTheStart) {
+    struct Case {
+        int mode, delivered;
+        bool waiting;
+    };
+    for (Case c : {Case{0, 0, true}, Case{0, 1, false}, Case{1, 0, false}}) {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.delivered));
+        TearDown();
+        SetUp();
+        Prefs::SetInt("Mode", c.mode);
+        Prefs::SetInt("CustomerDrop", c.delivered);
+        game->scenes().LoadSceneNow("CityDay");
+        Frames(10);
+        engine::GameObject* taxi = SpawnHandler::Selected_Taxi.get();
+        const content::CityLayout* city = content::CityLayout::Current();
+        ASSERT_TRUE(taxi && city);
+        const content::CityStart* start = StartUnder(*city, taxi->transform()->position());
+        ASSERT_NE(start, nullptr);
+        ASSERT_GE(start->firstRideSpot, 0);
+        const content::CitySpot& spot = city->spots[static_cast<size_t>(start->firstRideSpot)];
+        auto* point = spot.object->GetComponent<FinalPoint>();
+        EXPECT_EQ(static_cast<bool>(point->CurrentCustomer), c.waiting);
+        if (!c.waiting) continue;
+        engine::GameObject* who = point->CurrentCustomer.get();
+        EXPECT_LT(Vector3::Distance(who->transform()->position(), spot.position), 0.5f)
+            << "waits at the spot";
+        EXPECT_LT(Vector3::Distance(who->transform()->position(), taxi->transform()->position()), 150.0f);
+        const auto& waiting = GamePlayScript::_instance->customersList;
+        EXPECT_NE(
+            std::find_if(waiting.begin(), waiting.end(), [who](const auto& r) { return r.get() == who; }),
+            waiting.end())
+            << "a customer like any other: picking another one up dismisses it";
     }
 }
