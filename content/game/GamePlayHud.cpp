@@ -630,7 +630,6 @@ void BuildGamePlayHud(GamePlayScript& game, TimerScript& timer) {
     game.Coins = BalanceBadge(hud, "CoinsBadge", "Coin", UiRect::At(UiAnchor::TopLeft, {30, -30}, {280, 84}),
                               BalanceText::Balance::Coins, &coinsBalance);
     coinsBalance->gameObject()->SetName("CoinsText");
-    coinsBalance->GetComponent<BalanceText>()->prefix = " ";  // the coin label reads " 265"
     game.coinsText = coinsBalance;
     game.XP = BalanceBadge(hud, "XPBadge", "Star", UiRect::At(UiAnchor::TopLeft, {30, -128}, {280, 84}),
                            BalanceText::Balance::Experience, nullptr);

@@ -23,6 +23,8 @@ void BalanceText::OnEnable() {
 
 void BalanceText::LateUpdate() {
     const int now = Read(balance);
+    // Others may write the label too (the coin label's own " 265"): the balance wins, in one format.
+    if (auto* label = GetComponent<engine::Text>(); label && label->text() != text_) label->SetText(text_);
     if (now != shown_) {
         const int64_t change = static_cast<int64_t>(now) - shown_;
         Show(now);
@@ -40,5 +42,6 @@ void BalanceText::LateUpdate() {
 
 void BalanceText::Show(int value) {
     shown_ = value;
-    if (auto* label = GetComponent<engine::Text>()) label->SetText(prefix + std::to_string(value));
+    text_ = std::to_string(value);
+    if (auto* label = GetComponent<engine::Text>()) label->SetText(text_);
 }

@@ -20,7 +20,6 @@ public:
     enum class Balance { Coins, Experience };
 
     Balance balance = Balance::Coins;
-    std::string prefix;                             // written before the number
     engine::Ref<engine::UiScaleIn> badge;           // pops on a change; optional
     engine::Ref<engine::GameObject> changeBubble;   // shows the difference; optional
     engine::Ref<engine::Text> changeText;           // the difference's label, inside the bubble
@@ -35,5 +34,6 @@ public:
 private:
     void Show(int value);
     int shown_ = 0;
+    std::string text_;      // what the label shows
     float bubbleLeft_ = 0;  // seconds
 };
