@@ -14,6 +14,7 @@
 #include "engine/ui/UiScaleIn.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Slider.h"
+#include "game/menu/BalanceText.h"
 #include "game/menu/PauseScript.h"
 #include "game/menu/TimerScript.h"
 #include "game/vehicle/ControlsType.h"
@@ -40,6 +41,12 @@ using engine::UiFontSizes;
 using engine::UiPalette;
 using engine::UiRect;
 using engine::Vector2;
+
+// The HUD's top layers, over everything built at layer 0 (widgets, dialogs,
+// hints): the pause button and the paused and failed screens stay reachable
+// whatever dialog is open, so the player can always leave or restart; the
+// loading covers hide all of it.
+enum HudLayer : int { kPauseButtonLayer = 1, kPausedLayer = 2, kFailedLayer = 3, kCoverLayer = 4 };
 
 GameObject* Layer(GameObject* parent, const std::string& name, bool active = true) {
     GameObject* go = UiFactory::Node(parent, name, UiRect::Fill())->gameObject();
@@ -521,6 +528,40 @@ void BuildFreeVehicleOffer(GamePlayScript& game) {
     game.FreeRickshwa = root;
 }
 
+// A HUD badge: an icon (first child), the change bubble that pops up beside it
+// for a moment (second child, its label inside; hidden) and the balance, which
+// follows the stored value. Returns the badge; `balanceOut` receives the balance label.
+GameObject* BalanceBadge(GameObject* hud, const std::string& name, const std::string& icon, const UiRect& rect,
+                         BalanceText::Balance balance, engine::Text** balanceOut) {
+    engine::Image* pill = NoHit(UiFactory::Panel(hud, rect, UiPalette::hudBadge, name));
+    auto* pop = pill->gameObject()->AddComponent<engine::UiScaleIn>();
+    pop->from = 1.0f;  // no scale-in when shown: badges only pop on a change
+    const float h = rect.size.y;
+    NoHit(UiFactory::Icon(pill->gameObject(), icon, UiRect::At(UiAnchor::Left, {h * 0.12f, 0}, {h * 0.8f, h * 0.8f})));
+
+    engine::Image* bubble = NoHit(UiFactory::Panel(pill->gameObject(), UiRect::At(UiAnchor::Right, {170, 0}, {150, h * 0.76f}),
+                                                   UiPalette::taxiYellow, "Change"));
+    engine::Text* change = UiFactory::Label(bubble->gameObject(), "", UiRect::Fill(4), UiFontSizes::body, UiPalette::ink,
+                                            TextAnchor::MiddleCenter, true, "ChangeText");
+    bubble->gameObject()->SetActive(false);
+
+    UiRect valueRect = UiRect::Fill();
+    valueRect.size = {-h * 1.2f, 0};
+    valueRect.position = {h * 0.5f, 0};
+    engine::Text* value = UiFactory::Label(pill->gameObject(), "0", valueRect, UiFontSizes::body, UiPalette::white,
+                                           TextAnchor::MiddleLeft, true, "Balance");
+    auto* follow = value->gameObject()->AddComponent<BalanceText>();
+    follow->balance = balance;
+    follow->badge = pop;
+    // Experience has its own pop-up, which the gameplay fills ("+25"); coins show every change here.
+    if (balance == BalanceText::Balance::Coins) {
+        follow->changeBubble = bubble->gameObject();
+        follow->changeText = change;
+    }
+    if (balanceOut) *balanceOut = value;
+    return pill->gameObject();
+}
+
 }  // namespace
 
 // A needle dial whose scale spans `sweep` degrees, centred on the top, with a red
@@ -584,23 +625,18 @@ void BuildGamePlayHud(GamePlayScript& game, TimerScript& timer) {
     game._canvas = canvas;
     GameObject* hud = canvas->gameObject();
 
-    // Top left: balance and experience (the label is the badge's second child).
-    game.Coins = UiFactory::Badge(hud, "CoinsBadge", "Coin", "0", UiRect::At(UiAnchor::TopLeft, {30, -30}, {280, 84}))
-                     ->transform()->parent()->gameObject();
-    game.XP = UiFactory::Badge(hud, "XPBadge", "Star", "0", UiRect::At(UiAnchor::TopLeft, {30, -128}, {280, 84}))
-                  ->transform()->parent()->gameObject();
-    // A badge's second child is the "+10" / "-50" that pops up for a moment, not a total.
-    for (GameObject* badge : {game.Coins.get(), game.XP.get()})
-        if (badge->transform()->childCount() > 1) badge->transform()->GetChild(1)->gameObject()->SetActive(false);
+    // Top left: balance and experience, each following its stored value in every mode.
+    engine::Text* coinsBalance = nullptr;
+    game.Coins = BalanceBadge(hud, "CoinsBadge", "Coin", UiRect::At(UiAnchor::TopLeft, {30, -30}, {280, 84}),
+                              BalanceText::Balance::Coins, &coinsBalance);
+    coinsBalance->gameObject()->SetName("CoinsText");
+    game.coinsText = coinsBalance;
+    game.XP = BalanceBadge(hud, "XPBadge", "Star", UiRect::At(UiAnchor::TopLeft, {30, -128}, {280, 84}),
+                           BalanceText::Balance::Experience, nullptr);
     game.FreeModeCoins = UiFactory::Panel(hud, UiRect::At(UiAnchor::TopLeft, {30, -226}, {280, 70}), UiPalette::hudBadge,
                                           "FreeModeCoins")->gameObject();
     UiFactory::Label(game.FreeModeCoins.get(), "Free ride", UiRect::Fill(6), UiFontSizes::label, UiPalette::white);
     game.FreeModeCoins->SetActive(false);
-    GameObject* coinsBox = UiFactory::Node(hud, "FreeModeCoinsLabel", UiRect::At(UiAnchor::TopLeft, {118, -30}, {180, 84}))
-                               ->gameObject();
-    game.coinsText = UiFactory::Label(coinsBox, "", UiRect::Fill(), UiFontSizes::body, UiPalette::taxiYellow,
-                                      TextAnchor::MiddleLeft, true, "CoinsText");
-    coinsBox->SetActive(false);
 
     // Top centre: the ride timer, shown while a ride runs.
     engine::Image* timerPanel =
@@ -630,6 +666,7 @@ void BuildGamePlayHud(GamePlayScript& game, TimerScript& timer) {
 
     game.rccButtons = BuildControls(hud);
     GameObject* gp = Layer(hud, "GamePlayButtons");
+    gp->GetComponent<engine::RectTransform>()->drawLayer = kPauseButtonLayer;
     game.gpButtons = gp;
     OnClick(UiFactory::IconButton(gp, "PauseButton", "Pause", UiRect::At(UiAnchor::TopRight, {-380, -30}, {110, 110})),
             [g] { if (g) g->Pause(); });
@@ -637,7 +674,8 @@ void BuildGamePlayHud(GamePlayScript& game, TimerScript& timer) {
     game.AllEffects.push_back(BuildCompleteEffect(hud));  // only the first effect is used
     BuildHintsAndSubtitles(hud);
 
-    // Screens, drawn over everything above.
+    // Screens. Dialogs stack in the order they are built; the paused and failed
+    // screens and the covers keep layers of their own above them (see HudLayer).
     engine::Image* pause = Screen(hud, "PauseScreen", "Paused", {1200, 720});
     OnClick(UiFactory::MakeButton(pause->gameObject(), "ResumeButton", "Resume", UiRect::Center({400, 110}, {-340, 80})),
             [g] { if (g) g->Resume(); });
@@ -649,15 +687,21 @@ void BuildGamePlayHud(GamePlayScript& game, TimerScript& timer) {
             [g] { if (g) g->Home(); });
     BuildPauseSettings(pause->gameObject(), *game.rccButtons);
     game.pauseScreen = DialogRoot(pause);
+    game.pauseScreen->GetComponent<engine::RectTransform>()->drawLayer = kPausedLayer;
 
-    engine::Image* fail = Screen(hud, "LevelFailScreen", "Ride Failed", {820, 600}, UiPalette::accentRed);
-    UiFactory::Label(fail->gameObject(), "The customer is not happy.", UiRect::Center({720, 80}, {0, 80}));
+    // The failed screen: its title and reason name the cause when it is shown.
+    engine::Image* fail = Screen(hud, "LevelFailScreen", "Ride over", {820, 640}, UiPalette::accentRed);
+    if (engine::Transform* bar = fail->transform()->Find("TitleBar"))
+        if (engine::Transform* title = bar->Find("Title")) game.failTitle = title->gameObject()->GetComponent<engine::Text>();
+    game.failReason = UiFactory::Label(fail->gameObject(), "This run has ended.", UiRect::Center({740, 130}, {0, 95}),
+                                       UiFontSizes::body, UiPalette::ink, TextAnchor::MiddleCenter, false, "FailReason");
     OnClick(UiFactory::MakeButton(fail->gameObject(), "FailRestartButton", "Try again", UiRect::Center({520, 110}, {0, -60})),
             [g] { if (g) g->Restart(); });
     OnClick(UiFactory::MakeButton(fail->gameObject(), "FailHomeButton", "Home", UiRect::Center({520, 100}, {0, -190}),
                                   ButtonStyle::Secondary),
             [g] { if (g) g->Home(); });
     game.levelfailScreen = DialogRoot(fail);
+    game.levelfailScreen->GetComponent<engine::RectTransform>()->drawLayer = kFailedLayer;
 
     BuildRequestPanels(hud, game);
     BuildStationDialogs(hud, game);
@@ -681,6 +725,8 @@ void BuildGamePlayHud(GamePlayScript& game, TimerScript& timer) {
 
     game.loading = FullScreenCover(hud, "Loading", "Loading...", false);
     game.LoadingatStart = FullScreenCover(hud, "LoadingAtStart", "Getting your taxi ready...", true);
+    for (GameObject* cover : {game.loading.get(), game.LoadingatStart.get()})
+        cover->GetComponent<engine::RectTransform>()->drawLayer = kCoverLayer;
 }
 
 }  // namespace content

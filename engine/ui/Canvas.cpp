@@ -31,12 +31,32 @@ void Walk(GameObject* go, const RectTransform::Frame& frame, const detail::UiCli
         float y0 = std::min({a.y, b.y, c.y, d.y}), y1 = std::max({a.y, b.y, c.y, d.y});
         childClip = clip.Intersect({x0, y0, x1 - x0, y1 - y0});
     }
-    for (Transform* child : go->transform()->children()) {
+    const std::vector<Transform*>& children = go->transform()->children();
+    bool layered = false;
+    for (Transform* child : children)
+        if (const RectTransform* rt = child->gameObject()->GetComponent<RectTransform>(); rt && rt->drawLayer != 0) {
+            layered = true;
+            break;
+        }
+    auto walkChild = [&](Transform* child) {
         GameObject* c = child->gameObject();
-        if (!c->activeInHierarchy() || c->destroyPending()) continue;
+        if (!c->activeInHierarchy() || c->destroyPending()) return;
         const RectTransform* rt = c->GetComponent<RectTransform>();
         Walk(c, rt ? rt->ChildFrame(frame) : frame, childClip, visit);
+    };
+    if (!layered) {
+        for (Transform* child : children) walkChild(child);
+        return;
     }
+    // Rare (a few screen roots): walk a copy in layer order, siblings of a layer in their order.
+    std::vector<Transform*> ordered = children;
+    auto layerOf = [](const Transform* t) {
+        const RectTransform* rt = t->gameObject()->GetComponent<RectTransform>();
+        return rt ? rt->drawLayer : 0;
+    };
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [&](const Transform* a, const Transform* b) { return layerOf(a) < layerOf(b); });
+    for (Transform* child : ordered) walkChild(child);
 }
 
 }  // namespace

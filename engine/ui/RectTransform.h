@@ -27,6 +27,10 @@ public:
     Vector2 pivot{0.5f, 0.5f};
     Vector2 anchoredPosition{0, 0};
     Vector2 sizeDelta{100, 100};
+    // Stacking among siblings: a higher layer is drawn after (over) the lower
+    // ones and takes pointer hits first; siblings of one layer keep their
+    // order. Lets a builder keep a screen above widgets added after it.
+    int drawLayer = 0;
 
     // Where the widget is: a map from its local rect (pivot at the origin) to
     // screen pixels, and the rect itself in local canvas units.

@@ -14,5 +14,5 @@ void waterScript::OnTriggerEnter(engine::Collider* other) {
         engine::Debug::Log("Water: taxi entered " + gameObject()->name() + " with no gameplay controller");
         return;
     }
-    controller->ShowGameOver();
+    controller->ShowGameOver(FailCause::Water);
 }

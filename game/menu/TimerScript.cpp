@@ -14,7 +14,7 @@ void TimerScript::Update() {
     }
     // The expiry test runs even while stopped: a cleared `once` fails the run again.
     if (timeVal <= 0.0f && !once) {
-        if (GamePlayScript* game = GamePlayScript::_instance.get()) game->LevelFailed();
+        if (GamePlayScript* game = GamePlayScript::_instance.get()) game->LevelFailed(FailCause::TimeUp);
         StopTimer(0);
         once = true;
     }

@@ -30,6 +30,14 @@ void ShowPrice(const engine::Ref<engine::Text>& label, int price) {
     if (label) label->SetText("-" + std::to_string(price));
 }
 
+// Every way into a dialog shows the price it will charge: the station, an empty tank, a wreck.
+void OpenPricedDialog(const engine::Ref<engine::GameObject>& dialog, const engine::Ref<engine::Text>& label,
+                      int price) {
+    if (!dialog) return;
+    ShowPrice(label, price);
+    dialog->SetActive(true);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -41,7 +49,7 @@ void GamePlayScript::Update() {
     if (car && car->isActiveAndEnabled()) ConsumeFuel(car->controls.throttle, engine::Time::deltaTime());
     SetFuelNeedle();
     if (car && car->fuelTank == 0.0f) {
-        engine::SetActiveIfAlive(FuelPanel, true);
+        OpenPricedDialog(FuelPanel, fuelPrice, FuelPriceNow());
         car->fuelTank = 0.0f;
     }
 }
@@ -56,7 +64,7 @@ void GamePlayScript::ConsumeFuel(float throttle, float dt) {
 void GamePlayScript::AddCrashDamage() {
     CarDamageValue = std::min(CarDamageValue + 0.05f, 1.0f);
     SetDamageArrow();
-    if (CarDamageValue == 1.0f) engine::SetActiveIfAlive(DemagePanel, true);
+    if (CarDamageValue == 1.0f) OpenPricedDialog(DemagePanel, repairPrice, RepairPriceNow());
 }
 
 // ---------------------------------------------------------------------------
@@ -80,8 +88,7 @@ void GamePlayScript::CheckFuleStatus() {
         engine::SetActiveIfAlive(FullFuelPanel, true);
         return;
     }
-    ShowPrice(fuelPrice, FuelPriceNow());
-    engine::SetActiveIfAlive(FuelPanel, true);
+    OpenPricedDialog(FuelPanel, fuelPrice, FuelPriceNow());
 }
 
 void GamePlayScript::HideFuelPanel() {
@@ -131,8 +138,7 @@ void GamePlayScript::CheckRepairStatus() {
         engine::SetActiveIfAlive(CarUptoDatePanel, true);
         return;
     }
-    ShowPrice(repairPrice, RepairPriceNow());
-    engine::SetActiveIfAlive(DemagePanel, true);
+    OpenPricedDialog(DemagePanel, repairPrice, RepairPriceNow());
 }
 
 void GamePlayScript::HideDemagePanel() {

@@ -25,6 +25,7 @@
 #include "game/menu/SoundManager.h"
 #include "game/menu/TimerScript.h"
 #include "game/menu/VehicleSelection.h"
+#include "game/taxi/PlayerTriggerHandler.h"
 #include "game/taxi/SpawnHandler.h"
 
 using engine::Prefs;
@@ -103,14 +104,12 @@ void GamePlayScript::SetupMode(int mode) {
         case 1:
             NewcurrentMode = NewGameMode::CareerMode;
             ModeName = "Career";
-            engine::SetActiveIfAlive(FreeModeCoins, false);
-            if (coinsParent) coinsParent->SetActive(false);
+            engine::SetActiveIfAlive(FreeModeCoins, false);  // the coin label stays: the balance shows in every mode
             break;
         case 2: {
             NewcurrentMode = NewGameMode::LevelMode;
             ModeName = "ParkingLevelMode";
-            engine::SetActiveIfAlive(FreeModeCoins, false);
-            if (coinsParent) coinsParent->SetActive(false);
+            engine::SetActiveIfAlive(FreeModeCoins, false);  // the coin label stays, as in career
             int level = Prefs::GetInt("CurrentCareerLevel");
             engine::Debug::Log("Current " + std::to_string(level));
             if (!engine::InRange(Levels, level)) {
@@ -237,21 +236,45 @@ void GamePlayScript::StopTimer(int done) {
     if (auto* t = GetComponent<TimerScript>()) t->StopTimer(done);
 }
 
-void GamePlayScript::LevelFailed() {
+void GamePlayScript::LevelFailed() { LevelFailed(FailCause::Unknown); }
+
+void GamePlayScript::LevelFailed(FailCause cause) {
     HideGPButtons();
     StopTimer(0);
-    ShowGameOver();
+    ShowGameOver(cause);
 }
 
-void GamePlayScript::ShowGameOver() {
+void GamePlayScript::ShowGameOver() { ShowGameOver(FailCause::Unknown); }
+
+void GamePlayScript::ShowGameOver(FailCause cause) {
     // One failed screen and one Fail event per run, whichever hazard came first.
     if (failedStarted_) return;
     failedStarted_ = true;
+    failCause = cause;
     StartRoutine(FailedRoutine());
+}
+
+GamePlayScript::FailText GamePlayScript::FailTextFor(FailCause cause, bool customerAboard) {
+    FailText text;
+    switch (cause) {
+        case FailCause::TimeUp:
+            text = {"Time's up", customerAboard ? "Your customer could not wait any longer." : "The clock ran out."};
+            break;
+        case FailCause::Water: text = {"Splash!", "The taxi drove into the water."}; break;
+        case FailCause::RoadWorks: text = {"Wrecked!", "The taxi crashed into the road works."}; break;
+        case FailCause::LeftPlayArea: text = {"Off the map", "The taxi left the city."}; break;
+        case FailCause::Unknown: text = {"Ride over", "This run has ended."}; break;
+    }
+    if (customerAboard) text.reason += " The fare is lost.";
+    return text;
 }
 
 engine::Routine GamePlayScript::FailedRoutine() {
     co_await engine::WaitForSeconds{1.0f};
+    // Told when shown: a customer who got in during the last second has lost the fare too.
+    FailText text = FailTextFor(failCause, PlayerTriggerHandler::pickCustomer);
+    if (failTitle) failTitle->SetText(text.title);
+    if (failReason) failReason->SetText(text.reason);
     engine::SetActiveIfAlive(levelfailScreen, true);
     engine::Time::SetTimeScale(0.0f);
     if (engine::GameObject* taxi = SpawnHandler::Selected_Taxi.get()) taxi->SetActive(false);

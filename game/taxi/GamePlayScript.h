@@ -26,6 +26,9 @@ class LevelPropertiesCareerMode;
 
 enum class NewGameMode : int { FreeMode = 0, CareerMode = 1, LevelMode = 2 };
 
+// Why a run failed, as the failed screen tells the player. Unknown: a caller that gave no cause.
+enum class FailCause : int { Unknown, TimeUp, Water, RoadWorks, LeftPlayArea };
+
 class GamePlayScript : public engine::Component {
 public:
     static engine::Ref<GamePlayScript> _instance;
@@ -159,6 +162,16 @@ public:
     void StopTimer(int done);
     void LevelFailed();
     void ShowGameOver();
+    // The same, naming the cause on the failed screen; the first failure of a run keeps its cause.
+    void LevelFailed(FailCause cause);
+    void ShowGameOver(FailCause cause);
+    // The failed screen's title and reason for a cause; a customer aboard also loses the fare.
+    struct FailText {
+        std::string title, reason;
+    };
+    static FailText FailTextFor(FailCause cause, bool customerAboard);
+    FailCause failCause = FailCause::Unknown;           // the cause of this run's failure
+    engine::Ref<engine::Text> failTitle, failReason;    // on the failed screen
     void HideGPButtons();
     void ShowGPButtons();
     void Pause();

@@ -147,7 +147,7 @@ void PlayerTriggerHandler::OnTriggerEnter(engine::Collider* other) {
     }
     if (volume->CompareTag("water") && game) {
         engine::Debug::Log("The taxi fell into the water at " + volume->name());
-        game->LevelFailed();
+        game->LevelFailed(FailCause::Water);
     }
     if (volume->CompareTag("ServiceStation")) {
         if (game) game->CheckRepairStatus();
@@ -168,7 +168,7 @@ void PlayerTriggerHandler::OnTriggerEnter(engine::Collider* other) {
     if (volume->CompareTag("Hurdles")) {
         if (!once) {
             engine::Debug::Log("The taxi ran into the hurdle " + volume->name());
-            if (game) game->LevelFailed();
+            if (game) game->LevelFailed(FailCause::RoadWorks);
             once = true;
         }
     } else if (volume->CompareTag("FinalPositionPath")) {
@@ -207,7 +207,7 @@ void PlayerTriggerHandler::OnTriggerExit(engine::Collider* other) {
         if (game) game->HideDemagePanel();
     } else if (volume->CompareTag("Fail")) {
         engine::Debug::Log("The taxi left the play area " + volume->name());
-        if (game) game->LevelFailed();
+        if (game) game->LevelFailed(FailCause::LeftPlayArea);
     }
 }
 

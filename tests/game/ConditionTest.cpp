@@ -2,8 +2,11 @@
 // the gas-station and service-station dialogs, on a bare controller and taxi;
 // an empty stored tank in the real city.
 #include "GameFixture.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/data/DatabaseManager.h"
@@ -190,6 +193,7 @@ TEST_F(Condition, TwentyCareerCrashesWreckAnIntactBody) {
         g->Crashed();
         EXPECT_EQ(g->DemagePanel->activeSelf(), crash == 20) << "crash " << crash;
     }
+    EXPECT_EQ(g->repairPrice->text(), "-21") << "the wreck's dialog opens with its price";
     EXPECT_EQ(g->CarDamageValue, 1.0f);
     EXPECT_FLOAT_EQ(g->DamageArrowRotation, 100.0f);
     g->Crashed();
@@ -257,6 +261,7 @@ TEST_F(ConditionInTheCity, StoredEmptyTankShowsTheRefuelDialogEveryFrame) {
     ASSERT_TRUE(SpawnHandler::_carcontroller);
     EXPECT_EQ(SpawnHandler::_carcontroller->fuelTank, 0.0f);
     EXPECT_TRUE(g->FuelPanel->activeSelf());
+    EXPECT_EQ(g->fuelPrice->text(), "-21") << "opened by the empty tank, with its price";
     g->HideFuelPanel();
     Frames(1);
     EXPECT_TRUE(g->FuelPanel->activeSelf()) << "shown again the next frame";
@@ -267,4 +272,64 @@ TEST_F(ConditionInTheCity, StoredEmptyTankShowsTheRefuelDialogEveryFrame) {
     Frames(2);
     EXPECT_FALSE(g->FuelPanel->activeSelf());
     EXPECT_FLOAT_EQ(SpawnHandler::_carcontroller->fuelTank, 1.0f);
+}
+
+// Stranded without coins (no video to watch either): the dialogs send the player
+// round in circles, and a finger still reaches the pause button and Home.
+TEST_F(ConditionInTheCity, StrandedWithoutCoinsTheFingerStillReachesPauseAndHome) {
+    struct Case {
+        const char* name;
+        float fuel;
+        bool wreck;
+        const char* prefix;  // the dialog's buttons
+    };
+    for (const Case& c : {Case{"empty tank", 0.0f, false, "Fuel"}, Case{"wreck", 1.0f, true, "Repair"}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Prefs::SetInt("First23", 1);
+        Prefs::SetInt("Mode", 1);
+        Prefs::SetInt("Coins", 0);
+        Prefs::SetFloat("0FuelValue", c.fuel);
+        Prefs::SetFloat("0CarDemageValue", c.wreck ? 0.96f : 0.0f);
+        engine::Screen::SetSize(1920, 1080);
+        auto* events = game->AddService(std::make_unique<engine::EventSystem>());
+        game->scenes().LoadSceneNow("CityDay");
+        Run(2.0);
+        GamePlayScript* g = GamePlayScript::_instance.get();
+        ASSERT_NE(g, nullptr);
+        if (c.wreck) {
+            PlayerTriggerHandler::pickCustomer = false;
+            g->Crashed();  // the last dent
+        }
+        Frames(1);
+        GameObject* dialog = c.wreck ? g->DemagePanel.get() : g->FuelPanel.get();
+        ASSERT_TRUE(dialog->activeInHierarchy());
+        EXPECT_EQ((c.wreck ? g->repairPrice : g->fuelPrice)->text(), "-21");
+
+        auto tap = [&](const std::string& name) {
+            GameObject* button = GameObject::Find(name);
+            ASSERT_NE(button, nullptr) << name;
+            engine::Vector2 at = button->GetComponent<engine::RectTransform>()->screenRect().center();
+            events->PointerDown(0, at);
+            events->PointerUp(0, at);
+            Frames(1);
+        };
+        const std::string prefix = c.prefix;
+        tap(prefix + "CoinsButton");
+        EXPECT_TRUE(g->StorePanel->activeInHierarchy()) << "too few coins: the store";
+        tap("StoreCloseButton");
+        EXPECT_TRUE(dialog->activeInHierarchy()) << "back to the dialog";
+        tap(prefix + "VideoButton");
+        EXPECT_TRUE(dialog->activeInHierarchy()) << "no video to grant anything";
+        tap(prefix + "CloseButton");
+        EXPECT_TRUE(g->StorePanel->activeInHierarchy()) << "a stranded taxi's close opens the store";
+
+        tap("PauseButton");
+        EXPECT_TRUE(g->pauseScreen->activeInHierarchy());
+        EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+        tap("HomeButton");
+        Run(1.0);
+        EXPECT_EQ(OpenScenes(), std::vector<std::string>{"_MainMenu"});
+    }
 }

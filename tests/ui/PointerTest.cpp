@@ -188,3 +188,45 @@ TEST_F(UiFixture, APressReachesEveryHandlerOnThePressedWidget) {
     EXPECT_FALSE(gas->isPressed());
     EXPECT_EQ(log, (std::vector<std::string>{"down", "up", "click"}));
 }
+
+TEST_F(UiFixture, DrawLayersStackSiblingsOverLaterOnes) {
+    // Three overlapping plain panels: the first created sits on the highest layer.
+    struct Layered {
+        const char* name;
+        int layer;
+        Color color;
+    };
+    const std::vector<Layered> panels = {{"Top", 2, Color::Hex(0xFF0000)},
+                                         {"Bottom", 0, Color::Hex(0x00FF00)},
+                                         {"Middle", 1, Color::Hex(0x0000FF)},
+                                         {"AlsoBottom", 0, Color::Hex(0xFFFF00)}};
+    std::vector<Image*> images;
+    for (const Layered& p : panels) {
+        Image* img = UiFactory::Panel(root(), UiRect::Center({400, 300}), p.color, p.name);
+        img->sprite = nullptr;
+        img->rectTransform()->drawLayer = p.layer;
+        images.push_back(img);
+    }
+    const Vector2 centre = CenterOf(images[0]);
+
+    // Drawn in layer order, one layer's siblings in their order.
+    auto drawOrder = [&] {
+        OverlayGeometry geometry;
+        canvas_->BuildOverlay(geometry, 1280, 720);
+        std::vector<std::string> order;
+        for (const OverlayVertex& v : geometry.vertices())
+            for (const Layered& p : panels)
+                if (v.color == p.color.ToRGBA8() && (order.empty() || order.back() != p.name)) order.push_back(p.name);
+        return order;
+    };
+    EXPECT_EQ(drawOrder(), (std::vector<std::string>{"Bottom", "AlsoBottom", "Middle", "Top"}));
+    EXPECT_EQ(events_->RaycastTopmost(centre), images[0]->gameObject());
+
+    // A hidden top layer lets the next one take the hit; lowering it puts it back among its siblings.
+    images[0]->gameObject()->SetActive(false);
+    EXPECT_EQ(events_->RaycastTopmost(centre), images[2]->gameObject());
+    images[0]->gameObject()->SetActive(true);
+    images[0]->rectTransform()->drawLayer = 0;
+    EXPECT_EQ(drawOrder(), (std::vector<std::string>{"Top", "Bottom", "AlsoBottom", "Middle"}));
+    EXPECT_EQ(events_->RaycastTopmost(centre), images[2]->gameObject());
+}
