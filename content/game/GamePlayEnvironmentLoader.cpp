@@ -29,12 +29,13 @@ engine::Routine GamePlayEnvironmentLoader::AddCityThenGamePlay() {
 }
 
 void GamePlayEnvironmentLoader::BuildGamePlayHere() {
-    // One construction scope, as a scene load has: every object is built and
-    // wired before any of them wakes, and they wake in creation order.
-    engine::Engine& engine = engine::Engine::Current();
-    engine.BeginConstruction(gameObject()->scene());
-    BuildGamePlayObjects(CityLayout::Current());
-    engine.EndConstruction();
+    // Built as a template is, in one construction scope as a scene load has: every
+    // object is built and wired before any of them wakes, and they wake in creation
+    // order. The gameplay's objects are roots of their own; the template's root holds
+    // nothing and goes.
+    static const engine::TemplateRef gameplay =
+        engine::MakeTemplate("GamePlayObjects", [](engine::GameObject&) { BuildGamePlayObjects(CityLayout::Current()); });
+    engine::Destroy(engine::Instantiate(gameplay));
 }
 
 }  // namespace content
