@@ -16,6 +16,7 @@
 #include "engine/nav/NavigationService.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/io/Prefs.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderService.h"
 #include "engine/traffic/TrafficManager.h"
@@ -25,6 +26,7 @@
 #include "tools/render_bench/RenderBench.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/data/DatabaseManager.h"
+#include "game/taxi/GamePlayScript.h"
 #include "game/taxi/SpawnHandler.h"
 #include "tools/city_bench/CityBench.h"
 #include "tools/nav_bench/NavBench.h"
@@ -146,6 +148,12 @@ TelemetryProbe MakeTelemetryProbe() {
     probe.pedestrians = [] {
         engine::TrafficManager* t = engine::TrafficManager::Instance().get();
         return t ? t->currentHumans : 0;
+    };
+    probe.rain = [] {
+        GamePlayScript* game = GamePlayScript::_instance.get();
+        engine::GameObject* rain = game ? game->rain.get() : nullptr;
+        engine::ParticleSystem* streaks = rain ? rain->GetComponent<engine::ParticleSystem>() : nullptr;
+        return streaks ? streaks->particleCount() : 0;
     };
     return probe;
 }

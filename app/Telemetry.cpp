@@ -33,6 +33,7 @@ void Telemetry::Write() {
         j["player"] = nullptr;
     j["traffic"] = probe_.traffic ? probe_.traffic() : 0;
     j["pedestrians"] = probe_.pedestrians ? probe_.pedestrians() : 0;
+    j["rain"] = probe_.rain ? probe_.rain() : 0;
     j["coins"] = engine::Prefs::GetInt("Coins");
     out_ << j.dump() << '\n';
     out_.flush();

@@ -1,6 +1,6 @@
 #pragma once
 // Writes one JSON object per second of game time: clocks, open scenes, the
-// vehicle in play, live traffic counts and the coin balance.
+// vehicle in play, live traffic counts, the live rain streaks and the coin balance.
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -11,6 +11,7 @@ struct TelemetryProbe {
     std::function<bool(float& x, float& y, float& z, float& speed)> player;
     std::function<int()> traffic;
     std::function<int()> pedestrians;
+    std::function<int()> rain;  // live rain particles: 0 in dry weather
 };
 
 class Telemetry {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "content/city/CameraRain.h"
 #include "content/city/CityLayers.h"
 #include "content/city/CityRoot.h"
 #include "engine/core/Application.h"
@@ -1030,6 +1031,7 @@ void Builder::FirstRideSpots(const std::vector<Kerb>& cands, std::vector<Kerb>& 
 
 void Builder::PickAndStart() {
     GameObject* picks = GameObject::Create("PickPoints", gameplayRoot_);
+    L_.pickPointsRoot = picks;
     int m = static_cast<int>(xs_.size()), n = static_cast<int>(zs_.size());
     for (int k = 0; k < 8; ++k) {
         int i = 1 + (k * 3) % std::max(1, m - 2), j = 1 + (k * 5 + 2) % std::max(1, n - 2);
@@ -1159,10 +1161,7 @@ void Builder::Volumes() {
                            {100, kWaterLevel - kRiverBed + 0.4f, ch.depth()}, "water");
         (void)go;
     }
-    GameObject* rain = GameObject::Create("Rain", env_);
-    rain->transform()->SetPosition({0, 20, 0});
-    rain->AddComponent<ParticleSystem>()->ApplyPreset(ParticlePreset::Rain);
-    rain->SetActive(false);
+    L_.rain = CameraRain::Create(env_)->gameObject();
 }
 
 void Builder::Flush() {
@@ -1212,6 +1211,7 @@ void Builder::Run() {
     staticRoot_ = GameObject::Create("StaticGeometry", env_);
     buildingsRoot_ = GameObject::Create("Buildings", env_);
     signalsRoot_ = GameObject::Create("Signals", env_);
+    L_.signalsRoot = signalsRoot_;
     gameplayRoot_ = GameObject::Create("CityGameplay", env_);
     Light* sun = GameObject::Create("Sun", env_)->AddComponent<Light>();
     RenderSettings::ApplyLook(settings_.night ? RenderLook::Night() : RenderLook::Day(), sun);

@@ -107,6 +107,9 @@ public:
     std::vector<engine::Vector3> coins;
     std::vector<CityRect> hurdles;
     CityRiver river;
+    // Roots of the city's own parts that the gameplay shows and hides.
+    engine::Ref<engine::GameObject> pickPointsRoot, signalsRoot, trafficRoot;
+    engine::Ref<engine::GameObject> rain;  // the rain particles, off until the weather turns
 
     // True when (x, z) is on a drivable rectangle (with `margin` metres of slack).
     bool OnRoad(float x, float z, float margin = 0) const;

@@ -10,6 +10,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UiScaleIn.h"
 #include "engine/ui/Text.h"
@@ -54,6 +55,18 @@ GameObject* Layer(GameObject* parent, const std::string& name, bool active = tru
     return go;
 }
 
+// By night the controls' dark discs melt into the dark street: a light rim keeps
+// the edge of each one in view, as the day's bright street does for the disc.
+void RimControlsForNight(GameObject* controls) {
+    if (!engine::RenderSettings::night) return;
+    engine::Transform* arrows = controls->transform()->Find("ArrowsLayout");
+    for (engine::Transform* layer : {controls->transform(), arrows})
+        for (const char* name : {"SteerLeft", "SteerRight", "Accelerator", "Brake", "Handbrake"})
+            if (engine::Transform* t = layer ? layer->Find(name) : nullptr)
+                UiFactory::Icon(t->gameObject(), "Ring", UiRect::Fill(), UiPalette::white.WithAlpha(0.45f), "NightRim")
+                    ->raycastTarget = false;
+}
+
 // Arrows, wheel and tilt layouts, the pedals, and the input component they drive.
 GameObject* BuildControls(GameObject* hud) {
     GameObject* controls = Layer(hud, "Controls");
@@ -93,6 +106,7 @@ GameObject* BuildControls(GameObject* hud) {
                               [in](int d) { if (in) in->HandBrakeInput(d); });
     UiFactory::Label(hand->gameObject(), "P", UiRect::Fill(), UiFontSizes::body, UiPalette::ink, TextAnchor::MiddleCenter,
                      true);
+    RimControlsForNight(controls);
     return controls;
 }
 

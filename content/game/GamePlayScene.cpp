@@ -2,6 +2,7 @@
 #include "content/city/CityLayers.h"
 #include "content/city/CityLayout.h"
 #include "content/city/MinimapCamera.h"
+#include "content/game/GamePlayEnvironmentLoader.h"
 #include "content/game/GamePlayHud.h"
 #include "content/templates/CharacterTemplates.h"
 #include "content/templates/RideTemplates.h"
@@ -37,6 +38,16 @@ GameObject* Node(const std::string& name, GameObject* parent, bool active = true
 }  // namespace
 
 void BuildGamePlay(engine::Scene&) {
+    // Opened on its own (the loading-screen path) the gameplay has no city under it
+    // yet: the loader adds the chosen city first and then builds the gameplay over it.
+    if (!CityLayout::Current()) {
+        GameObject::Create("GamePlayEnvironmentLoader")->AddComponent<GamePlayEnvironmentLoader>();
+        return;
+    }
+    BuildGamePlayObjects(CityLayout::Current());
+}
+
+void BuildGamePlayObjects(const CityLayout* city) {
     // The taxi's travelling spot volume looks for customer spots only: everything else it
     // sweeps over (buildings, roads, traffic) would cost overlap tests every physics step.
     for (int layer = 0; layer < 32; ++layer)
@@ -74,23 +85,24 @@ void BuildGamePlay(engine::Scene&) {
     BuildGamePlayHud(*g, *timer);
     if (g->rccButtons) spawner->inp = g->rccButtons->GetComponent<VehicleStandardInput>();
 
-    // The city's career pick points and signals when a city is up; bare stand-ins otherwise.
-    const CityLayout* city = CityLayout::Current();
-    engine::GameObject* cityPicks = nullptr;
-    if (city && !city->pickPoints.empty() && city->pickPoints.front().object)
-        if (engine::Transform* root = city->pickPoints.front().object->transform()->parent()) cityPicks = root->gameObject();
-    g->PickPoints = cityPicks ? cityPicks : Node("PickPoints", nullptr);
-    g->PickPoints->SetActive(false);  // shown by the gameplay once it is up, in career mode
-    g->PickPoints->AddComponent<PickPointsCustomers>();
+    // The city's own parts that the gameplay shows and hides: its career pick points,
+    // signals, traffic and rain. Without a city there is nothing to show.
+    if (city) {
+        g->PickPoints = city->pickPointsRoot;
+        g->Signals = city->signalsRoot;
+        g->TrafficData = city->trafficRoot;
+        g->rain = city->rain;
+    }
+    if (engine::GameObject* picks = g->PickPoints.get()) {
+        picks->SetActive(false);  // shown by the gameplay once it is up, in career mode
+        picks->AddComponent<PickPointsCustomers>();
+    }
     spawner->CharacterPickPoints.push_back(g->PickPoints);
-    g->Signals = Node("Signals", nullptr, false);
     // Customers cross the road to the taxi: their boarding walk may use roads and pavements.
     GameObject* walker = Node("ReferenceAgent", nullptr, false);
     auto* reference = walker->AddComponent<engine::NavMeshAgent>();
     reference->areaMask = (1 << engine::NavMesh::kWalkableArea) | (1 << engine::NavMesh::kRoadArea);
     g->agent = reference;
-    g->TrafficData = Node("TrafficData", nullptr);
-    g->rain = Node("Rain", nullptr, false);
     g->line = Node("RouteLine", nullptr);
 
     // The numbered career levels of the taxi level mode: each starts the taxi on a

@@ -10,6 +10,8 @@ class Scene;
 
 namespace content {
 
+class CityLayout;
+
 void RegisterGameScenes(engine::SceneManager& scenes);
 // The objects that live across scene loads (profile, sound hub, event bridge).
 // Safe to call again: the duplicates remove themselves.
@@ -19,6 +21,8 @@ void BuildSplash(engine::Scene& scene);
 void BuildMainMenu(engine::Scene& scene);
 void BuildCity(engine::Scene& scene, bool night);
 void BuildGamePlay(engine::Scene& scene);
+// The gameplay's objects over the live city (null: none is up), wired to the city's own parts.
+void BuildGamePlayObjects(const CityLayout* city);
 void BuildLoadScreen(engine::Scene& scene);
 void BuildStuntLevel(engine::Scene& scene);
 void BuildNumberedLevels(engine::Scene& scene);

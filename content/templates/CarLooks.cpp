@@ -280,6 +280,21 @@ std::vector<Transform*> CarLooks::Dress(GameObject& root, const engine::VehicleD
 }
 
 void CarLooks::DressLights(GameObject& root) {
+    // Each brake light gets a dimmer tail light at its place, lit with the headlights
+    // (the brake lens is a little larger, so it covers the tail lens while braking).
+    std::vector<Transform*> brakes;
+    for (Transform* child : root.transform()->children())
+        if (child->name().rfind("Brake Light", 0) == 0) brakes.push_back(child);
+    for (Transform* brake : brakes) {
+        GameObject* tail = GameObject::Create("Tail Light" + brake->name().substr(11), &root);
+        tail->SetLayer(root.layer());
+        tail->transform()->SetLocalPosition(brake->localPosition());
+        tail->transform()->SetLocalRotation(brake->localRotation());
+        MeshBuilder lens;
+        lens.SetColor(Color::Hex(0xD01E17)).Box({}, {0.3f, 0.14f, 0.04f});
+        Look(*tail, "Glow", lens, engine::Shading::Unlit)->GetComponent<engine::MeshRenderer>()->castShadows = false;
+        tail->SetActive(false);
+    }
     for (Transform* child : root.transform()->children()) {
         const std::string& n = child->name();
         Color c;
@@ -302,14 +317,16 @@ void CarLooks::DressLights(GameObject& root) {
         if (n.rfind("Headlight", 0) == 0) {
             // A soft cone on the road ahead rather than a real light.
             MeshBuilder cone;
-            const float y = -go->transform()->localPosition().y + 0.03f;
+            // The root rides below the road's top on its suspension: the beam is laid
+            // a hand above the road, or the road would hide it.
+            const float y = -go->transform()->localPosition().y + 0.35f;
             // Fades out with distance in bands, as additive black adds nothing.
-            constexpr int kBands = 5;
-            constexpr float kLength = 8.0f, kNear = 0.15f, kFar = 1.3f;  // metres
+            constexpr int kBands = 6;
+            constexpr float kLength = 18.0f, kNear = 0.15f, kFar = 2.2f;  // metres: reaching past the bonnet in the chase view
             for (int i = 0; i < kBands; ++i) {
                 const float t0 = float(i) / kBands, t1 = float(i + 1) / kBands;
                 const float w0 = kNear + (kFar - kNear) * t0, w1 = kNear + (kFar - kNear) * t1;
-                const float k = 0.16f * (1.0f - t0);
+                const float k = 0.5f * (1.0f - 0.6f * t0);
                 cone.SetColor(Color(k, k * 0.95f, k * 0.75f, 1.0f));
                 cone.Quad({-w0, y, 0.2f + kLength * t0}, {w0, y, 0.2f + kLength * t0}, {w1, y, 0.2f + kLength * t1},
                           {-w1, y, 0.2f + kLength * t1}, Vector3::up());

@@ -13,8 +13,10 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/vehicle/VehicleBuilder.h"
 #include "engine/vehicle/VehicleViewConfig.h"
+#include "engine/vehicle/VehicleVisualEffects.h"
 #include "game/taxi/CarPoints.h"
 #include "game/taxi/DrawMapPath.h"
 #include "game/taxi/PlayerTriggerHandler.h"
@@ -260,6 +262,28 @@ void GameplayPoints(GameObject& root, const VehicleDescriptor& d, const TaxiMode
     }
 }
 
+// At night the taxi drives with its lights on and stays taxi yellow: the night's
+// dim blue ambient would leave its paint olive, so its lit surfaces are tinted to
+// read as under a neutral street light of `kStreetLight` (linear), and the roof
+// sign glows.
+void NightLook(GameObject& root) {
+    constexpr float kStreetLight = 0.45f;
+    const Color sky = engine::RenderSettings::ambientSkyColor, ground = engine::RenderSettings::ambientGroundColor;
+    const float k = engine::RenderSettings::ambientIntensity;
+    auto tint = [&](float a, float b) { return std::clamp(kStreetLight / std::max(1e-3f, 0.5f * (a + b) * k), 1.0f, 10.0f); };
+    const Color streetLit(tint(sky.r, ground.r), tint(sky.g, ground.g), tint(sky.b, ground.b), 1.0f);
+    for (engine::MeshRenderer* r : root.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        engine::Material* m = r->material();
+        if (r->gameObject()->name() == "RoofSign") {
+            m->shading = engine::Shading::Unlit;
+            m->emission = Color::Hex(0x40300A);
+        } else if (m->shading == engine::Shading::Lit) {
+            m->color = streetLit;
+        }
+    }
+    if (auto* lights = root.GetComponent<engine::VehicleVisualEffects>()) lights->lowBeamHeadlightsOn = true;
+}
+
 std::vector<engine::TemplateRef> MakeAll() {
     std::vector<engine::TemplateRef> out;
     for (int i = 0; i < TaxiTemplates::kCount; ++i) {
@@ -270,6 +294,7 @@ std::vector<engine::TemplateRef> MakeAll() {
             CarLooks::Dress(root, d, m.kind, m.paint);
             CarLooks::DressLights(root);
             GameplayPoints(root, d, m);
+            if (engine::RenderSettings::night) NightLook(root);
         }));
     }
     return out;

@@ -22,7 +22,7 @@ void Show(const std::vector<Ref<GameObject>>& lights, bool on) {
 void VehicleVisualEffects::Awake() {
     vehicle_ = GetComponent<VehicleController>();
     const bool byName = leftIndicators.empty() && rightIndicators.empty() && lowBeams.empty() &&
-                        brakeLights.empty() && reverseLights.empty();
+                        brakeLights.empty() && reverseLights.empty() && tailLights.empty();
     if (!byName) return;
     for (Transform* child : transform()->children()) {
         GameObject* go = child->gameObject();
@@ -32,6 +32,7 @@ void VehicleVisualEffects::Awake() {
         if (StartsWith(n, "Headlight")) lowBeams.push_back(go);
         if (StartsWith(n, "Brake Light")) brakeLights.push_back(go);
         if (StartsWith(n, "Reverse Light")) reverseLights.push_back(go);
+        if (StartsWith(n, "Tail Light")) tailLights.push_back(go);
     }
 }
 
@@ -50,6 +51,7 @@ void VehicleVisualEffects::Update() {
     Show(leftIndicators, left && blinkLit_);
     Show(rightIndicators, right && blinkLit_);
     Show(lowBeams, lowBeamHeadlightsOn);
+    Show(tailLights, lowBeamHeadlightsOn);
     VehicleController* v = vehicle_.get();
     Show(brakeLights, v && v->braking());
     Show(reverseLights, v && v->reversing());

@@ -26,6 +26,7 @@ public:
     std::vector<Ref<GameObject>> lowBeams;         // names starting "Headlight"
     std::vector<Ref<GameObject>> brakeLights;      // names starting "Brake Light"
     std::vector<Ref<GameObject>> reverseLights;    // names starting "Reverse Light"
+    std::vector<Ref<GameObject>> tailLights;       // names starting "Tail Light": lit with the low beams
 
     // Whether the blinking indicators are in their lit half right now.
     bool blinkLit() const { return blinkLit_; }

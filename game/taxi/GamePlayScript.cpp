@@ -134,11 +134,9 @@ void GamePlayScript::SetupMode(int mode) {
 // Before the first frame
 // ---------------------------------------------------------------------------
 void GamePlayScript::Start() {
+    // The city's environment loader: the scene content puts the gameplay over a city on every path.
     nextscene = engine::FindObjectOfType<LoadNextScene>();
-    if (nextscene)
-        nextscene->HideAssets();
-    else
-        AddEnvironmentIfMissing();
+    if (nextscene) nextscene->HideAssets();
     // On the wall clock: a failure or a pause in the first moments must not leave the cover up.
     StartRoutine([](engine::Ref<GamePlayScript> self) -> engine::Routine {
         co_await engine::WaitForSecondsRealtime{1.3f};
@@ -151,26 +149,6 @@ void GamePlayScript::Start() {
     startTime = WholeSeconds();
     StartRoutine(ChekcTime());
     if (VehicleSelection::nightenv) InvokeRepeating(&GamePlayScript::RainEffect, 30.0f, 50.0f);
-}
-
-void GamePlayScript::AddEnvironmentIfMissing() {
-    // Opened straight from the menus the gameplay has no city under it: add the
-    // chosen one, so every path drives in a city.
-    auto& scenes = engine::Engine::Current().scenes();
-    if (scenes.GetSceneByName("CityDay") || scenes.GetSceneByName("CityNight")) return;
-    const std::string& env = VehicleSelection::CurrentEnvName;
-    if (!scenes.IsRegistered(env)) {
-        engine::Debug::LogError("The environment scene '" + env + "' is not known; driving without a city");
-        return;
-    }
-    StartRoutine(RevealAddedEnvironment(scenes.LoadSceneAsync(env, engine::LoadSceneMode::Additive)));
-}
-
-engine::Routine GamePlayScript::RevealAddedEnvironment(std::shared_ptr<engine::AsyncOperation> op) {
-    co_await op;
-    co_await engine::NextFrame{};
-    nextscene = engine::FindObjectOfType<LoadNextScene>();
-    if (nextscene) nextscene->HideAssets();
 }
 
 void GamePlayScript::OnEnable() { ShowBanner(); }

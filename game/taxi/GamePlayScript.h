@@ -208,9 +208,7 @@ public:
 
 private:
     engine::Routine FailedRoutine();
-    engine::Routine RevealAddedEnvironment(std::shared_ptr<engine::AsyncOperation> op);
     void SetupMode(int mode);
-    void AddEnvironmentIfMissing();
     bool failedStarted_ = false;
 };
 

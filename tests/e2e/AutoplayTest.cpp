@@ -90,3 +90,25 @@ TEST(Autoplay, FinishesSeveralRidesInFreeAndCareerMode) {
         EXPECT_EQ(CompleteEvents(d.path, c.name), drops);
     }
 }
+
+// Opened straight from the menus (the loading-screen path) the gameplay adds the
+// chosen city under itself: career customers wait at the city's pick points and
+// a taxi level starts on the city's road, so the driver delivers in both modes.
+TEST(Autoplay, TheGamePlayOpenedOnItsOwnDeliversInCareerAndLevelMode) {
+    struct Case {
+        int mode;
+        const char* name;
+    };
+    for (const Case& c : {Case{1, "CareerMode"}, Case{2, "LevelMode"}}) {
+        SCOPED_TRACE(c.name);
+        TempDir d;
+        const std::string dir = d.path.string();
+        ASSERT_EQ(RunTaxi({"profile", "set", "Mode", "int", std::to_string(c.mode), "--data-dir", dir}, d.path / "set.txt"), 0);
+        const fs::path log = d.path / "out.txt";
+        ASSERT_EQ(RunTaxi({"--headless", "--scene", "_GamePlay", "--autoplay", "--seconds", "300", "--data-dir", dir}, log), 0);
+        const std::vector<Ride> rides = Rides(log);
+        ASSERT_GE(rides.size(), 1u) << "see " << log;
+        EXPECT_GT(rides.front().distance, 60);
+        EXPECT_GE(CompleteEvents(d.path, c.name), 1);
+    }
+}

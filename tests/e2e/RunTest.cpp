@@ -369,5 +369,12 @@ TEST(EndToEnd, CitiesFillWithTrafficAndPedestrians) {
             EXPECT_GE(lines[i]["traffic"].get<int>(), 15);
             EXPECT_GE(lines[i]["pedestrians"].get<int>(), 30);
         }
+        // Dry at first; the night's rain sets in 30 s into the gameplay, the day stays dry.
+        const bool night = std::string(scene) == "CityNight";
+        for (const nlohmann::json& line : lines) {
+            const double t = line["t"].get<double>();
+            if (t < 29) EXPECT_EQ(line["rain"].get<int>(), 0) << t;
+            if (t > 32) EXPECT_EQ(line["rain"].get<int>() > 100, night) << t;
+        }
     }
 }

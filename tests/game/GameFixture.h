@@ -13,6 +13,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/io/PrefsStore.h"
 #include "engine/sdk/Analytics.h"
+#include "game/menu/VehicleSelection.h"
 
 class GameFixture : public ::testing::Test {
 protected:
@@ -24,6 +25,9 @@ protected:
         store = std::make_unique<engine::PrefsStore>(std::filesystem::path{});
         engine::Prefs::Use(store.get());
         engine::Analytics::Reset();
+        // The garage's environment choice is static: each test starts from the day city.
+        VehicleSelection::CurrentEnvName = "CityDay";
+        VehicleSelection::nightenv = false;
         game = std::make_unique<engine::Engine>();
         if (RegistersGameScenes()) content::RegisterGameScenes(game->scenes());
     }

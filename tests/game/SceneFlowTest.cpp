@@ -1,4 +1,5 @@
 #include "GameFixture.h"
+#include "content/city/CityLayout.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/sdk/LoadingScreen.h"
@@ -6,6 +7,9 @@
 #include "game/menu/LoadNextScene.h"
 #include "game/menu/SceneSwitch.h"
 #include "game/menu/VehicleSelection.h"
+#include "game/levels/LevelPropertiesCareerMode.h"
+#include "game/taxi/GamePlayScript.h"
+#include "game/taxi/SpawnHandler.h"
 
 using engine::Prefs;
 
@@ -67,4 +71,59 @@ TEST_F(SceneFlow, LoadersOpenTheSceneAloneAndRefuseUnknownNames) {
     Frames(4);
     EXPECT_TRUE(engine::Debug::Contains("'Atlantis'"));
     EXPECT_EQ(OpenScenes().front(), "_GamePlay");
+}
+
+// Whichever scene opens first, the gameplay's scene references are the city's
+// own parts, a taxi level starts on the city's road and career customers wait
+// at the city's pick points.
+TEST_F(SceneFlow, BothPathsWireTheGamePlayToTheCitysOwnParts) {
+    struct Case {
+        const char* first;
+        int mode;
+    };
+    for (Case c : {Case{"CityDay", 1}, Case{"_GamePlay", 1}, Case{"CityDay", 2}, Case{"_GamePlay", 2}}) {
+        SCOPED_TRACE(std::string(c.first) + " mode " + std::to_string(c.mode));
+        TearDown();
+        SetUp();
+        Prefs::SetInt("Mode", c.mode);
+        game->scenes().LoadSceneNow(c.first);
+        Run(3.0);  // past the gameplay's start-up: pick points shown at 2 s
+        const content::CityLayout* city = content::CityLayout::Current();
+        GamePlayScript* g = GamePlayScript::_instance.get();
+        ASSERT_NE(city, nullptr);
+        ASSERT_NE(g, nullptr);
+        const std::vector<std::string> both = c.first == std::string("CityDay") ? std::vector<std::string>{"CityDay", "_GamePlay"}
+                                                                                : std::vector<std::string>{"_GamePlay", "CityDay"};
+        EXPECT_EQ(OpenScenes(), both);
+        EXPECT_TRUE(g->PickPoints && g->PickPoints == city->pickPointsRoot);
+        EXPECT_TRUE(g->Signals && g->Signals == city->signalsRoot);
+        EXPECT_TRUE(g->TrafficData && g->TrafficData == city->trafficRoot);
+        EXPECT_TRUE(g->rain && g->rain == city->rain);
+        ASSERT_FALSE(SpawnHandler::instance->CharacterPickPoints.empty());
+        EXPECT_TRUE(SpawnHandler::instance->CharacterPickPoints[0] == city->pickPointsRoot);
+        EXPECT_TRUE(engine::GameObject::Find("Environment")) << "the city is revealed";
+
+        engine::GameObject* taxi = SpawnHandler::Selected_Taxi.get();
+        ASSERT_NE(taxi, nullptr);
+        EXPECT_TRUE(taxi->activeInHierarchy());
+        EXPECT_TRUE(city->OnRoad(taxi->transform()->position().x, taxi->transform()->position().z));
+        EXPECT_GT(taxi->transform()->position().y, -0.3f) << "standing on the road, not under it";
+        if (c.mode == 2) {
+            ASSERT_TRUE(g->CurrentLevelProperties && g->CurrentLevelProperties->StartPosition);
+            const engine::Vector3 start = g->CurrentLevelProperties->StartPosition->position();
+            bool cityStart = false;
+            for (const content::CityPose& p : city->startPoints) cityStart |= engine::Vector3::Distance(p.position, start) < 0.01f;
+            EXPECT_TRUE(cityStart) << "the level starts at one of the city's start points";
+            EXPECT_LT(engine::Vector3::Distance(taxi->transform()->position(), start), 5.0f);
+        } else {
+            ASSERT_FALSE(g->customersList.empty()) << "career customers wait at the pick points";
+            for (const auto& who : g->customersList) {
+                ASSERT_TRUE(who);
+                float nearest = 1e9f;
+                for (const content::CityPose& p : city->pickPoints)
+                    nearest = std::min(nearest, engine::Vector3::Distance(p.position, who->transform()->position()));
+                EXPECT_LT(nearest, 3.0f);
+            }
+        }
+    }
 }
