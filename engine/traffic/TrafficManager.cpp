@@ -161,7 +161,9 @@ GameObject* TrafficManager::Equip(GameObject* root, bool human, bool bike) {
     } else {
         if (!root->GetComponent<Rigidbody>()) {
             root->AddComponent<BoxCollider>()->SetSize({1.8f, 1.5f, 4.4f});
-            root->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            auto* body = root->AddComponent<Rigidbody>();
+            body->SetMass(bike ? 120.0f : 1200.0f);
+            body->SetIsKinematic(true);
         }
         if (!root->GetComponent<TrafficVehicle>()) {
             if (bike) root->AddComponent<TrafficBike>();

@@ -40,6 +40,8 @@ const std::vector<TrafficVehicle*>& TrafficVehicle::All() { return g_vehicles; }
 void TrafficVehicle::Awake() {
     if (gameObject()->CompareTag("Untagged")) gameObject()->SetTag("Vehicle");
     body_ = GetComponent<Rigidbody>();
+    // A car meeting the taxi shoves it as one car meets another, never throws it.
+    if (Rigidbody* body = body_.get()) body->SetPushesWithItsMass(true);
 }
 
 void TrafficVehicle::OnEnable() {

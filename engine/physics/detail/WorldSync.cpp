@@ -244,6 +244,8 @@ void WorldImpl::RebuildBody(BodyRecord* b) {
     int flags = b->body->getCollisionFlags();
     flags = b->kinematic ? (flags | btCollisionObject::CF_KINEMATIC_OBJECT)
                          : (flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    flags = b->kinematic && rb->pushesWithMass_ ? (flags | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK)
+                                                : (flags & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     b->body->setCollisionFlags(flags);
     if (b->kinematic) {
         b->body->setLinearVelocity(btVector3(0, 0, 0));
