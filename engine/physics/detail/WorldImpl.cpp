@@ -314,6 +314,7 @@ void WorldImpl::Step(float dt) {
     // One simulation step of exactly dt: the run is repeatable for a seed and frame time.
     world_->stepSimulation(dt, 0, dt);
     BoundMassivePushes();
+    StopFastBodiesAtSurfaces();
     WriteBack();
     for (physics_ext::StepHook* l : listeners)
         if (stillListening(l)) l->AfterStep(dt);

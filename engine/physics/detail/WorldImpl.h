@@ -105,6 +105,7 @@ private:
     void ApplyForces();
     void WriteBack();
     void BoundMassivePushes();
+    void StopFastBodiesAtSurfaces();
     void CollectContacts();
     void CollectTriggers();
     // Bullet's broadphase pair visitor: trigger pairs are set aside for

@@ -26,6 +26,29 @@ Vector3 PreStepVelocity(const BodyRecord* b, const Vector3& point) {
     return FromBt(b->preLinear + b->preAngular.cross(ToBt(point) - b->preCom));
 }
 
+// What a fast body's swept sphere may stop at: surfaces it would pair with,
+// met head-on enough (a road it drives along is grazed, not met) after the start.
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    SweepCallback(const WorldImpl& w, const btCollisionObject* self, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), world(w), me(self), dir((to - from).normalized()) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == me || !o->hasContactResponse()) return false;
+        return world.ShouldPair(WorldImpl::TagOf(me), WorldImpl::TagOf(o));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (r.m_hitFraction <= 0 || n.dot(dir) > -kHeadOn) return 1;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    static constexpr float kHeadOn = 0.25f;  // cosine between the motion and the surface, at least
+    const WorldImpl& world;
+    const btCollisionObject* me;
+    btVector3 dir;
+};
+
 }  // namespace
 
 void WorldImpl::ApplyForces() {
@@ -174,6 +197,37 @@ bool WorldImpl::ContactAdded(btManifoldPoint& point, const btCollisionObjectWrap
     point.m_positionWorldOnB = point.m_positionWorldOnA - point.m_normalWorldOnB * point.getDistance();
     point.m_localPointB = o1->getWorldTransform().invXform(point.m_positionWorldOnB);
     return true;
+}
+
+// Continuous bodies that moved further in this step than half their smallest
+// half-extent are swept from where they were: one that crossed a surface is put
+// back where it met it, no longer moving into it. Thin surfaces (the road, a
+// deck, a wall mesh) could otherwise be passed in a single step.
+void WorldImpl::StopFastBodiesAtSurfaces() {
+    for (auto& up : bodies_) {
+        BodyRecord* b = up.get();
+        if (!b->inWorld || b->kinematic || b->hollow || !b->component->continuous_) continue;
+        btRigidBody* body = b->body.get();
+        const btVector3 from = b->preCom;
+        const btVector3 to = body->getCenterOfMassPosition();
+        const btVector3 motion = to - from;
+        const float threshold = body->getCcdMotionThreshold();
+        if (threshold <= 0 || motion.length2() <= threshold * threshold) continue;
+        btSphereShape sphere(body->getCcdSweptSphereRadius());
+        SweepCallback hit(*this, body, from, to);
+        world_->convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                                btTransform(btQuaternion::getIdentity(), to), hit);
+        if (!hit.hasHit()) continue;
+        const float length = motion.length();
+        const float back = std::min(0.02f, length * hit.m_closestHitFraction);  // stand just short of it
+        btTransform tr = body->getWorldTransform();
+        tr.setOrigin(from + motion * (hit.m_closestHitFraction - back / length));
+        body->setWorldTransform(tr);
+        body->setInterpolationWorldTransform(tr);
+        const btVector3 n = hit.m_hitNormalWorld.normalized();
+        const btVector3 v = body->getLinearVelocity();
+        if (v.dot(n) < 0) body->setLinearVelocity(v - n * v.dot(n));
+    }
 }
 
 void WorldImpl::CollectContacts() {
