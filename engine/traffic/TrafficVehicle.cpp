@@ -40,6 +40,7 @@ constexpr float kReturnClear = 8.0f;       // its own lane clear this far past i
 constexpr float kPassRoom = 25.0f;         // lane left past the blocker needed to go around, metres
 constexpr float kShiftPerMetre = 1.0f;     // sideways metres per metre driven while changing lanes
 constexpr float kCrawlShift = 0.6f;        // sideways metres per second at a crawl, nose turned out
+constexpr float kGridlockWait = 12.0f;     // seconds stopped behind traffic before it stops yielding to crossing cars
 constexpr float kHornRepeat = 5.0f;        // seconds between horns while held up
 constexpr float kHornReach = 60.0f;        // metres from the player at which a horn fades out
 constexpr float kStopLineMargin = 0.5f;    // front bumper stops this short of the line, metres
@@ -203,11 +204,16 @@ TrafficVehicle::Blocker TrafficVehicle::Nearest(float shift, float from, float t
         const bool outOfLane = shift != 0 || other->shift_ != 0 || other->shiftTarget_ != 0;
         if (facing < -0.5f && !outOfLane) continue;  // oncoming lane
         if (facing >= -0.5f && facing < 0.5f) {
-            // Crossing paths: when each is in the other's way, the later one yields.
-            Vector3 back = Flat(me - at);
-            float theirAhead = Vector3::Dot(back, otherFwd);
-            bool inTheirWay = theirAhead > 0 && theirAhead < other->lookAhead &&
-                              (back - otherFwd * theirAhead).magnitude() < other->laneHalfWidth + halfLength * 0.5f;
+            // Crossing paths: when each is in the other's way (by the same outline
+            // test each uses for what is ahead), the later one yields. Held up
+            // by crossing traffic for long (a junction locked all round), it goes.
+            if (ignoreCrossing_) continue;
+            float t0, t1, s0, s1;
+            const Footprint mine{me, GroundForward(transform()), halfLength, 0.9f};
+            Extent(mine, at, RightOf(otherFwd), s0, s1);
+            Extent(mine, at, otherFwd, t0, t1);
+            const bool inTheirWay = s1 > -other->laneHalfWidth && s0 < other->laneHalfWidth && t1 > 0 &&
+                                    t0 < other->lookAhead;
             if (inTheirWay && sequence() < other->sequence()) continue;
         }
         // Traffic that is under way or queueing is waited for; a wreck or a dropped bike is gone around.
@@ -262,6 +268,14 @@ float TrafficVehicle::SpeedLimit() {
     }
     float limit = std::min({cruiseSpeed, signal, LimitForGap(gap)});
     if (shift_ != 0 || shiftTarget_ != 0) limit = std::min(limit, passingSpeed);
+    // A car that has stood for long with crossing traffic in its way stops yielding to it until it is moving again.
+    if (speed_ > 2.0f) {
+        crossWait_ = 0;
+        ignoreCrossing_ = false;
+    } else if (speed_ < 0.05f && !ahead.passable && ahead.gap < kHeldGap && LimitForGap(ahead.gap) < signal) {
+        crossWait_ += Time::deltaTime();
+        ignoreCrossing_ = ignoreCrossing_ || crossWait_ >= kGridlockWait;
+    }
     UpdatePassing(Time::deltaTime(), ahead, signal);
     return limit;
 }

@@ -107,6 +107,8 @@ private:
     float heldUp_ = 0;       // seconds stopped behind something it could go around
     float nextHorn_ = 0;     // seconds held up at which it sounds the horn next
     int horns_ = 0;
+    float crossWait_ = 0;          // seconds stopped behind other traffic
+    bool ignoreCrossing_ = false;  // stopped so long it no longer yields to crossing cars
     float probeTimer_ = 0;   // seconds to the next look for other bodies ahead
     std::vector<Vector3> bodies_;  // other bodies found ahead at the last look
     Ref<AudioSource> horn_;
