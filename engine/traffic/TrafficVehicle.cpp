@@ -243,7 +243,9 @@ void TrafficVehicle::ProbeBodies() {
     TrafficManager* manager = TrafficManager::Instance().get();
     const GameObject* player = manager ? manager->player() : nullptr;
     const Vector3 me = position_ + Vector3(0, kProbeHeight, 0);
-    for (float d = halfLength + kProbeRadius; d < kProbeReach + kProbeRadius; d += 2.0f * kProbeRadius) {
+    // As far as it needs to stop from its speed, and a little more.
+    const float reach = std::min(kProbeReach, halfLength + followGap + 4.0f + speed_ * speed_ / (2.0f * comfortDeceleration));
+    for (float d = halfLength + kProbeRadius; d < reach + kProbeRadius; d += 2.0f * kProbeRadius) {
         for (Collider* c : Physics::OverlapSphere(me + heading_ * d, kProbeRadius, filter)) {
             Rigidbody* rb = c->attachedRigidbody();
             if (!rb) continue;  // the street itself
