@@ -59,10 +59,10 @@ ReturnToRoad::Streets StreetsOfTheCity() {
     s.groundAt = [](float x, float z, bool& building) {
         const CityLayout* city = CityLayout::Current();
         building = city && city->BuildingAt(x, z) >= 0;
-        if (!city || !city->river.bounds.Contains(x, z)) return 0.0f;
-        for (const CityRect& bridge : city->river.bridges)
-            if (bridge.Contains(x, z)) return 0.0f;
-        return kRiverBedDepth;
+        // Over the channel (under a bridge, and where it runs on past the city's edge) the river bed is
+        // the floor: a taxi in the water is the water's to fail.
+        const bool river = city && z >= city->river.bounds.z0 && z <= city->river.bounds.z1;
+        return river ? kRiverBedDepth : 0.0f;
     };
     return s;
 }
