@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "content/game/GameScenes.h"
 #include "content/city/CityLayers.h"
 #include "content/city/CityLayout.h"
@@ -9,6 +11,7 @@
 #include "content/templates/TaxiTemplates.h"
 #include "content/visuals/Visuals.h"
 #include "engine/core/Find.h"
+#include "engine/core/Mathf.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Physics.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -23,16 +26,45 @@
 #include "game/taxi/GamePlayScript.h"
 #include "game/taxi/LevelFinalPoint.h"
 #include "game/taxi/PickPointsCustomers.h"
+#include "game/taxi/ReturnToRoad.h"
 
 namespace content {
 namespace {
 
 using engine::GameObject;
 
+constexpr float kRiverBedDepth = -3.0f;  // the river channel's floor, metres (the city's generator digs it)
+
 GameObject* Node(const std::string& name, GameObject* parent, bool active = true) {
     GameObject* go = GameObject::Create(name, parent);
     go->SetActive(active);
     return go;
+}
+
+// The live city's lanes and ground, for putting a stranded taxi back on the road.
+ReturnToRoad::Streets StreetsOfTheCity() {
+    ReturnToRoad::Streets s;
+    s.nearestLane = [](const engine::Vector3& near, engine::Vector3& point, engine::Vector3& along) {
+        const CityLayout* city = CityLayout::Current();
+        float best = 1e30f;
+        for (const CityLaneChain& lane : city ? city->laneChains : std::vector<CityLaneChain>{})
+            for (size_t i = 0; i + 1 < lane.points.size(); ++i) {
+                engine::Vector3 a = lane.points[i], ab = lane.points[i + 1] - a;
+                float t = engine::Mathf::Clamp01(engine::Vector3::Dot(near - a, ab) / std::max(1e-6f, ab.sqrMagnitude()));
+                engine::Vector3 q = a + ab * t, d = q - near;
+                if (d.x * d.x + d.z * d.z < best) best = d.x * d.x + d.z * d.z, point = q, along = ab;
+            }
+        return best < 1e30f;
+    };
+    s.groundAt = [](float x, float z, bool& building) {
+        const CityLayout* city = CityLayout::Current();
+        building = city && city->BuildingAt(x, z) >= 0;
+        // Over the channel (under a bridge, and where it runs on past the city's edge) the river bed is
+        // the floor: a taxi in the water is the water's to fail.
+        const bool river = city && z >= city->river.bounds.z0 && z <= city->river.bounds.z1;
+        return river ? kRiverBedDepth : 0.0f;
+    };
+    return s;
 }
 
 }  // namespace
@@ -72,7 +104,9 @@ void BuildGamePlayObjects(const CityLayout* city) {
     };
     spawner->onPlayerChanged = [](GameObject* car) {
         if (MinimapCamera* map = engine::FindObjectOfType<MinimapCamera>()) map->SetPlayer(car);
+        if (!car->GetComponent<ReturnToRoad>()) car->AddComponent<ReturnToRoad>();
     };
+    ReturnToRoad::streets = StreetsOfTheCity();
     GameObject* cameraObj = GameObject::Create("RccCamera");
     auto* streetCamera = AddCamera(cameraObj, 60.0f)->GetComponent<engine::Camera>();
     streetCamera->depth = 1.0f;

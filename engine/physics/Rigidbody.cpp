@@ -86,6 +86,12 @@ void Rigidbody::SetConstraints(RigidbodyConstraints c) {
     Changed();
 }
 
+void Rigidbody::SetPushesWithItsMass(bool on) {
+    if (pushesWithMass_ == on) return;
+    pushesWithMass_ = on;
+    Changed();
+}
+
 void Rigidbody::SetContinuousCollision(bool on) {
     continuous_ = on;
     Changed();

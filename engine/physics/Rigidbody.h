@@ -35,6 +35,14 @@ public:
     // velocities; releasing it starts the body from rest.
     bool isKinematic() const { return isKinematic_; }
     void SetIsKinematic(bool on);
+    // A kinematic body that pushes as a body of its mass would: a dynamic body
+    // it runs into takes on at most the velocity the two would share after a
+    // dead impact, and a deep overlap (a body released inside it, or shoved
+    // into it) parts slowly and sideways instead of throwing the other body
+    // out or pressing it into the ground. Off by default: a kinematic body is
+    // an unstoppable pusher.
+    bool pushesWithItsMass() const { return pushesWithMass_; }
+    void SetPushesWithItsMass(bool on);
     RigidbodyConstraints constraints() const { return constraints_; }
     void SetConstraints(RigidbodyConstraints c);
     // Swept collision for small fast bodies that could pass through thin walls in one step.
@@ -86,6 +94,7 @@ private:
     bool isKinematic_ = false;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
     bool continuous_ = false;
+    bool pushesWithMass_ = false;
     bool comFixed_ = false;
     Vector3 com_;  // fixed centre of mass (object space) when comFixed_
 

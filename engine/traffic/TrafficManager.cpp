@@ -23,6 +23,7 @@ namespace engine {
 namespace {
 
 Ref<TrafficManager> g_instance;
+Ref<GameObject> g_pendingPlayer;  // registered while no manager was awake
 
 constexpr int kSpawnTries = 12;
 constexpr float kLaneSearchPeriod = 2.0f;   // seconds between looks for lanes while none are known
@@ -52,6 +53,8 @@ void TrafficManager::Awake() {
         Debug::LogWarning("traffic: a second TrafficManager on '" + gameObject()->name() + "' replaces the one on '" +
                           other->gameObject()->name() + "'");
     g_instance = this;
+    if (GameObject* pending = g_pendingPlayer.get()) player_ = pending;
+    g_pendingPlayer.reset();
     rng_.Seed(seed != 0 ? seed : Random::NextBits());
 }
 
@@ -60,6 +63,15 @@ void TrafficManager::OnDestroy() {
 }
 
 void TrafficManager::SetPlayer(GameObject* player) { player_ = player; }
+
+void TrafficManager::RegisterPlayer(GameObject* player) {
+    if (TrafficManager* m = g_instance.get()) {
+        m->SetPlayer(player);
+        g_pendingPlayer.reset();
+    } else {
+        g_pendingPlayer = player;
+    }
+}
 
 bool TrafficManager::hasPlayer() const {
     GameObject* p = player_.get();
@@ -149,7 +161,9 @@ GameObject* TrafficManager::Equip(GameObject* root, bool human, bool bike) {
     } else {
         if (!root->GetComponent<Rigidbody>()) {
             root->AddComponent<BoxCollider>()->SetSize({1.8f, 1.5f, 4.4f});
-            root->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            auto* body = root->AddComponent<Rigidbody>();
+            body->SetMass(bike ? 120.0f : 1200.0f);
+            body->SetIsKinematic(true);
         }
         if (!root->GetComponent<TrafficVehicle>()) {
             if (bike) root->AddComponent<TrafficBike>();

@@ -49,8 +49,13 @@ public:
     static void LowerVehicleCount();
     static void LowerHumanCount();
 
-    // Registers a new player vehicle: the centre of spawning and culling.
+    // Registers a new player vehicle: the centre of spawning and culling, and
+    // what traffic brakes for.
     void SetPlayer(GameObject* player);
+    // Registers the player's vehicle with the awake manager, or, when none is
+    // awake yet (a city revealed after the taxi is placed), with the next
+    // manager to wake, which then prefers it to any stand-in it was given.
+    static void RegisterPlayer(GameObject* player);
     bool hasPlayer() const;
     GameObject* player() const { return player_.get(); }
     Vector3 playerPosition() const;

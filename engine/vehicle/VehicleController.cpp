@@ -78,6 +78,9 @@ Rigidbody* VehicleController::rigidbody() const {
 void VehicleController::Awake() {
     Rigidbody* rb = GetComponent<Rigidbody>();
     if (!rb) rb = gameObject()->AddComponent<Rigidbody>();
+    // At speed a car moves more than its own height or width in one step: swept
+    // collision keeps it from passing through the road, a deck or a wall.
+    rb->SetContinuousCollision(true);
     body_ = rb;
     rig_ = std::make_unique<detail::VehicleRig>(*this);
     ApplySettings();

@@ -122,7 +122,7 @@ void SpawnHandler::PlaceAndActivate(const engine::Vector3& position, const engin
         RccCamera->Snap();
     }
     if (inp) inp->target = _carcontroller;
-    if (engine::TrafficManager* traffic = engine::TrafficManager::Instance().get()) traffic->SetPlayer(car);
+    engine::TrafficManager::RegisterPlayer(car);
     if (onPlayerChanged) onPlayerChanged(car);
     mapPath = engine::FindObjectOfType<DrawMapPath>();
     GamePlayScript* game = GamePlayScript::_instance.get();
@@ -184,7 +184,7 @@ void SpawnHandler::SpawnTaxi() {
     Selected_Taxi = car;
     if (onPlayerChanged) onPlayerChanged(car);
     Publish(car);
-    if (engine::TrafficManager* traffic = engine::TrafficManager::Instance().get()) traffic->SetPlayer(car);
+    engine::TrafficManager::RegisterPlayer(car);
     mapPath = car->GetComponentInChildren<DrawMapPath>(true);
     engine::Debug::Log("Spwan Texi");
     if (RccCamera && _carcontroller) {

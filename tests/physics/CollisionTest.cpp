@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+
 #include "PhysicsFixture.h"
 
 using namespace physicstest;
@@ -94,3 +97,45 @@ TEST(Collision, KinematicBodiesPushDynamicOnesButNotStaticGeometry) {
     EXPECT_NEAR(pusher->transform()->position().z, 3.0f, 1e-4f);  // passes through: nothing stops it
     (void)wall;
 }
+
+// Car-sized boxes on the ground: a kinematic "traffic car" that pushes with
+// its mass meets a resting dynamic "taxi" of the same mass, either by driving
+// into it or because the taxi is released deep inside it.
+struct MassivePush {
+    const char* name;
+    float startOffset;  // metres from the taxi's centre to the car's, along X
+    float carSpeed;     // m/s along +X
+    float speedBound;   // the fastest the taxi may move, m/s
+};
+
+class MassivePushTest : public ::testing::TestWithParam<MassivePush> {};
+
+TEST_P(MassivePushTest, ShovesTheOtherBodyButNeverThrowsIt) {
+    const MassivePush c = GetParam();
+    PhysicsScene s;
+    PhysicsScene::Ground();
+    const Vector3 size{4.2f, 1.5f, 1.8f};
+    GameObject* taxi = PhysicsScene::Box("Taxi", {0, 0.75f, 0}, size, 1200);
+    GameObject* car = PhysicsScene::Box("Car", {-c.startOffset, 0.76f, 0.3f}, size, 1200);
+    auto* carBody = car->GetComponent<Rigidbody>();
+    carBody->SetIsKinematic(true);
+    carBody->SetPushesWithItsMass(true);
+    auto* taxiBody = taxi->GetComponent<Rigidbody>();
+    float fastest = 0, highest = 0;
+    for (int i = 1; i <= 150; ++i) {
+        carBody->MovePosition({-c.startOffset + c.carSpeed * 0.02f * i, 0.76f, 0.3f});
+        s.Steps(1);
+        fastest = std::max(fastest, taxiBody->velocity().magnitude());
+        highest = std::max(highest, taxi->transform()->position().y);
+    }
+    EXPECT_LE(fastest, c.speedBound) << c.name;
+    EXPECT_LT(highest, 1.5f) << c.name;  // never lifted off the ground
+    const Vector3 apart = taxi->transform()->position() - car->transform()->position();
+    EXPECT_TRUE(std::fabs(apart.x) > size.x - 0.05f || std::fabs(apart.z) > size.z - 0.05f) << c.name << " still overlaps";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MassivePushTest,
+                         ::testing::Values(MassivePush{"DrivenInto", 8.0f, 12.0f, 13.0f},
+                                           MassivePush{"ReleasedInside", 1.5f, 0.0f, 1.5f},
+                                           MassivePush{"ReleasedInsideWhileItCreeps", 2.0f, 2.0f, 3.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -125,6 +125,33 @@ TEST_F(TrafficManagerTest, NewPlayerMovesTheSpawnCentre) {
             EXPECT_LT(Flat(go->transform()->position(), {400, 0, 0}), 150.0f + 6.0f * 14.0f);
 }
 
+// The city's manager wakes only when the city is revealed, after the taxi has
+// been placed; it was given the overview camera as a stand-in when it was built.
+TEST_F(TrafficManagerTest, TaxiRegisteredBeforeTheCityWakesIsTheOneServed) {
+    Destroy(manager->gameObject());
+    engine->Frame(1.0 / 60);
+    ASSERT_FALSE(TrafficManager::Instance());
+    GameObject* city = GameObject::Create("Environment");
+    city->SetActive(false);
+    GameObject* overview = GameObject::Create("OverviewCamera");
+    overview->transform()->SetPosition({1000, 80, 1000});
+    auto* cityTraffic = GameObject::Create("TrafficManager", city)->AddComponent<TrafficManager>();
+    cityTraffic->maxVehicles = 10;
+    cityTraffic->SetPlayer(overview);
+    TrafficManager::RegisterPlayer(player);
+    city->SetActive(true);
+    engine->RunFor(6.0);
+    EXPECT_EQ(cityTraffic->player(), player);
+    ASSERT_EQ(cityTraffic->currentVehicles, 10);
+    for (const Ref<GameObject>& go : cityTraffic->spawnedVehicles())
+        EXPECT_LT(Flat(go->transform()->position(), player->transform()->position()), 150.0f + 6.0f * 14.0f);
+
+    // Registered while a manager is awake, a new taxi takes over at once.
+    GameObject* second = GameObject::Create("Taxi 2");
+    TrafficManager::RegisterPlayer(second);
+    EXPECT_EQ(cityTraffic->player(), second);
+}
+
 TEST_F(TrafficManagerTest, SameSeedSpawnsTheSameTraffic) {
     auto run = [&] {
         std::vector<float> out;

@@ -2,6 +2,8 @@
 
 #include "VehicleFixture.h"
 #include "engine/core/Mathf.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/TriangleMesh.h"
 
 using namespace vehicletest;
 
@@ -295,4 +297,50 @@ TEST(VehicleDrive, SameScriptedDriveGivesTheSamePose) {
     const uint64_t first = run(0.6f);
     EXPECT_EQ(run(0.6f), first);
     EXPECT_NE(run(0.61f), first);
+}
+
+// Thin surfaces as the city has them (one-sided triangle meshes, like the road
+// and a bridge deck): a car flying at them faster than its own size per step
+// stops at them instead of passing through.
+TEST(VehicleDrive, NeverPassesThroughTheRoadOrAThinWallAtSpeed) {
+    struct Case {
+        const char* name;
+        std::vector<Vector3> quad;  // corners of the surface, wound to face the car
+        Vector3 start;
+        Vector3 velocity;           // m/s
+        std::function<bool(const Vector3&)> stoppedBy;
+    };
+    const Case cases[] = {
+        {"falling onto a deck",
+         {{-20, 10, -20}, {-20, 10, 20}, {20, 10, 20}, {20, 10, -20}},
+         {0, 14, 0},
+         {0, -60, 0},
+         [](const Vector3& p) { return p.y > 9.5f; }},
+        {"sliding sideways into a wall",
+         {{6, 0, -20}, {6, 6, -20}, {6, 6, 20}, {6, 0, 20}},
+         {0, 0.3f, 0},
+         {60, 0, 0},
+         [](const Vector3& p) { return p.x < 6.0f; }},
+        {"head-on into a wall",
+         {{-20, 0, 8}, {20, 0, 8}, {20, 6, 8}, {-20, 6, 8}},
+         {0, 0.3f, 0},
+         {0, 0, 60},
+         [](const Vector3& p) { return p.z < 8.0f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Proving p;
+        GameObject* surface = GameObject::Create("Surface");
+        surface->AddComponent<MeshCollider>()->SetMesh(TriangleMesh::Create(c.quad, {0, 1, 2, 0, 2, 3}, "surface"));
+        GameObject* car = VehicleBuilder::Build(VehicleDescriptor::Sedan(), c.start);
+        p.Steps(1);
+        car->GetComponent<Rigidbody>()->SetVelocity(c.velocity);
+        for (int i = 0; i < 100; ++i) {
+            p.Steps(1);
+            if (!c.stoppedBy(car->transform()->position())) {
+                ADD_FAILURE() << "passed through at step " << i;
+                break;
+            }
+        }
+    }
 }

@@ -54,6 +54,7 @@ WorldImpl::WorldImpl() {
     // Static geometry keeps its bounds; the world refreshes bounds of what it moves itself.
     world_->setForceUpdateAllAabbs(false);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    gContactAddedCallback = &WorldImpl::ContactAdded;
 }
 
 WorldImpl::~WorldImpl() {
@@ -312,6 +313,8 @@ void WorldImpl::Step(float dt) {
     triggerCandidates_.clear();
     // One simulation step of exactly dt: the run is repeatable for a seed and frame time.
     world_->stepSimulation(dt, 0, dt);
+    BoundMassivePushes();
+    StopFastBodiesAtSurfaces();
     WriteBack();
     for (physics_ext::StepHook* l : listeners)
         if (stillListening(l)) l->AfterStep(dt);

@@ -104,10 +104,16 @@ private:
     // Step phases (WorldStep.cpp).
     void ApplyForces();
     void WriteBack();
+    void BoundMassivePushes();
+    void StopFastBodiesAtSurfaces();
     void CollectContacts();
     void CollectTriggers();
     // Bullet's broadphase pair visitor: trigger pairs are set aside for
     // CollectTriggers, everything else gets Bullet's contacts.
+    // Bullet's new-contact hook: contacts of kinematic bodies that push with
+    // their mass never press the other body down (see BoundMassivePushes).
+    static bool ContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int);
     static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                              const btDispatcherInfo& info);
 

@@ -244,6 +244,8 @@ void WorldImpl::RebuildBody(BodyRecord* b) {
     int flags = b->body->getCollisionFlags();
     flags = b->kinematic ? (flags | btCollisionObject::CF_KINEMATIC_OBJECT)
                          : (flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    flags = b->kinematic && rb->pushesWithMass_ ? (flags | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK)
+                                                : (flags & ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     b->body->setCollisionFlags(flags);
     if (b->kinematic) {
         b->body->setLinearVelocity(btVector3(0, 0, 0));
@@ -280,12 +282,15 @@ void WorldImpl::ApplyBodySettings(BodyRecord* b) {
     body->setAngularFactor(
         btVector3(free(C::FreezeRotationX), free(C::FreezeRotationY), free(C::FreezeRotationZ)));
     if (rb->continuous_ && !b->hollow) {
+        // Bullet sweeps only convex bodies, and every body here is a compound:
+        // the world sweeps them itself after the step (StopFastBodiesAtSurfaces)
+        // with these two settings.
         btVector3 lo, hi;
         b->compound->getAabb(btTransform::getIdentity(), lo, hi);
         btVector3 ext = (hi - lo) * 0.5f;
         float smallest = std::min({ext.x(), ext.y(), ext.z()});
         body->setCcdMotionThreshold(smallest * 0.5f);
-        body->setCcdSweptSphereRadius(smallest * 0.8f);
+        body->setCcdSweptSphereRadius(std::min(smallest * 0.8f, 0.3f));
     } else {
         body->setCcdMotionThreshold(0);
     }
