@@ -41,7 +41,8 @@ engine::TemplateRef Make() {
     columnMat->castShadows = false;
     // The column of light over the bay: a camera-facing beam drawn unfogged, so
     // it shows over the roofs from across the city, by day and by night.
-    auto beamMat = std::make_shared<engine::Material>("ReachLightColumn", Color::white(), engine::Shading::Additive);
+    // Blended rather than added, so it keeps its green against a bright day sky.
+    auto beamMat = std::make_shared<engine::Material>("ReachLightColumn", Color::white(), engine::Shading::Transparent);
     beamMat->mainTexture = engine::TextureFactory::Beam();
     auto marker = engine::MeshBuilder::MakeCylinder(9.0f, 0.5f, 16, green);
     auto markerMat = std::make_shared<engine::Material>("ReachMarker", Color::white(), engine::Shading::Unlit);
@@ -65,8 +66,8 @@ engine::TemplateRef Make() {
         beam->SetPositions({{0, 0, 0}, {0, RideTemplates::kLightColumnHeight, 0}});
         beam->startWidth = 5.0f;
         beam->endWidth = 3.0f;
-        beam->startColor = Color{0.45f, 1.0f, 0.62f, 0.95f};
-        beam->endColor = Color{0.2f, 0.85f, 0.45f, 0.0f};
+        beam->startColor = Color{0.40f, 0.95f, 0.58f, 0.9f};
+        beam->endColor = Color{0.21f, 0.77f, 0.42f, 0.15f};
         beam->material = beamMat;
         // On the minimap: a tap sends the route line here again.
         GameObject* map = GameObject::Create("DestinationMarker", &root);

@@ -236,6 +236,8 @@ void GameplayPoints(GameObject& root, const VehicleDescriptor& d, const TaxiMode
         .Extrude({{-0.2f, -0.8f}, {0.2f, -0.8f}, {0.2f, 0.1f}, {0.5f, 0.1f}, {0.0f, 0.9f}, {-0.5f, 0.1f}, {-0.2f, 0.1f}},
                  -0.12f, 0.12f);
     AddLook(*arrow, mb, "ArrowLook");
+    // A soft glow of its own keeps the arrow readable under the night light.
+    arrow->GetComponent<engine::MeshRenderer>()->sharedMaterial->emission = Color{0.06f, 0.30f, 0.14f};
     arrow->AddComponent<TargetArrow>();
     arrow->SetActive(false);
 

@@ -2,6 +2,7 @@
 // arrow faces the waiting customer and then the destination as the taxi moves,
 // and a tap on a service station's minimap marker sends the route there.
 #include "../game/GameFixture.h"
+#include "content/city/CityLayers.h"
 #include "content/city/CityLayout.h"
 #include "content/city/MinimapCamera.h"
 #include "engine/anim/AnimationService.h"
@@ -26,6 +27,7 @@
 #include "game/taxi/TargetArrow.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -130,6 +132,37 @@ TEST_F(CityGuidance, TheArrowFacesTheWaitingCustomerThenTheDestinationAsTheTaxiM
         EXPECT_TRUE(ArrowShown());
         EXPECT_LT(HeadingError(destination->position()), 2.0f) << metres << " m on";
     }
+}
+
+TEST_F(CityGuidance, TheMinimapMarksWaitingCustomersUntilTheyArePickedUp) {
+    auto* minimap = engine::FindObjectOfType<content::MinimapCamera>();
+    ASSERT_NE(minimap, nullptr);
+    auto shownMarkers = [minimap] {
+        std::vector<engine::GameObject*> out;
+        for (engine::Transform* child : minimap->transform()->children())
+            if (child->gameObject()->activeSelf() && child->gameObject()->name() == "CustomerMapMarker")
+                out.push_back(child->gameObject());
+        return out;
+    };
+    const content::CitySpot& spot = city->spots.front();
+    const Vector3 along = Vector3::Cross(spot.position - spot.lanePoint, Vector3::up()).normalized();
+    Park(spot.lanePoint + along * 25.0f, along);
+    GamePlayScript* g = GamePlayScript::_instance.get();
+    ASSERT_TRUE(RunUntil([g] { return !g->customersList.empty() && g->customersList.front(); }, 5));
+    Frames(1);
+    const auto markers = shownMarkers();
+    ASSERT_EQ(markers.size(), g->customersList.size());
+    const Vector3 customer = g->customersList.front()->transform()->position();
+    const Vector3 marker = markers.front()->transform()->position();
+    EXPECT_LT(std::hypot(marker.x - customer.x, marker.z - customer.z), 0.1f);
+    EXPECT_EQ(markers.front()->layer(), content::city_layers::kMapMarker);
+    const Vector3 vp = minimap->camera()->WorldToViewportPoint(marker);
+    EXPECT_TRUE(vp.x > 0 && vp.x < 1 && vp.y > 0 && vp.y < 1 && vp.z > 0) << "drawn by the minimap camera";
+
+    Park(spot.lanePoint, along);
+    ASSERT_TRUE(RunUntil([] { return PlayerTriggerHandler::pickCustomer; }, 5));
+    Frames(1);
+    EXPECT_TRUE(shownMarkers().empty()) << "a picked-up customer is no longer waiting";
 }
 
 TEST_F(CityGuidance, ATapOnAStationMarkerOfTheMinimapRoutesTheLineToThatStation) {
