@@ -96,10 +96,18 @@ TEST_F(CityGuidance, TheArrowFacesTheWaitingCustomerThenTheDestinationAsTheTaxiM
     // Drive by the spot: its customer appears and waits.
     Park(spot.lanePoint + along * 25.0f, along);
     GamePlayScript* g = GamePlayScript::_instance.get();
-    ASSERT_TRUE(RunUntil([g] { return !g->customersList.empty() && g->customersList.front(); }, 5));
-    engine::Transform* customer = arrow->CurrentTarget();
-    ASSERT_NE(customer, nullptr);
-    EXPECT_EQ(customer, g->customersList.front()->transform());
+    // The spot's own customer (a newcomer also has a first customer waiting elsewhere).
+    auto spotCustomer = [g, &spot]() -> engine::Transform* {
+        for (const auto& c : g->customersList)
+            if (c && std::hypot(c->transform()->position().x - spot.position.x,
+                                c->transform()->position().z - spot.position.z) < 3.0f)
+                return c->transform();
+        return nullptr;
+    };
+    ASSERT_TRUE(RunUntil([&] { return spotCustomer() != nullptr; }, 5));
+    engine::Transform* customer = spotCustomer();
+    Frames(1);
+    EXPECT_EQ(arrow->CurrentTarget(), customer) << "the nearest waiting customer";
 
     // Wherever the taxi is and however it faces, one frame later the arrow points at the customer.
     struct Pose {
