@@ -25,7 +25,9 @@
 #include "engine/render/StaticBatch.h"
 #include "engine/render/TextureFactory.h"
 #include "engine/traffic/Node.h"
+#include "game/camera/waterScript.h"
 #include "game/taxi/ActivePathObject.h"
+#include "game/taxi/ServiceStationNumber.h"
 #include "game/taxi/FinalPoint.h"
 #include "game/taxi/SignalScript.h"
 
@@ -820,6 +822,7 @@ void Builder::Stations() {
                 auto* tap = marker->AddComponent<BoxCollider>();
                 tap->SetSize({18, 1, 18});
                 tap->SetIsTrigger(true);
+                marker->AddComponent<ServiceStationNumber>()->stationNo = number;
                 info.marker = marker;
                 L_.serviceStations.push_back(info);
             } else {
@@ -1159,7 +1162,7 @@ void Builder::Volumes() {
     for (float x = -kOuter; x < kOuter; x += 100) {
         auto* go = Trigger("WaterVolume", water, {x + 50, (kRiverBed + kWaterLevel) * 0.5f + 0.2f, ch.center().z},
                            {100, kWaterLevel - kRiverBed + 0.4f, ch.depth()}, "water");
-        (void)go;
+        go->AddComponent<waterScript>();
     }
     L_.rain = CameraRain::Create(env_)->gameObject();
 }

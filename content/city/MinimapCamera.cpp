@@ -1,10 +1,19 @@
 #include "content/city/MinimapCamera.h"
 
+#include "content/city/CityLayers.h"
+#include "content/city/CityLayout.h"
 #include "engine/core/Quaternion.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
+#include "game/taxi/GamePlayScript.h"
+#include "game/taxi/MapPositions.h"
+#include "game/taxi/ServiceStationNumber.h"
 
 namespace content {
 
@@ -53,7 +62,70 @@ engine::Image* MinimapCamera::AddToCanvas(engine::GameObject* canvas, float size
     return img;
 }
 
-void MinimapCamera::LateUpdate() { Follow(); }
+MapPositions* MinimapCamera::AddMapTaps(engine::Image* image) {
+    auto* taps = gameObject()->GetComponent<MapPositions>();
+    if (!taps) taps = gameObject()->AddComponent<MapPositions>();
+    taps->cam = camera();
+    taps->_layer = static_cast<int>(city_layers::kMapMarkerMask);
+    taps->mapImage = image ? image->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    taps_ = taps;
+    BindStations();
+    return taps;
+}
+
+void MinimapCamera::LateUpdate() {
+    Follow();
+    MarkWaitingCustomers();
+    if (MapPositions* taps = taps_.get(); taps && !taps->serviceStation1) BindStations();
+}
+
+void MinimapCamera::BindStations() {
+    // The city may come up after the gameplay (the gameplay scene opened first), so
+    // this runs until it finds one. Station n is the marker carrying stationNo n.
+    MapPositions* taps = taps_.get();
+    const CityLayout* city = CityLayout::Current();
+    if (!taps || !city) return;
+    engine::Ref<engine::Transform>* slots[] = {&taps->serviceStation1, &taps->serviceStation2, &taps->serviceStation3,
+                                               &taps->serviceStation4};
+    for (const CityStation& station : city->serviceStations) {
+        engine::GameObject* marker = station.marker.get();
+        engine::GameObject* volume = station.object.get();
+        const ServiceStationNumber* number = marker ? marker->GetComponent<ServiceStationNumber>() : nullptr;
+        if (!number || !volume || number->stationNo < 1 || number->stationNo > 4) continue;
+        *slots[number->stationNo - 1] = volume->transform();
+    }
+}
+
+void MinimapCamera::MarkWaitingCustomers() {
+    static const engine::MeshPtr disc = [] {
+        engine::MeshBuilder b;
+        b.SetColor(engine::Color::Hex(0x1E1F22)).Cylinder({}, kCustomerMarkerRadius + 1.5f, 0.4f, 16);
+        b.SetColor(engine::Color::Hex(0xFFC21A)).Cylinder({0, 0.3f, 0}, kCustomerMarkerRadius, 0.4f, 16);
+        return b.Build("CustomerMapMarker");
+    }();
+    static const engine::MaterialPtr material =
+        std::make_shared<engine::Material>("CustomerMapMarker", engine::Color::white(), engine::Shading::Unlit);
+
+    size_t used = 0;
+    if (const GamePlayScript* game = GamePlayScript::_instance.get())
+        for (const engine::Ref<engine::GameObject>& ref : game->customersList) {
+            const engine::GameObject* customer = ref.get();
+            if (!customer || !customer->activeInHierarchy()) continue;
+            if (used == customerMarkers_.size() || !customerMarkers_[used]) {
+                engine::GameObject* m = engine::GameObject::Create("CustomerMapMarker", gameObject());
+                m->SetLayer(city_layers::kMapMarker);
+                m->AddComponent<engine::MeshFilter>()->mesh = disc;
+                m->AddComponent<engine::MeshRenderer>()->sharedMaterial = material;
+                if (used == customerMarkers_.size()) customerMarkers_.emplace_back();
+                customerMarkers_[used] = m;
+            }
+            engine::GameObject* marker = customerMarkers_[used++].get();
+            const engine::Vector3 at = customer->transform()->position();
+            marker->transform()->SetPositionAndRotation({at.x, kMarkerHeight, at.z}, engine::Quaternion::identity());
+            marker->SetActive(true);
+        }
+    for (size_t i = used; i < customerMarkers_.size(); ++i) engine::SetActiveIfAlive(customerMarkers_[i], false);
+}
 
 void MinimapCamera::Follow() {
     engine::Vector3 at{0, 0, 0};

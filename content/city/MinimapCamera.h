@@ -2,15 +2,20 @@
 // The HUD minimap: an orthographic camera looking straight down on the player,
 // drawing the city (and the map-only markers) into a render texture that an
 // interface image shows in the top-right corner. Created by the gameplay HUD
-// builder; told when the player object changes through SetPlayer.
+// builder; told when the player object changes through SetPlayer. It keeps a
+// marker over every waiting customer of the gameplay, and, with map taps on,
+// hands the live city's service stations to its MapPositions once the city is up.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Texture.h"
+
+#include <vector>
 
 namespace engine {
 class Camera;
 class Image;
 }
+class MapPositions;
 
 namespace content {
 
@@ -25,6 +30,12 @@ public:
     static MinimapCamera* Create(engine::GameObject* parent = nullptr);
     // Adds the minimap image (about 320 px) at the top right of a HUD canvas.
     engine::Image* AddToCanvas(engine::GameObject* canvas, float sizePixels = 320.0f);
+    // Makes markers on the image tappable: a MapPositions on this object casts
+    // presses on `image` through the camera against the map-marker layer.
+    MapPositions* AddMapTaps(engine::Image* image);
+
+    static constexpr float kMarkerHeight = 70.0f;         // metres: map markers float over every roof
+    static constexpr float kCustomerMarkerRadius = 6.0f;  // metres
 
     void SetPlayer(engine::GameObject* player);
     engine::GameObject* player() const { return player_.get(); }
@@ -36,8 +47,12 @@ public:
 
 private:
     void Follow();
+    void MarkWaitingCustomers();
+    void BindStations();
 
     engine::Ref<engine::GameObject> player_;
+    std::vector<engine::Ref<engine::GameObject>> customerMarkers_;  // pooled, one per waiting customer
+    engine::Ref<MapPositions> taps_;
     engine::TexturePtr texture_;
 };
 

@@ -675,7 +675,7 @@ void BuildGamePlayHud(GamePlayScript& game, TimerScript& timer) {
     game.CoinsParticles = CoinSparkleTemplate();
 
     // Top right: the minimap of the roads around the taxi.
-    if (MinimapCamera* map = MinimapCamera::Create()) map->AddToCanvas(hud, 320.0f);
+    if (MinimapCamera* map = MinimapCamera::Create()) map->AddMapTaps(map->AddToCanvas(hud, 320.0f));
     BuildRideWidgets(hud, game);
 
     game.rccButtons = BuildControls(hud);

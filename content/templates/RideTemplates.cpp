@@ -3,10 +3,12 @@
 #include "content/city/CityLayers.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextureFactory.h"
 #include "game/taxi/CustomerDestinationTarget.h"
 
 namespace content {
@@ -37,6 +39,11 @@ engine::TemplateRef Make() {
     auto column = engine::MeshBuilder::MakeBox({2 * hl, 6.0f, 2 * hw}, Color{0.10f, 0.36f, 0.20f, 1.0f});
     auto columnMat = std::make_shared<engine::Material>("ReachBeacon", Color::white(), engine::Shading::Additive);
     columnMat->castShadows = false;
+    // The column of light over the bay: a camera-facing beam drawn unfogged, so
+    // it shows over the roofs from across the city, by day and by night.
+    // Blended rather than added, so it keeps its green against a bright day sky.
+    auto beamMat = std::make_shared<engine::Material>("ReachLightColumn", Color::white(), engine::Shading::Transparent);
+    beamMat->mainTexture = engine::TextureFactory::Beam();
     auto marker = engine::MeshBuilder::MakeCylinder(9.0f, 0.5f, 16, green);
     auto markerMat = std::make_shared<engine::Material>("ReachMarker", Color::white(), engine::Shading::Unlit);
 
@@ -52,6 +59,16 @@ engine::TemplateRef Make() {
         beacon->SetLayer(city_layers::kIgnoreCamera);
         beacon->transform()->SetLocalPosition({0, 3.0f, 0});
         Look(*beacon, column, columnMat);
+        GameObject* light = GameObject::Create("LightColumn", &root);
+        light->SetLayer(city_layers::kIgnoreCamera);
+        auto* beam = light->AddComponent<engine::LineRenderer>();
+        beam->useWorldSpace = false;
+        beam->SetPositions({{0, 0, 0}, {0, RideTemplates::kLightColumnHeight, 0}});
+        beam->startWidth = 5.0f;
+        beam->endWidth = 3.0f;
+        beam->startColor = Color{0.40f, 0.95f, 0.58f, 0.9f};
+        beam->endColor = Color{0.21f, 0.77f, 0.42f, 0.15f};
+        beam->material = beamMat;
         // On the minimap: a tap sends the route line here again.
         GameObject* map = GameObject::Create("DestinationMarker", &root);
         map->SetLayer(city_layers::kMapMarker);

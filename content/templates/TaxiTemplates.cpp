@@ -21,6 +21,7 @@
 #include "game/taxi/DrawMapPath.h"
 #include "game/taxi/PlayerTriggerHandler.h"
 #include "game/taxi/PointsController.h"
+#include "game/taxi/TargetArrow.h"
 
 namespace content {
 
@@ -229,12 +230,15 @@ void GameplayPoints(GameObject& root, const VehicleDescriptor& d, const TaxiMode
     GameObject* stopNavMesh = Point(root, "StopNavMesh", {});
     stopNavMesh->SetActive(false);
 
-    GameObject* arrow = Point(root, "Arrow", {0, height + 1.4f, 0});
+    GameObject* arrow = Point(root, "Arrow", {0, height + 1.1f, 0});
     MeshBuilder mb;
     mb.SetColor(Color::Hex(0x35C46A))
         .Extrude({{-0.2f, -0.8f}, {0.2f, -0.8f}, {0.2f, 0.1f}, {0.5f, 0.1f}, {0.0f, 0.9f}, {-0.5f, 0.1f}, {-0.2f, 0.1f}},
-                 -0.08f, 0.08f);
+                 -0.12f, 0.12f);
     AddLook(*arrow, mb, "ArrowLook");
+    // A soft glow of its own keeps the arrow readable under the night light.
+    arrow->GetComponent<engine::MeshRenderer>()->sharedMaterial->emission = Color{0.06f, 0.30f, 0.14f};
+    arrow->AddComponent<TargetArrow>();
     arrow->SetActive(false);
 
     if (!rickshaw) {

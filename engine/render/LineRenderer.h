@@ -13,6 +13,9 @@
 namespace engine {
 
 enum class LineAlignment { View, Flat };
+// Stretch maps the texture once onto each segment; Tile repeats it along the
+// line every tileLength metres, so marks keep their size however long the line.
+enum class LineTextureMode { Stretch, Tile };
 
 class LineRenderer : public Component {
 public:
@@ -22,6 +25,9 @@ public:
     bool loop = false;
     LineAlignment alignment = LineAlignment::View;
     MaterialPtr material;  // optional texture and blending (default: alpha-blended, unlit)
+    LineTextureMode textureMode = LineTextureMode::Stretch;
+    float tileLength = 1.0f;     // metres of line per texture repeat (Tile)
+    float textureOffset = 0.0f;  // repeats the texture is shifted along the line (Tile); raise it to scroll
 
     int positionCount() const { return static_cast<int>(positions_.size()); }
     // Grows with copies of the last point (or the origin); negative counts read as 0.

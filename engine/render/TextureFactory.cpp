@@ -142,6 +142,40 @@ TexturePtr TextureFactory::RadialGlow(int size) {
     return t;
 }
 
+TexturePtr TextureFactory::Beam(int size) {
+    size = std::clamp(size, 4, 512);
+    auto t = std::make_shared<Texture>(size, 4, Color::clear(), "Beam");
+    for (int x = 0; x < size; ++x) {
+        const float across = 1.0f - std::fabs((x + 0.5f) / size * 2 - 1);
+        for (int y = 0; y < 4; ++y) t->SetPixel(x, y, Color::white().WithAlpha(across * across));
+    }
+    t->MarkDirty();
+    return t;
+}
+
+TexturePtr TextureFactory::Chevrons(const Color& body, const Color& edge, const Color& mark, int size) {
+    size = std::clamp(size, 8, 512);
+    auto t = std::make_shared<Texture>(size, size, Color::clear(), "Chevrons");
+    t->wrap = TextureWrap::Repeat;
+    const float px = 1.0f / size;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float u = (x + 0.5f) * px, v = (y + 0.5f) * px;
+            const float across = std::fabs(u - 0.5f);  // 0 on the centre line, 0.5 at the rims
+            Color c = across > 0.38f ? edge : body;
+            // The chevron's arms trail back from its tip on the centre line; 0.3 of a tile thick.
+            const float s = v + 0.9f * across;
+            const float phase = s - std::floor(s);
+            if (across < 0.33f) {
+                const float inside = std::min(phase, 0.3f - phase) * size;  // pixels from the mark's edge
+                if (inside > -0.5f) c = Color::Lerp(c, mark, std::clamp(inside + 0.5f, 0.0f, 1.0f));
+            }
+            t->SetPixel(x, y, c);
+        }
+    t->MarkDirty();
+    return t;
+}
+
 TexturePtr TextureFactory::Cone(int size) {
     size = std::clamp(size, 4, 512);
     auto t = std::make_shared<Texture>(size, size, Color::clear(), "Cone");

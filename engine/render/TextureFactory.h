@@ -27,6 +27,13 @@ public:
     // A light cone for headlights on the road (bright at the narrow end, v = 0).
     static TexturePtr Cone(int size = 64);
     static TexturePtr White();
+    // A guide strip for tiled lines (u across, v along, repeating along v): a
+    // `body` band with darker `edge` borders and one chevron of `mark` per
+    // tile, pointing toward growing v, i.e. from a line's start to its end.
+    // A soft beam across u (opaque white on the centre line, clear at the rims),
+    // even along v: light columns drawn as camera-facing lines.
+    static TexturePtr Beam(int size = 64);
+    static TexturePtr Chevrons(const Color& body, const Color& edge, const Color& mark, int size = 64);
 };
 
 }  // namespace engine

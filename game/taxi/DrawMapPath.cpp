@@ -1,10 +1,14 @@
 #include "game/taxi/DrawMapPath.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/TextureFactory.h"
 #include "game/taxi/GamePlayScript.h"
 
 engine::Ref<DrawMapPath> DrawMapPath::_instance;
@@ -29,15 +33,34 @@ void DrawMapPath::Start() {
     engine::GameObject* lineObject = controller ? controller->line.get() : nullptr;
     if (!lineObject) return;
     line = lineObject->GetComponent<engine::LineRenderer>();
-    if (line) return;
-    // The scene gave the route object no renderer: paint a lane-wide ribbon on the road.
-    auto* renderer = lineObject->AddComponent<engine::LineRenderer>();
+    if (!line) AddRibbon(*lineObject);
+}
+
+void DrawMapPath::AddRibbon(engine::GameObject& lineObject) {
+    // One textured strip: a single draw however long the route.
+    static const engine::MaterialPtr material = [] {
+        auto m = std::make_shared<engine::Material>("RouteRibbon", engine::Color::white(), engine::Shading::Transparent);
+        m->mainTexture = engine::TextureFactory::Chevrons(engine::Color::Hex(0x35C46A, 0.92f),
+                                                          engine::Color::Hex(0x1E7F43, 0.95f),
+                                                          engine::Color::Hex(0xF2FFF6, 0.95f));
+        m->castShadows = false;
+        return m;
+    }();
+    auto* renderer = lineObject.AddComponent<engine::LineRenderer>();
     renderer->alignment = engine::LineAlignment::Flat;
     renderer->SetWidth(kLineWidth);
+    renderer->material = material;
+    renderer->textureMode = engine::LineTextureMode::Tile;
+    renderer->tileLength = kChevronLength;
     line = renderer;
+    ownsRibbon_ = true;
 }
 
 void DrawMapPath::Update() {
+    if (ownsRibbon_)
+        if (engine::LineRenderer* renderer = line.get())
+            renderer->textureOffset =
+                std::fmod(renderer->textureOffset + kChevronSpeed * engine::Time::deltaTime(), 1.0f);
     counter += 1;
     if (!Target || counter <= waitTime) return;
     counter = 0;
@@ -90,10 +113,8 @@ void DrawMapPath::Draw(const std::vector<engine::Vector3>& points, int count) {
         return;
     }
     count = std::clamp(count, 0, static_cast<int>(points.size()));
-    if (count == static_cast<int>(points.size())) {
-        renderer->SetPositions(points);
-        return;
-    }
-    renderer->SetPositionCount(count);
-    for (int i = 0; i < count; ++i) renderer->SetPosition(i, points[i]);
+    // Raised off the road: the ribbon stays over kerbs and camber instead of sinking into them.
+    std::vector<engine::Vector3> raised(points.begin(), points.begin() + count);
+    for (engine::Vector3& p : raised) p.y += kLift;
+    renderer->SetPositions(raised);
 }

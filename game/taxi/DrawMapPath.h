@@ -40,7 +40,13 @@ public:
     bool isTaxi = false;                 // set by ResetTarget
 
     static constexpr float kSampleRadius = 2.0f;  // metres from the taxi to the road
-    static constexpr float kLineWidth = 1.2f;     // metres, for a line the drawer adds itself
+    // The ribbon the drawer adds when the scene gave the route object no renderer:
+    // a guide strip in the success green, raised off the road so it reads as
+    // guidance rather than paint, with chevrons that run toward the destination.
+    static constexpr float kLineWidth = 2.2f;     // metres
+    static constexpr float kLift = 0.35f;         // metres the corners are raised over the road
+    static constexpr float kChevronLength = 3.0f; // metres of ribbon per chevron
+    static constexpr float kChevronSpeed = 1.5f;  // chevrons a second
 
     void Awake() override;
     void Start() override;
@@ -54,6 +60,8 @@ public:
 private:
     void Recompute();
     void Draw(const std::vector<engine::Vector3>& points, int count);
+    void AddRibbon(engine::GameObject& lineObject);
+    bool ownsRibbon_ = false;  // the renderer is the drawer's own ribbon, so it scrolls it
     bool warnedNoLine_ = false;
     bool warnedArea_ = false;
 };

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "game/taxi/CustomerDestinationTarget.h"
 #include "game/taxi/DrawMapPath.h"
 #include "game/taxi/ServiceStationNumber.h"
@@ -14,9 +15,18 @@ void MapPositions::Update() {
     if (!engine::Input::GetMouseButtonDown(0)) return;
     engine::Camera* camera = cam.get();
     if (!camera) return;
-    const engine::Ray ray = camera->ScreenPointToRay(engine::Input::mousePosition());
+    const engine::Vector2 pointer = engine::Input::mousePosition();
+    engine::Ray ray = camera->ScreenPointToRay(pointer);
+    if (const engine::RectTransform* image = mapImage.get()) {
+        const engine::ScreenRect shown = image->screenRect();
+        if (!shown.Contains(pointer) || shown.width <= 0 || shown.height <= 0) return;
+        ray = camera->ViewportPointToRay({(pointer.x - shown.x) / shown.width, (pointer.y - shown.y) / shown.height});
+    }
+    engine::QueryFilter markers;
+    markers.layerMask = _layer;
+    markers.hitTriggers = true;
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(ray.origin, ray.direction, camera->farClipPlane, _layer, hit) || !hit.collider)
+    if (!engine::Physics::Raycast(ray.origin, ray.direction, camera->farClipPlane, markers, hit) || !hit.collider)
         return;
     engine::GameObject* marker = hit.collider->gameObject();
     if (auto* station = marker->GetComponent<ServiceStationNumber>()) ServiceStation(station->stationNo);

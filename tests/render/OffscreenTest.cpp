@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -12,12 +13,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/TextureFactory.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -171,4 +174,59 @@ TEST(OffscreenNull, NullRendererRunsWithoutGl) {
     EXPECT_EQ(rs->backend(), RenderBackend::Null);
     EXPECT_EQ(rs->framesRendered(), 3u);
     EXPECT_FALSE(rs->SaveScreenshot("/nonexistent/shot.png"));
+}
+
+// A guide ribbon on the ground and a light column against the sky, as the route
+// line and the destination marker draw them: the tiled ribbon repeats its
+// chevrons along the whole line (stretched, one segment shows one), and the
+// column keeps its colour over the sky.
+TEST_F(Offscreen, TiledRibbonsRepeatTheirMarksAndLightColumnsShowAgainstTheSky) {
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    auto ribbon = [](const char* name, LineTextureMode mode, float z) {
+        auto* line = GameObject::Create(name)->AddComponent<LineRenderer>();
+        line->alignment = LineAlignment::Flat;
+        line->SetWidth(1.6f);
+        line->SetPositions({{-9, 0.35f, z}, {9, 0.35f, z}});
+        auto mat = std::make_shared<Material>("Ribbon", Color::white(), Shading::Transparent);
+        mat->mainTexture = TextureFactory::Chevrons(Color::Hex(0x35C46A), Color::Hex(0x1E7F43), Color::white());
+        line->material = mat;
+        line->textureMode = mode;
+        line->tileLength = 2.0f;
+        return line;
+    };
+    ribbon("Tiled", LineTextureMode::Tile, -2.5f);
+    ribbon("Stretched", LineTextureMode::Stretch, 0.0f);
+    auto* column = GameObject::Create("Column")->AddComponent<LineRenderer>();
+    column->SetPositions({{6, 0, 12}, {6, 60, 12}});
+    column->SetWidth(3.0f);
+    column->SetColor(Color{0.4f, 0.95f, 0.58f, 0.9f});
+    column->material = std::make_shared<Material>("Column", Color::white(), Shading::Transparent);
+    column->material->mainTexture = TextureFactory::Beam();
+    engine_->Frame(1.0 / 60);
+    Shot s = Take();
+
+    // Bands of the white chevron mark met walking along each ribbon's centre line on screen.
+    auto markBands = [&](float z) {
+        int bands = 0;
+        bool inMark = false;
+        for (float x = -8.5f; x <= 8.5f; x += 0.05f) {
+            const Vector3 p = cam->WorldToScreenPoint({x, 0.35f, z});
+            const Color c = s.At(static_cast<int>(p.x), static_cast<int>(p.y));
+            const bool mark = Luma(c) > 0.75f;
+            bands += mark && !inMark;
+            inMark = mark;
+        }
+        return bands;
+    };
+    EXPECT_GE(markBands(-2.5f), 7) << "18 m of ribbon at 2 m a chevron";
+    EXPECT_LE(markBands(0.0f), 2) << "one segment stretched over one chevron";
+
+    // A point of the column seen over the horizon, in the top part of the frame.
+    Vector3 up = cam->WorldToScreenPoint({6, 2, 12});
+    for (float y = 2; y < 60 && up.y < s.h * 0.8f; y += 0.5f) up = cam->WorldToScreenPoint({6, y, 12});
+    ASSERT_TRUE(up.y >= s.h * 0.8f && up.y < s.h) << "the sample lies over the sky";
+    const Color c = s.At(static_cast<int>(up.x), static_cast<int>(up.y));
+    EXPECT_GT(c.g, c.b) << "green over the blue sky: " << c.r << " " << c.g << " " << c.b;
+    EXPECT_GT(c.g, c.r);
 }

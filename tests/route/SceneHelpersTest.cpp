@@ -1,6 +1,8 @@
 // Water hazard, timed hide and timed destroy.
 #include "RouteFixture.h"
+#include "content/templates/TaxiTemplates.h"
 #include "engine/core/Template.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/camera/DestroyObject.h"
 #include "game/camera/objdisable.h"
@@ -38,6 +40,18 @@ TEST_F(SceneHelpers, WaterEndsTheRideOnceAndOnlyForThePlayer) {
     EXPECT_TRUE(controller->failedShown());
     Run(1.2);
     EXPECT_EQ(FailEvents(), 1);
+
+    // A real taxi: its colliders sit on untagged parts under the tagged car, which owns the body.
+    controller->gameObject()->SetActive(false);
+    auto* second = Place("GamePlay2", {})->AddComponent<GamePlayScript>();
+    engine::GameObject* cab = engine::Instantiate(content::TaxiTemplates::Get(0));
+    ASSERT_NE(cab, nullptr);
+    engine::Transform* body = cab->transform()->Find("Body");
+    ASSERT_NE(body, nullptr);
+    water->OnTriggerEnter(body->gameObject()->GetComponent<engine::Collider>());
+    EXPECT_TRUE(second->failedShown()) << "the taxi's body part counts as the taxi";
+    engine::Destroy(second->gameObject());
+    controller->gameObject()->SetActive(true);
 
     // A destroyed controller reads null rather than dangling.
     engine::Destroy(controller->gameObject());

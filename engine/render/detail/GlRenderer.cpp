@@ -776,10 +776,11 @@ void GlRenderer::DrawSprites(const View& view) {
     auto push = [this](const Vector3& p, float u, float v, uint32_t c) {
         spriteData_.insert(spriteData_.end(), {p.x, p.y, p.z, u, v, PackColor(c)});
     };
-    auto quad = [&](const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, uint32_t ca, uint32_t cb) {
+    auto quad = [&](const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, uint32_t ca, uint32_t cb,
+                    float v0 = 0, float v1 = 1) {
         // a-b along the start edge, d-c along the end edge (two triangles, no index buffer).
-        push(a, 0, 0, ca), push(b, 1, 0, ca), push(c, 1, 1, cb);
-        push(a, 0, 0, ca), push(c, 1, 1, cb), push(d, 0, 1, cb);
+        push(a, 0, v0, ca), push(b, 1, v0, ca), push(c, 1, v1, cb);
+        push(a, 0, v0, ca), push(c, 1, v1, cb), push(d, 0, v1, cb);
     };
     auto flush = [&](const Texture* texture, bool glowDefault, bool additive) {
         if (spriteData_.empty()) return;
@@ -828,8 +829,12 @@ void GlRenderer::DrawSprites(const View& view) {
             float w1 = Mathf::Lerp(line->startWidth, line->endWidth, t1) * 0.5f;
             uint32_t c0 = Color::Lerp(line->startColor, line->endColor, t0).ToRGBA8();
             uint32_t c1 = Color::Lerp(line->startColor, line->endColor, t1).ToRGBA8();
+            // Tiled lines repeat their texture every tileLength metres, shifted by textureOffset.
+            const bool tiled = line->textureMode == LineTextureMode::Tile && line->tileLength > 1e-3f;
+            const float v0 = tiled ? along[i] / line->tileLength - line->textureOffset : 0.0f;
+            const float v1 = tiled ? along[i + 1] / line->tileLength - line->textureOffset : 1.0f;
             quad(world3[i] - prevSide * w0, world3[i] + prevSide * w0, world3[i + 1] + nextSide * w1,
-                 world3[i + 1] - nextSide * w1, c0, c1);
+                 world3[i + 1] - nextSide * w1, c0, c1, v0, v1);
             prevSide = nextSide;
         }
         const Material* mat = line->material.get();
