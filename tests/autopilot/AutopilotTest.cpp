@@ -92,7 +92,8 @@ TEST_F(AutopilotInGame, AfterAFailedRideItSaysWhyTriesAgainAndDeliversOnceMore) 
     engine::Ref<GamePlayScript> first = GamePlayScript::_instance;
     first->StartTimer(0.5f);
     ASSERT_TRUE(RunUntil([&] { return Printed(std::regex(R"(ride 1 failed: .+)")); }, 10.0));
-    EXPECT_FALSE(Printed(std::regex(R"(ride \d+ failed: unknown)"))) << "the cause is read off the failed screen";
+    EXPECT_TRUE(Printed(std::regex(R"(ride 1 failed: .*(clock ran out|could not wait).*)")))
+        << "the cause as the failed screen gives it: " << lines.back();
 
     // "Try again" reloads the city; the new run is played like the first.
     ASSERT_TRUE(RunUntil([&] { return GamePlayScript::_instance && GamePlayScript::_instance != first && Driving(); }, 30.0))
