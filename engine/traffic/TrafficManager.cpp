@@ -244,6 +244,15 @@ GameObject* TrafficManager::SpawnHuman() {
     return nullptr;
 }
 
+void TrafficManager::AdoptHuman(GameObject* root) {
+    if (!root || root->destroyPending()) return;
+    for (const Ref<GameObject>& r : humans_)
+        if (r.get() == root) return;
+    Equip(root, true, false);
+    humans_.emplace_back(root);
+    ++currentHumans;
+}
+
 // Forgets destroyed objects and removes the ones a culler hid (already counted down).
 void TrafficManager::Prune(std::vector<Ref<GameObject>>& list) {
     std::erase_if(list, [](const Ref<GameObject>& r) {

@@ -75,6 +75,10 @@ public:
     // One spawn attempt now, around the player; null when no place fits.
     GameObject* SpawnVehicle();
     GameObject* SpawnHuman();
+    // Takes a character that turned into a pedestrian of its own accord (a
+    // customer who walked off) into the crowd: counted, culled and removed like
+    // a spawned one. Taking it again changes nothing.
+    void AdoptHuman(GameObject* root);
     // Objects spawned and still present.
     const std::vector<Ref<GameObject>>& spawnedVehicles() const { return vehicles_; }
     const std::vector<Ref<GameObject>>& spawnedHumans() const { return humans_; }

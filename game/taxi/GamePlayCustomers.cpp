@@ -15,6 +15,7 @@
 #include "engine/traffic/CharacterAIControl.h"
 #include "engine/traffic/DestroyGameObject.h"
 #include "engine/traffic/ThirdPersonCharacter.h"
+#include "engine/traffic/TrafficManager.h"
 #include "game/analytics/Data_Vey.h"
 #include "game/data/PrefsManger.h"
 #include "game/taxi/ClientRequirement.h"
@@ -69,7 +70,10 @@ void SetWalkBool(engine::GameObject& who) {
 // Tag, walkable ground, and the walking AI: from here on the character is a
 // pedestrian. Like the city's own pedestrians it rides on its agent with a
 // kinematic body: a free body would fight the agent over the transform every
-// step and the customer would crawl instead of walking away.
+// step and the customer would crawl instead of walking away. It joins the
+// city's crowd and is culled like the rest of it: left to walk on, every
+// customer ever served would stay alive for the rest of the run, and its culler
+// would lower a crowd count it never raised.
 void BecomePedestrian(engine::GameObject& who) {
     who.SetTag("People");
     if (auto* body = who.GetComponent<engine::Rigidbody>()) {
@@ -82,6 +86,8 @@ void BecomePedestrian(engine::GameObject& who) {
     }
     if (auto* ai = who.GetComponent<engine::CharacterAIControl>()) ai->SetEnabled(true);
     if (auto* character = who.GetComponent<engine::ThirdPersonCharacter>()) character->SetEnabled(true);
+    if (engine::TrafficManager* crowd = engine::TrafficManager::Instance().get()) crowd->AdoptHuman(&who);
+    if (auto* culler = who.GetComponent<engine::DestroyGameObject>()) culler->SetEnabled(true);
 }
 
 }  // namespace
@@ -128,7 +134,6 @@ void GamePlayScript::CustomerPicked() {
         engine::Destroy(who->GetComponent<ClientRequirement>());
         SetWalkBool(*who);
         BecomePedestrian(*who);
-        if (auto* culler = who->GetComponent<engine::DestroyGameObject>()) culler->SetEnabled(true);
     }
     customersList.clear();
 }

@@ -1,7 +1,8 @@
 // The built-in driver plays taxi rides end to end in the day city: in free
 // mode and in career mode a long headless run finishes several rides, and the
 // data folder holds what each delivery leaves behind (coins, the delivery
-// count, experience and the Complete progression events).
+// count, experience and the Complete progression events). Started at the
+// splash on a new profile it taps its way into free mode and delivers.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,17 +23,28 @@ using e2e::TempDir;
 namespace {
 
 struct Ride {
-    int fare = 0, distance = 0;
+    int number = 0, fare = 0, distance = 0;
+    std::string failure;  // what the failed screen said; empty for a delivery
 };
 
-// The autopilot's lines "ride N: fare F distance D m crashes C time T s".
+// The autopilot's lines "ride N: fare F distance D m crashes C time T s" and "ride N failed: CAUSE".
 std::vector<Ride> Rides(const fs::path& log) {
-    static const std::regex line(R"(^ride (\d+): fare (-?\d+) distance (-?\d+) m crashes (\d+) time ([0-9.]+) s$)");
+    static const std::regex done(R"(^ride (\d+): fare (-?\d+) distance (-?\d+) m crashes (\d+) time ([0-9.]+) s$)");
+    static const std::regex failed(R"(^ride (\d+) failed: (.+)$)");
     std::vector<Ride> out;
     std::ifstream in(log);
     std::smatch m;
-    for (std::string s; std::getline(in, s);)
-        if (std::regex_match(s, m, line)) out.push_back({std::stoi(m[2]), std::stoi(m[3])});
+    for (std::string s; std::getline(in, s);) {
+        if (std::regex_match(s, m, done)) out.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), ""});
+        if (std::regex_match(s, m, failed)) out.push_back({std::stoi(m[1]), 0, 0, m[2]});
+    }
+    return out;
+}
+
+std::vector<Ride> Delivered(const std::vector<Ride>& rides) {
+    std::vector<Ride> out;
+    for (const Ride& r : rides)
+        if (r.failure.empty()) out.push_back(r);
     return out;
 }
 
@@ -72,7 +84,14 @@ TEST(Autoplay, FinishesSeveralRidesInFreeAndCareerMode) {
         const fs::path log = d.path / "out.txt";
         ASSERT_EQ(RunTaxi({"--headless", "--scene", "CityDay", "--autoplay", "--seconds", kGameSeconds, "--data-dir", dir}, log), 0);
 
-        const std::vector<Ride> rides = Rides(log);
+        const std::vector<Ride> all = Rides(log);
+        // Failed rides (career rides run against a tight clock) are numbered with
+        // the rest and the play goes on after them.
+        for (size_t i = 0; i < all.size(); ++i) {
+            EXPECT_EQ(all[i].number, static_cast<int>(i) + 1) << "see " << log;
+            EXPECT_NE(all[i].failure, "unknown") << "the cause is read off the failed screen";
+        }
+        const std::vector<Ride> rides = Delivered(all);
         ASSERT_GE(rides.size(), kMinRides) << "see " << log;
         long fares = 0;
         for (const Ride& r : rides) {
@@ -106,9 +125,19 @@ TEST(Autoplay, TheGamePlayOpenedOnItsOwnDeliversInCareerAndLevelMode) {
         ASSERT_EQ(RunTaxi({"profile", "set", "Mode", "int", std::to_string(c.mode), "--data-dir", dir}, d.path / "set.txt"), 0);
         const fs::path log = d.path / "out.txt";
         ASSERT_EQ(RunTaxi({"--headless", "--scene", "_GamePlay", "--autoplay", "--seconds", "300", "--data-dir", dir}, log), 0);
-        const std::vector<Ride> rides = Rides(log);
+        const std::vector<Ride> rides = Delivered(Rides(log));
         ASSERT_GE(rides.size(), 1u) << "see " << log;
         EXPECT_GT(rides.front().distance, 60);
         EXPECT_GE(CompleteEvents(d.path, c.name), 1);
     }
+}
+
+TEST(Autoplay, FromTheSplashANewProfileTapsIntoFreeModeAndDelivers) {
+    TempDir d;
+    const fs::path log = d.path / "out.txt";
+    ASSERT_EQ(RunTaxi({"--headless", "--autoplay", "--seconds", "300", "--data-dir", d.path.string()}, log), 0);
+    EXPECT_GE(Delivered(Rides(log)).size(), 1u) << "see " << log;
+    engine::PrefsStore profile(d.path / "profile.db");
+    EXPECT_EQ(profile.GetInt("Mode", -1), 0);
+    EXPECT_GE(CompleteEvents(d.path, "FreeMode"), 1);
 }

@@ -23,6 +23,7 @@
 #include "engine/traffic/CharacterAIControl.h"
 #include "engine/traffic/DestroyGameObject.h"
 #include "engine/traffic/ThirdPersonCharacter.h"
+#include "engine/traffic/TrafficManager.h"
 #include "engine/ui/Text.h"
 #include "game/menu/TimerScript.h"
 #include "game/taxi/CarPoints.h"
@@ -398,6 +399,69 @@ TEST_F(Customers, GettingOutSlidesToTheExitPointAndWalksOffAsAPedestrian) {
             reported = reported || (e.kind == "error" && e.severity == static_cast<int>(ErrorSeverity::Error) &&
                                     e.message.rfind("Excaption at ResetTarget ", 0) == 0);
         EXPECT_TRUE(reported);
+    }
+}
+
+TEST_F(Customers, EveryWayOutOfTheRideJoinsTheCrowdAndIsCulledWithIt) {
+    // Dismissed while waiting, declined at the door, delivered: each walks off as
+    // one of the city's pedestrians, counted once, and goes away once the taxi is
+    // far off, leaving the crowd's count where it was.
+    enum class Way { Dismissed, Declined, Delivered };
+    for (Way way : {Way::Dismissed, Way::Declined, Way::Delivered}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        TearDown();
+        SetUp();
+        StandInTaxi taxi = MakeTaxi({0, 0, 0}, 0);
+        SpawnHandler::Selected_Taxi = taxi.root;
+        SpawnHandler::_rigidbody = taxi.body;
+        auto* crowd = GameObject::Create("Traffic")->AddComponent<TrafficManager>();
+        crowd->maxVehicles = 0;  // it spawns nobody of its own here
+        crowd->maxHumans = 0;
+        crowd->SetPlayer(taxi.root);
+        GamePlayScript* controller = GamePlayScript::_instance.get();
+        Ref<GameObject> c = Customer(way == Way::Declined ? 6 : 2, {6, 0, 4});
+        auto* data = c->GetComponent<CustomerData>();
+        switch (way) {
+            case Way::Dismissed:
+                controller->customersList.push_back(c);
+                controller->CustomerPicked();
+                break;
+            case Way::Declined:
+                SendToDoor(c.get(), taxi);
+                GamePlayScript::_currentCustomer = c;
+                Frames(10);
+                controller->MovePlayerToPath();
+                break;
+            case Way::Delivered:
+                // Seated, then the taxi's get-out routine.
+                data->SeePlayer = false;
+                data->ExitPosition = taxi.exit;
+                data->Door = taxi.door->gameObject();
+                c->GetComponent<NavMeshAgent>()->SetEnabled(false);
+                c->GetComponent<Collider>()->SetEnabled(false);
+                c->transform()->SetParent(taxi.seat, false);
+                c->transform()->SetLocalPosition(Vector3::zero());
+                data->SetEnabled(false);
+                GamePlayScript::_currentCustomer = c;
+                Frames(1);
+                data->SetEnabled(true);
+                data->moveToExitPoint = true;
+                data->GetoutFromCar();
+                break;
+        }
+        Run(6.0);
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->tag(), "People");
+        EXPECT_TRUE(c->activeSelf()) << "near the taxi it walks on";
+        EXPECT_TRUE(c->GetComponent<DestroyGameObject>()->enabled());
+        EXPECT_EQ(crowd->currentHumans, 1);
+        ASSERT_EQ(crowd->spawnedHumans().size(), 1u);
+        EXPECT_EQ(crowd->spawnedHumans().front(), c);
+
+        taxi.root->transform()->SetPosition({400, 0, 0});
+        Run(DestroyGameObject::kCheckPeriod + 0.5);
+        EXPECT_FALSE(c) << "culled and removed once the taxi is far off";
+        EXPECT_EQ(crowd->currentHumans, 0);
     }
 }
 

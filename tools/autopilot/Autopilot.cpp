@@ -7,9 +7,11 @@
 
 #include "content/city/CityLayout.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/VehicleController.h"
@@ -31,8 +33,56 @@ constexpr float kGiveUp = 4.0f;          // seconds stopped at a spot or custome
 constexpr double kSpotRest = 90.0;       // seconds an empty spot is left alone
 constexpr float kSeeCustomers = 450.0f;  // metres: waiting customers farther than this are not noticed
 constexpr float kSpotRadius = 8.0f;      // metres from a customer to the spot it waits at
+constexpr double kReadFailure = 1.0;     // seconds the failed screen is read before "Try again"
+constexpr double kRestartPatience = 10.0;  // seconds a tapped "Try again" is given to reload the city
+constexpr double kMenuRead = 0.5;        // seconds a menu is looked at before its button is tapped
+constexpr double kMenuLook = 0.1;        // seconds between two looks at the menu
+constexpr double kMenuLoad = 10.0;       // seconds the scene a menu button opens is given to come up
+
+// The way from the splash to driving, as a newcomer taps it: object names of
+// buttons, the first one on screen is tapped. A screen added on the way in
+// (a gate, a garage step) adds its button here.
+constexpr const char* kMenuPath[] = {"FreeModeButton"};
 
 bool Up(const engine::Ref<GameObject>& go) { return go && go->activeInHierarchy(); }
+
+// The same object: handles compare by the object's own slot, so a new object
+// made at the address of a destroyed one is never taken for it.
+template <class A, class B>
+bool SameObject(const engine::Ref<A>& known, B* now) {
+    return now ? known.rawSlot() == now->slot() : !known;
+}
+
+// An interactable button of that name is on screen.
+bool ButtonUp(const std::string& name) {
+    for (engine::Button* b : engine::FindObjectsOfType<engine::Button>())
+        if (b->gameObject()->name() == name && b->IsInteractable()) return true;
+    return false;
+}
+
+// A label of a button: it or one of its parents below `root` is a button.
+bool OnButton(engine::Component& label, engine::Transform* root) {
+    for (engine::Transform* t = label.transform(); t && t != root; t = t->parent())
+        if (t->gameObject()->GetComponent<engine::Button>()) return true;
+    return false;
+}
+
+// What the failed screen says went wrong: its text other than the title and the
+// button labels, on one line.
+std::string FailureCause(GamePlayScript& game) {
+    std::string cause;
+    if (!Up(game.levelfailScreen)) return "unknown";
+    for (engine::Text* t : game.levelfailScreen->GetComponentsInChildren<engine::Text>()) {
+        if (t->gameObject()->name() == "Title" || OnButton(*t, game.levelfailScreen->transform())) continue;
+        std::string words = t->text();
+        for (char& ch : words)
+            if (ch == '\n' || ch == '\r' || ch == '\t') ch = ' ';
+        if (words.find_first_not_of(' ') == std::string::npos) continue;
+        if (!cause.empty()) cause += ' ';
+        cause += words;
+    }
+    return cause.empty() ? "unknown" : cause;
+}
 
 // The first whole number in a label ("142", " 612 m"), or -1.
 int NumberIn(const engine::Ref<engine::Text>& label) {
@@ -92,22 +142,26 @@ void Autopilot::BeforeInput(double frameTime) {
     const float dt = static_cast<float>(std::fmax(0.0, frameTime - frameTime_));
     frameTime_ = frameTime;
     GamePlayScript* game = GamePlayScript::_instance.get();
-    engine::VehicleController* car = SpawnHandler::_carcontroller.get();
-    if (!game || !car || !car->gameObject()->activeInHierarchy()) {
+    if (!game) {
+        // The splash, the menus or a load: no taxi to drive.
         if (car_) Chauffeur::Release();
-        car_ = nullptr;
+        car_.reset();
+        PlayMenus();
         return;
     }
-    if (car != car_) {
-        // A new run or a new taxi: start over from what the screen shows.
-        car_ = car;
-        chauffeur_.ClearGoal();
-        aim_ = Aim::None;
-        rideActive_ = false;
-        awaitingResults_ = false;
-        goalSet_ = false;
-        rideStarted_ = engine::Time::time();
+    if (Up(game->levelfailScreen)) {
+        // The failed screen is up and the taxi put away: report the ride and try again.
+        if (car_) Chauffeur::Release();
+        AnswerFailure(*game);
+        return;
     }
+    engine::VehicleController* car = SpawnHandler::_carcontroller.get();
+    if (!car || !car->gameObject()->activeInHierarchy()) {
+        if (car_) Chauffeur::Release();
+        car_.reset();
+        return;
+    }
+    if (!SameObject(car_, car)) StartRun(*car);
     CountCrashes(*game);
     PedalInput hold;
     hold.handbrake = 1;
@@ -115,14 +169,82 @@ void Autopilot::BeforeInput(double frameTime) {
         Chauffeur::Apply(hold);
         return;
     }
-    screen_ = nullptr;
+    screen_.reset();
     Drive(*game, *car, dt);
 }
 
+void Autopilot::StartRun(engine::VehicleController& car) {
+    // A new run or a new taxi: start over from what the screen shows. A restart
+    // builds the city anew, so the road plan is made again too.
+    car_ = &car;
+    chauffeur_.ClearGoal();
+    chauffeur_.ForgetCity();
+    aim_ = Aim::None;
+    aimCustomer_.reset();
+    aimSpot_ = -1;
+    rideActive_ = false;
+    awaitingResults_ = false;
+    completeDone_ = false;
+    goalSet_ = false;
+    triedCoins_ = false;
+    spotRestUntil_.clear();
+    customerRestUntil_.clear();
+    rideStarted_ = engine::Time::time();
+}
+
+void Autopilot::PlayMenus() {
+    // The first button of the way in that is on screen, once it has been up a
+    // moment; the same button is not tapped again while the screen it opens loads.
+    // Looking means searching every button, so it looks ten times a second.
+    if (frameTime_ - menuLooked_ < kMenuLook) return;
+    menuLooked_ = frameTime_;
+    const char* next = nullptr;
+    for (const char* name : kMenuPath)
+        if (ButtonUp(name)) {
+            next = name;
+            break;
+        }
+    if (!next) {
+        menuSeen_ = -1;
+        return;
+    }
+    if (menuSeen_ < 0) menuSeen_ = frameTime_;
+    if (frameTime_ - menuSeen_ < kMenuRead) return;
+    if (menuTapped_ == next && frameTime_ - menuTappedAt_ < kMenuLoad) return;
+    if (Click(next)) {
+        menuTapped_ = next;
+        menuTappedAt_ = frameTime_;
+        menuSeen_ = -1;
+    }
+}
+
+void Autopilot::AnswerFailure(GamePlayScript& game) {
+    GameObject* screen = game.levelfailScreen.get();
+    if (!SameObject(failedScreen_, screen)) {
+        failedScreen_ = screen;
+        screenSince_ = frameTime_;
+        failureReported_ = false;
+        restartTapped_ = -1e9;
+    }
+    // Read the screen once it has settled and report the ride, then "Try again":
+    // one tap, and another only if the reload never came.
+    if (frameTime_ - screenSince_ < kReadFailure) return;
+    if (!failureReported_) {
+        failureReported_ = true;
+        ++failures_;
+        if (out_) out_("ride " + std::to_string(rides_ + failures_) + " failed: " + FailureCause(game), false);
+        rideActive_ = false;
+        awaitingResults_ = false;
+        crashes_ = 0;
+    }
+    if (frameTime_ - restartTapped_ < kRestartPatience) return;
+    if (Click("FailRestartButton")) restartTapped_ = frameTime_;
+}
+
 void Autopilot::CountCrashes(GamePlayScript& game) {
-    // Each crash shows its notice; a new notice is a new crash.
-    GameObject* notice = game._crashedObj.get();
-    if (notice && notice != lastCrashNotice_) ++crashes_;
+    // Each crash shows its notice; a notice not seen before is a new crash.
+    const engine::Ref<GameObject>& notice = game._crashedObj;
+    if (notice && !SameObject(lastCrashNotice_, notice.get())) ++crashes_;
     lastCrashNotice_ = notice;
 }
 
@@ -138,7 +260,7 @@ bool Autopilot::HandleScreens(GamePlayScript& game, engine::VehicleController& c
     }
     GameObject* up = nullptr;
     for (const engine::Ref<GameObject>* s :
-         {&game.levelfailScreen, &game.pauseScreen, &game.objectiveScreen, &game.StorePanel, &game.FullFuelPanel,
+         {&game.pauseScreen, &game.objectiveScreen, &game.StorePanel, &game.FullFuelPanel,
           &game.CarUptoDatePanel, &game.FuelPanel, &game.DemagePanel, &game.VipCarPanel, &game.clientPanelObject,
           &game.FreeRickshwa, &game.rateScreen, &game.levelcompleteScreen})
         if (Up(*s) && !(s == &game.levelcompleteScreen && completeDone_)) {
@@ -146,22 +268,11 @@ bool Autopilot::HandleScreens(GamePlayScript& game, engine::VehicleController& c
             break;
         }
     if (!up) return false;
-    if (up != screen_) {
+    if (!SameObject(screen_, up)) {
         screen_ = up;
         screenSince_ = frameTime_;
     }
-    if (up == game.levelfailScreen.get()) {
-        if (ClickSoon("FailRestartButton", 1.0)) {
-            ++failures_;
-            if (out_) {
-                char line[96];
-                std::snprintf(line, sizeof line, "ride failed at %.1f s", engine::Time::time());
-                out_(line, false);
-            }
-            rideActive_ = false;
-            awaitingResults_ = false;
-        }
-    } else if (up == game.pauseScreen.get()) {
+    if (up == game.pauseScreen.get()) {
         ClickSoon("ResumeButton", 0.5);
     } else if (up == game.objectiveScreen.get()) {
         ClickSoon("ObjectiveOkButton", 0.5);
@@ -212,7 +323,7 @@ void Autopilot::FinishRide(GamePlayScript& game) {
     const double now = engine::Time::time();
     if (out_) {
         char line[160];
-        std::snprintf(line, sizeof line, "ride %d: fare %d distance %d m crashes %d time %.1f s", rides_, fare, distance,
+        std::snprintf(line, sizeof line, "ride %d: fare %d distance %d m crashes %d time %.1f s", rides_ + failures_, fare, distance,
                       crashes_, now - rideStarted_);
         out_(line, true);
     }

@@ -5,8 +5,9 @@
 // results of the complete screen), taps the buttons a player would tap, and
 // drives with the steering, pedal and handbrake axes through its Chauffeur.
 // Added to the input service by the app, so it runs at the start of every
-// frame; it waits quietly while no gameplay scene is up. Writes one line per
-// finished ride through its output function.
+// frame. Started before the gameplay (the splash, the menus) it taps its way
+// through the menus to free mode; after a failed ride it taps "Try again".
+// Writes one line per finished or failed ride through its output function.
 #include <functional>
 #include <map>
 #include <string>
@@ -35,10 +36,15 @@ public:
 
     int ridesFinished() const { return rides_; }
     int ridesFailed() const { return failures_; }
+    // Crashes of the ride under way (each crash notice on the screen counts once).
+    int crashes() const { return crashes_; }
 
 private:
     enum class Aim { None, Customer, Spot, PickPoint };
 
+    void StartRun(engine::VehicleController& car);
+    void PlayMenus();
+    void AnswerFailure(GamePlayScript& game);
     bool HandleScreens(GamePlayScript& game, engine::VehicleController& car);
     void Drive(GamePlayScript& game, engine::VehicleController& car, float dt);
     void Seek(GamePlayScript& game, engine::VehicleController& car, float dt);
@@ -53,8 +59,16 @@ private:
     double frameTime_ = 0;
     double lastClick_ = -1e9;
     double screenSince_ = -1;          // frame time the current screen came up
-    engine::GameObject* screen_ = nullptr;  // identity only, never dereferenced
-    engine::VehicleController* car_ = nullptr;  // identity only: the taxi changed
+    // Identities are handles: a new object at the address of a destroyed one is a new object.
+    engine::Ref<engine::GameObject> screen_;          // the screen being answered
+    engine::Ref<engine::VehicleController> car_;      // the taxi of the run being played
+    engine::Ref<engine::GameObject> failedScreen_;    // the failed screen already reported
+    bool failureReported_ = false;     // the ride that failed there has its line
+    double restartTapped_ = -1e9;      // frame time "Try again" was tapped
+    std::string menuTapped_;           // the menu button tapped last, and when
+    double menuTappedAt_ = -1e9;
+    double menuSeen_ = -1;             // frame time a menu button to tap came up
+    double menuLooked_ = -1e9;         // frame time the menu was last looked at
     bool rideActive_ = false;          // the request panel was acknowledged; the customer is aboard
     bool awaitingResults_ = false;     // dropped off; the complete screen is still to be read
     bool completeDone_ = false;        // the complete screen now up was read and "next" tapped
@@ -63,7 +77,7 @@ private:
     bool triedCoins_ = false;          // a dialog's coin button was tried and the store came up
     double rideStarted_ = 0;           // game time the ride began (the last ride ended)
     int rides_ = 0, failures_ = 0, crashes_ = 0;
-    engine::GameObject* lastCrashNotice_ = nullptr;  // identity only
+    engine::Ref<engine::GameObject> lastCrashNotice_;
     Aim aim_ = Aim::None;
     engine::Ref<engine::GameObject> aimCustomer_;
     int aimSpot_ = -1;

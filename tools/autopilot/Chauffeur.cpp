@@ -78,6 +78,13 @@ void Chauffeur::ClearGoal() {
     stuck_ = 0;
 }
 
+void Chauffeur::ForgetCity() {
+    city_ = nullptr;
+    router_.reset();
+    driver_.Clear();
+    needPlan_ = goal_.has_value();
+}
+
 void Chauffeur::Apply(const PedalInput& in) {
     engine::Input::InjectAxis("Horizontal", in.steer);
     engine::Input::InjectAxis("Vertical", in.pedal);

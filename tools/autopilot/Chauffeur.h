@@ -26,6 +26,9 @@ public:
     // among equally good ways. Setting the same goal again keeps the plan.
     void SetGoal(const LaneGoal& goal, const std::vector<engine::Vector3>& routeLine = {});
     void ClearGoal();
+    // Drops the road plan of the city it knows, so the next call of router() makes
+    // one from the live city: a reloaded city may sit where the old one was.
+    void ForgetCity();
     bool hasGoal() const { return goal_.has_value(); }
     const std::optional<LaneGoal>& goal() const { return goal_; }
 
