@@ -26,6 +26,17 @@ void Telemetry::Write() {
     j["scenes"] = scenes;
     j["time_scale"] = engine::Time::timeScale();
     j["frame_ms"] = frames_ ? frameMsSum_ / frames_ : 0.0;
+    // Each subsystem's share of those frames, in ms per frame (phases outside the frame left out).
+    const std::array<double, engine::FramePhases::kCount> phases = engine::FramePhases::Totals();
+    nlohmann::json phaseMs = nlohmann::json::object();
+    for (int i = 0; i < engine::FramePhases::kCount; ++i) {
+        const auto p = static_cast<engine::Phase>(i);
+        if (p == engine::Phase::Outside) continue;
+        const double seconds = phases[static_cast<size_t>(i)] - phasesAtLastWrite_[static_cast<size_t>(i)];
+        phaseMs[engine::FramePhases::Name(p)] = frames_ ? seconds * 1000.0 / frames_ : 0.0;
+    }
+    phasesAtLastWrite_ = phases;
+    j["phase_ms"] = phaseMs;
     float x, y, z, speed;
     if (probe_.player && probe_.player(x, y, z, speed))
         j["player"] = {{"x", x}, {"y", y}, {"z", z}, {"speed", speed}};

@@ -1,10 +1,14 @@
 #pragma once
 // Writes one JSON object per second of game time: clocks, open scenes, the
-// vehicle in play, live traffic counts, the live rain streaks and the coin balance.
+// vehicle in play, live traffic counts, the live rain streaks, the coin
+// balance and the frame's milliseconds by subsystem.
+#include <array>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "engine/core/FramePhases.h"
 
 struct TelemetryProbe {
     // Position and speed of the vehicle in play, when there is one.
@@ -28,4 +32,5 @@ private:
     double nextAt_ = 1.0;
     double frameMsSum_ = 0;
     int frames_ = 0;
+    std::array<double, engine::FramePhases::kCount> phasesAtLastWrite_ = engine::FramePhases::Totals();
 };

@@ -1250,7 +1250,13 @@ const CityLayout& CityGenerator::Build(GameObject* environmentRoot, const CitySe
     navInput_.settings.threads = settings.navThreads;
     Builder(environmentRoot, settings, root_->layout, navInput_).Run();
     if (settings.navMesh) {
-        std::string folder = settings.navCacheFolder.empty() ? Application::persistentDataPath() : settings.navCacheFolder;
+        // The game (a data folder is set) keeps the mesh in the machine's cache
+        // folder, so a fresh profile loads what any other profile built.
+        std::string folder = settings.navCacheFolder;
+        if (folder.empty() && !Application::persistentDataPath().empty()) {
+            folder = NavMeshCache::UserFolder().string();
+            if (folder.empty()) folder = Application::persistentDataPath();
+        }
         if (folder.empty()) {
             root_->navMesh = NavMeshBuilder::Build(navInput_);
         } else {

@@ -21,7 +21,7 @@ struct CitySettings {
     uint32_t seed = kDefaultSeed;
     bool night = false;
     bool navMesh = true;   // build or load the navigation mesh and make it current
-    std::string navCacheFolder;  // empty: the data folder; no caching when that is empty too
+    std::string navCacheFolder;  // empty: the user cache folder when the game runs with a data folder; else none
     int navThreads = 0;    // worker threads for a fresh build; 0 uses every core
 };
 

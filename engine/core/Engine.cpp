@@ -6,6 +6,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Debug.h"
+#include "engine/core/FramePhases.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
@@ -61,18 +62,22 @@ Engine& Engine::Current() {
 
 Engine* Engine::TryCurrent() { return g_current; }
 
-void Engine::Guard(Component* c, const char* hook, const std::function<void()>& fn) { Call(c, hook, fn); }
+void Engine::Guard(Component* c, const char* hook, const std::function<void()>& fn) {
+    FramePhases::Scope phase(Phase::Gameplay);  // a service calling into a component: the component's time
+    Call(c, hook, fn);
+}
 
 // ---------------------------------------------------------------------------
 // The frame. Every step of the game's frame happens here, in this order.
 // ---------------------------------------------------------------------------
 void Engine::Frame(double unscaledSeconds) {
     if (shutDown_) return;
+    FramePhases::Scope framePhase(Phase::Engine);  // each step below charges its own phase
     inFrame_ = true;
     DrainPosted();                                                // actions posted by other threads
     if (paused_) {                                                // a full-screen ad covers the game:
-        for (auto& s : services_) s->PollInput();                 //   only the window and the ad card run
-        for (auto& s : services_) s->Render();
+        RunServices(Phase::Input, &EngineService::PollInput);    //   only the window and the ad card run
+        RunServices(Phase::Render, &EngineService::Render);
         inFrame_ = false;
         return;
     }
@@ -84,7 +89,7 @@ void Engine::Frame(double unscaledSeconds) {
     clock_.time += capped * clock_.timeScale;
     clock_.accumulator += capped * clock_.timeScale;
 
-    for (auto& s : services_) s->PollInput();                     // 1. input
+    RunServices(Phase::Input, &EngineService::PollInput);         // 1. input
     MergeNewComponents();                                         // 2. Start of components new this frame
     RunStartPass();
     RunFixedSteps();                                              // 3. fixed steps the scaled time owes
@@ -92,12 +97,12 @@ void Engine::Frame(double unscaledSeconds) {
     RunDelayedCalls();                                            // 5. delayed calls, then routine resumes
     ResumeRoutines(detail::WaitKind::Frame);
     RunHooks(lateUpdaters_, Component::kNoLateUpdate, "LateUpdate", &Component::LateUpdate);  // 6. LateUpdate
-    for (auto& s : services_) s->AfterLateUpdate();               //    animation and the IK pass
+    RunServices(Phase::Animation, &EngineService::AfterLateUpdate);  // animation and the IK pass
     scenes_.ProcessLoads();                                       // 7. scene-load progress and activation
     RunDeferredDestroys();                                        // 8. deferred destroys
-    for (auto& s : services_) s->Render();                        // 9. render
+    RunServices(Phase::Render, &EngineService::Render);           // 9. render
     ResumeRoutines(detail::WaitKind::EndOfFrame);                 //    end-of-frame waits
-    for (auto& s : services_) s->Audio();                         // 10. audio
+    RunServices(Phase::Audio, &EngineService::Audio);             // 10. audio
     callbackScene_ = nullptr;
     inFrame_ = false;
 }
@@ -108,6 +113,7 @@ void Engine::Frame(double unscaledSeconds) {
 // list is walked by index and never rebuilt under the walk (see RebuildHookLists).
 void Engine::RunHooks(const std::vector<Component*>& list, unsigned char noHookFlag, const char* hookName,
                       void (Component::*hook)()) {
+    FramePhases::Scope phase(Phase::Gameplay);
     inHookLoop_ = true;
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
@@ -130,6 +136,13 @@ void Engine::RunFor(double seconds, double dt) {
     RunFrames(frames, dt);
 }
 
+// One hook of every service, in registration order, charged to `phase` (a
+// service may charge parts of its work to a finer phase).
+void Engine::RunServices(Phase phase, void (EngineService::*hook)()) {
+    FramePhases::Scope scope(phase);
+    for (auto& s : services_) (s.get()->*hook)();
+}
+
 void Engine::RunFixedSteps() {
     fixedStepsLastFrame_ = 0;
     const double step = clock_.fixedDeltaTime;
@@ -137,7 +150,10 @@ void Engine::RunFixedSteps() {
         clock_.accumulator -= step;
         clock_.inFixedStep = true;
         RunHooks(fixedUpdaters_, Component::kNoFixedUpdate, "FixedUpdate", &Component::FixedUpdate);
-        for (auto& s : services_) s->FixedStep(static_cast<float>(step));  // physics step + trigger/collision callbacks
+        {
+            FramePhases::Scope phase(Phase::Physics);
+            for (auto& s : services_) s->FixedStep(static_cast<float>(step));  // physics step + trigger/collision callbacks
+        }
         clock_.fixedTime += step;
         clock_.inFixedStep = false;
         ResumeRoutines(detail::WaitKind::FixedUpdate);
@@ -278,6 +294,7 @@ void Engine::OnObjectDeactivated(GameObject* go) {
 }
 
 void Engine::RunStartPass() {
+    FramePhases::Scope phase(Phase::Gameplay);
     // Components enabled during a Start get their own Start after the current pass.
     while (!startQueue_.empty()) {
         std::vector<Component*> batch;
@@ -540,6 +557,7 @@ void Engine::ArmWait(detail::RoutineTask* task, detail::WaitKind kind, double se
 }
 
 void Engine::ResumeRoutines(detail::WaitKind phase) {
+    FramePhases::Scope gameplay(Phase::Gameplay);
     using detail::WaitKind;
     for (size_t i = 0; i < routines_.size(); ++i) {
         detail::RoutineTask* t = routines_[i].get();
@@ -636,6 +654,7 @@ bool Engine::HasCalls(const Component* owner, const std::string& key) const {
 // batch runs waits for the next frame, and one cancelled by an earlier call of
 // the batch does not fire.
 void Engine::RunDelayedCalls() {
+    FramePhases::Scope phase(Phase::Gameplay);
     if (calls_.empty()) return;
     std::vector<CallMap::iterator> due;
     const double now = clock_.time + kTimeEpsilon;

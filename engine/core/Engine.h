@@ -20,6 +20,8 @@
 
 namespace engine {
 
+enum class Phase : unsigned char;
+
 namespace detail {
 class EngineAccess;
 }
@@ -158,6 +160,7 @@ private:
     void RunHooks(const std::vector<Component*>& list, unsigned char noHookFlag, const char* hookName,
                   void (Component::*hook)());
     void RunFixedSteps();
+    void RunServices(Phase phase, void (EngineService::*hook)());
     void ResumeRoutines(detail::WaitKind phase);
     void RunDelayedCalls();
     void RunDeferredDestroys();

@@ -43,6 +43,14 @@ bool WriterGone(const std::string& name) {
 
 }  // namespace
 
+std::filesystem::path NavMeshCache::UserFolder() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+        return std::filesystem::path(xdg) / "taxi-game";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".cache" / "taxi-game";
+    return {};
+}
+
 std::filesystem::path NavMeshCache::CacheFile(const NavBuildInput& input,
                                               const std::filesystem::path& folder) {
     return FileFor(NavMeshBuilder::ContentHash(input), folder);

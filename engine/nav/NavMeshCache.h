@@ -1,6 +1,6 @@
 #pragma once
-// Keeps built navigation meshes in a folder (the data folder's cache), one
-// file per input named after the input's content hash, so a city is built once
+// Keeps built navigation meshes in a folder (the machine's user cache folder,
+// shared by every data folder), one file per input named after the input's content hash, so a city is built once
 // and loaded in milliseconds afterwards. A file that is missing, damaged or of
 // another version is rebuilt and replaced in one step (temporary file, then
 // rename). A file whose hashes match but whose settings or tiling differ from
@@ -21,6 +21,10 @@ public:
         std::filesystem::path file;  // <folder>/navmesh-<hash>.bin
     };
 
+    // The per-machine cache folder: $XDG_CACHE_HOME/taxi-game (an absolute
+    // $XDG_CACHE_HOME only, as the base-directory rules say), else
+    // $HOME/.cache/taxi-game; empty when neither is set. Not created here.
+    static std::filesystem::path UserFolder();
     // `<folder>/navmesh-<16 hex digits>.bin` for this input.
     static std::filesystem::path CacheFile(const NavBuildInput& input, const std::filesystem::path& folder);
     // Loads the cached mesh when the file is valid and was made from this

@@ -1,5 +1,6 @@
 #include "engine/nav/NavigationService.h"
 
+#include "engine/core/FramePhases.h"
 #include "engine/core/Time.h"
 #include "engine/nav/detail/NavCrowd.h"
 
@@ -19,6 +20,7 @@ void NavigationService::Quit() {
 }
 
 void NavigationService::Step(float seconds) {
+    FramePhases::Scope phase(Phase::Navigation);  // the crowd: avoidance, path following, agent moves
     crowd_->Step(seconds);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/FramePhases.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
@@ -76,6 +77,7 @@ bool CharacterAIControl::NearingKerb(const NavMesh& mesh, const NavMeshAgent& ag
 }
 
 void CharacterAIControl::Update() {
+    FramePhases::Scope phase(Phase::Traffic);
     NavMeshAgent* agent = agent_.get();
     NavMesh* mesh = NavMesh::Current();
     if (!agent || !agent->isActiveAndEnabled() || !mesh) return;

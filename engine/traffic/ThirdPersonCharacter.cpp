@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/FramePhases.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMeshAgent.h"
 
@@ -34,6 +35,7 @@ void ThirdPersonCharacter::OnEnable() {
 void ThirdPersonCharacter::OnDisable() { std::erase(g_characters, this); }
 
 void ThirdPersonCharacter::Update() {
+    FramePhases::Scope phase(Phase::Traffic);
     NavMeshAgent* agent = agent_.get();
     bool walking = false;
     if (agent && agent->isActiveAndEnabled() && !agent->isStopped) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Find.h"
+#include "engine/core/FramePhases.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
@@ -267,6 +268,7 @@ void TrafficManager::Prune(std::vector<Ref<GameObject>>& list) {
 }
 
 void TrafficManager::Update() {
+    FramePhases::Scope phase(Phase::Traffic);
     Prune(vehicles_);
     Prune(humans_);
     maxVehicles = std::clamp(maxVehicles, 0, kVehicleLimit);

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/Find.h"
+#include "engine/core/FramePhases.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
@@ -434,6 +435,7 @@ void TrafficVehicle::UpdateWreck(float dt) {
 }
 
 void TrafficVehicle::Update() {
+    FramePhases::Scope phase(Phase::Traffic);
     const float dt = Time::deltaTime();
     if (dt <= 0) return;
     if (wrecked_) {

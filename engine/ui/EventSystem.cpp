@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Find.h"
+#include "engine/core/FramePhases.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -161,6 +162,7 @@ void EventSystem::ReleaseObject(GameObject* go) {
 }
 
 void EventSystem::PollInput() {
+    FramePhases::Scope phase(Phase::Interface);
     if (feed_) feed_(*this);
     // Widgets without an OnDisable hook of ours (game handlers) are released here.
     std::vector<int> stale;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -200,16 +201,68 @@ TEST(EndToEnd, AReadOnlyProfileIsPlayedAndTheNoticeShown) {
     EXPECT_EQ(profile.GetInt("Coins"), 777);
 }
 
+namespace {
+
+// Points the runs of one test at a cache folder of their own ($XDG_CACHE_HOME),
+// so a test that edits the navigation cache leaves the machine's alone.
+struct CacheHome {
+    TempDir home;
+    std::optional<std::string> saved;
+    CacheHome() {
+        if (const char* v = std::getenv("XDG_CACHE_HOME")) saved = v;
+        ::setenv("XDG_CACHE_HOME", home.path.c_str(), 1);
+    }
+    ~CacheHome() {
+        if (saved)
+            ::setenv("XDG_CACHE_HOME", saved->c_str(), 1);
+        else
+            ::unsetenv("XDG_CACHE_HOME");
+    }
+    fs::path folder() const { return home.path / "taxi-game"; }
+};
+
+std::vector<fs::path> NavCacheFiles(const fs::path& folder) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.path().filename().string().starts_with("navmesh-")) out.push_back(e.path());
+    return out;
+}
+
+}  // namespace
+
+// The city's navigation mesh is built once per machine: the first profile
+// writes it to the user cache folder, and a fresh data folder loads that file
+// (it is not written again) instead of building its own.
+TEST(EndToEnd, EveryDataFolderLoadsTheMachinesNavigationCache) {
+    CacheHome cacheHome;
+    TempDir first, second;
+    ASSERT_EQ(RunTaxi({"--headless", "--scene", "CityDay", "--seconds", "1", "--data-dir", first.path.string()},
+                      first.path / "o.txt"),
+              0);
+    const std::vector<fs::path> files = NavCacheFiles(cacheHome.folder());
+    ASSERT_EQ(files.size(), 1u) << "one mesh for the city, in " << cacheHome.folder();
+    EXPECT_TRUE(NavCacheFiles(first.path).empty()) << "the data folder holds no mesh of its own";
+    const auto written = fs::last_write_time(files[0]);
+
+    ASSERT_EQ(RunTaxi({"--headless", "--scene", "CityDay", "--seconds", "1", "--data-dir", second.path.string()},
+                      second.path / "o.txt"),
+              0);
+    EXPECT_EQ(NavCacheFiles(cacheHome.folder()), files);
+    EXPECT_EQ(fs::last_write_time(files[0]), written) << "loaded, not built and written again";
+    EXPECT_TRUE(NavCacheFiles(second.path).empty());
+}
+
 // The city's navigation cache edited to tiles a hair wide, its checksum
 // re-sealed: the game refuses it, rebuilds, replaces the file and plays.
 TEST(EndToEnd, APlantedNavigationCacheIsRebuiltNotLoaded) {
+    CacheHome cacheHome;
     TempDir d;
     const std::string dir = d.path.string();
     ASSERT_EQ(RunTaxi({"--headless", "--scene", "CityDay", "--seconds", "1", "--data-dir", dir}, d.path / "o.txt"), 0);
-    fs::path cache;
-    for (const auto& e : fs::directory_iterator(d.path))
-        if (e.path().filename().string().starts_with("navmesh-")) cache = e.path();
-    ASSERT_FALSE(cache.empty());
+    const std::vector<fs::path> files = NavCacheFiles(cacheHome.folder());
+    ASSERT_EQ(files.size(), 1u);
+    const fs::path cache = files[0];
     const std::string good = ReadText(cache);
     std::vector<unsigned char> bytes(good.begin(), good.end());
     constexpr size_t kTileWidth = 104, kTileHeight = 108;  // payload offsets of the tile edges

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 
 #include "NavTestCity.h"
@@ -410,4 +412,39 @@ TEST(NavContentHash, ChangesWithEverythingThatShapesTheMesh) {
         c.edit(in);
         EXPECT_EQ(NavMeshBuilder::ContentHash(in) != h, c.changes) << c.what;
     }
+}
+
+// The per-machine folder follows the base-directory rules: an absolute
+// $XDG_CACHE_HOME, else $HOME/.cache; none when neither is usable.
+TEST(NavCacheFolder, FollowsTheUsersCacheHome) {
+    struct Case {
+        const char* xdg;   // nullptr: unset
+        const char* home;  // nullptr: unset
+        const char* want;
+    };
+    const Case cases[] = {
+        {"/var/cache/me", "/home/me", "/var/cache/me/taxi-game"},
+        {"relative/cache", "/home/me", "/home/me/.cache/taxi-game"},  // invalid, ignored
+        {"", "/home/me", "/home/me/.cache/taxi-game"},
+        {nullptr, "/home/me", "/home/me/.cache/taxi-game"},
+        {nullptr, nullptr, ""},
+    };
+    auto saved = [](const char* name) -> std::optional<std::string> {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    auto put = [](const char* name, const std::optional<std::string>& v) {
+        if (v)
+            ::setenv(name, v->c_str(), 1);
+        else
+            ::unsetenv(name);
+    };
+    const std::optional<std::string> xdg = saved("XDG_CACHE_HOME"), home = saved("HOME");
+    for (const Case& c : cases) {
+        put("XDG_CACHE_HOME", c.xdg ? std::optional<std::string>(c.xdg) : std::nullopt);
+        put("HOME", c.home ? std::optional<std::string>(c.home) : std::nullopt);
+        EXPECT_EQ(NavMeshCache::UserFolder(), fs::path(c.want)) << (c.xdg ? c.xdg : "(unset)");
+    }
+    put("XDG_CACHE_HOME", xdg);
+    put("HOME", home);
 }

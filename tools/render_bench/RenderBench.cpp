@@ -15,6 +15,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderService.h"
 #include "tools/render_bench/BenchCity.h"
+#include "tools/render_bench/SingleDraw.h"
 
 namespace {
 
@@ -44,14 +45,24 @@ bool PinToCores(int count, cpu_set_t& saved) {
     return true;
 }
 
-void RunSet(const char* label, int cores) {
+struct Row {
+    int quality = 0;
+    int frames = 0;
+    double fps = 0, median = 0, p95 = 0, worst = 0;
+    long long draws = 0, tris = 0;  // per frame
+};
+
+// The city at every quality level; the rows are printed by RunSet once the
+// city's engine is gone, each beside its single-draw limit.
+std::vector<Row> MeasureCity(const char* label, int cores) {
+    std::vector<Row> rows;
     const auto start = Clock::now();
     engine::Engine engine;
     auto* rs = engine.AddService(std::make_unique<engine::RenderService>(engine::RenderOptions{
         .backend = engine::RenderBackend::Headless, .width = 1280, .height = 720, .vsync = false, .quality = 0}));
     if (rs->backend() != engine::RenderBackend::Headless) {
         std::printf("render: no offscreen GL context (%s)\n", rs->failure().c_str());
-        return;
+        return rows;
     }
     benchcity::CityCounts counts = benchcity::BuildCity();
     engine.Frame(1.0 / 60);
@@ -64,27 +75,47 @@ void RunSet(const char* label, int cores) {
     for (int q = 0; q < engine::QualitySettings::kLevels; ++q) {
         engine::QualitySettings::SetQualityLevel(q);
         for (int i = 0; i < 10; ++i) engine.Frame(1.0 / 60);  // warm-up: programs, buffers, shadow map
-        const int frames = q <= 2 ? 180 : 90;
+        Row row;
+        row.quality = q;
+        row.frames = q <= 2 ? 180 : 90;
         std::vector<double> ms;
-        long long draws = 0, tris = 0;
         const auto t0 = Clock::now();
-        for (int i = 0; i < frames; ++i) {
+        for (int i = 0; i < row.frames; ++i) {
             const auto f0 = Clock::now();
             engine.Frame(1.0 / 60);
             ms.push_back(MsSince(f0));
-            draws += rs->stats().drawCalls;
-            tris += static_cast<long long>(rs->stats().triangles);
+            row.draws += rs->stats().drawCalls;
+            row.tris += static_cast<long long>(rs->stats().triangles);
         }
         const double total = MsSince(t0);
         std::sort(ms.begin(), ms.end());
-        std::printf("render %s q%d %-9s 1280x720 x%.2f: %6.1f fps mean, median %5.2f ms, p95 %5.2f ms, worst %5.2f ms, "
-                    "%3lld draws/frame, %4lldk tris/frame\n",
-                    label, q, engine::QualitySettings::Name(q).c_str(), engine::QualitySettings::Level(q).resolutionScale,
-                    frames * 1000.0 / total, ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms.back(), draws / frames,
-                    tris / frames / 1000);
-        std::fflush(stdout);
+        row.fps = row.frames * 1000.0 / total;
+        row.median = ms[ms.size() / 2];
+        row.p95 = ms[ms.size() * 95 / 100];
+        row.worst = ms.back();
+        row.draws /= row.frames;
+        row.tris /= row.frames;
+        rows.push_back(row);
     }
     engine::QualitySettings::SetQualityLevel(2);
+    return rows;
+}
+
+// Each row beside the machine's single-draw limit: the same triangles in one
+// draw at the same level (lighting per vertex up to q2, the default; per pixel
+// above, as those levels light), measured in the same run.
+void RunSet(const char* label, int cores) {
+    for (const Row& row : MeasureCity(label, cores)) {
+        const int q = row.quality;
+        const double limit = benchcity::SingleDrawFps(q, row.tris, row.frames);
+        std::printf("render %s q%d %-9s 1280x720 x%.2f: %6.1f fps mean, median %5.2f ms, p95 %5.2f ms, worst %5.2f ms, "
+                    "%3lld draws/frame, %4lldk tris/frame; single draw %6.1f fps (%s light), ratio %.2f\n",
+                    label, q, engine::QualitySettings::Name(q).c_str(), engine::QualitySettings::Level(q).resolutionScale,
+                    row.fps, row.median, row.p95, row.worst, row.draws, row.tris / 1000, limit,
+                    engine::QualitySettings::Level(q).perPixelLighting ? "pixel" : "vertex",
+                    limit > 0 ? row.fps / limit : 0.0);
+        std::fflush(stdout);
+    }
 }
 
 }  // namespace

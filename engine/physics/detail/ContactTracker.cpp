@@ -6,6 +6,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FramePhases.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/detail/EngineAccess.h"
 #include "engine/physics/Collision.h"
@@ -22,6 +23,7 @@ constexpr size_t kMaxContactsPerPair = 4;
 // early once `keepGoing` says the event no longer applies.
 template <class Hook, class Keep>
 void Send(GameObject* go, const char* hookName, Hook&& hook, Keep&& keepGoing) {
+    FramePhases::Scope phase(Phase::Gameplay);  // the components' callbacks, not the physics step
     Ref<GameObject> guard(go);
     Engine* current = Engine::TryCurrent();
     std::optional<detail::EngineAccess> engine;
