@@ -216,7 +216,7 @@ struct CacheHome {
     std::optional<std::string> saved;
     CacheHome() {
         if (const char* v = std::getenv("XDG_CACHE_HOME")) saved = v;
-        ::setenv("XDG_CACHE_HOME", home.path.c_str(), 1);
+        ::setenv("XDG_CACHE_HOME", home.path().c_str(), 1);
     }
     ~CacheHome() {
         if (saved)
@@ -224,7 +224,7 @@ struct CacheHome {
         else
             ::unsetenv("XDG_CACHE_HOME");
     }
-    fs::path folder() const { return home.path / "taxi-game"; }
+    fs::path folder() const { return home.path() / "taxi-game"; }
 };
 
 std::vector<fs::path> NavCacheFiles(const fs::path& folder) {
@@ -243,20 +243,20 @@ std::vector<fs::path> NavCacheFiles(const fs::path& folder) {
 TEST(EndToEnd, EveryDataFolderLoadsTheMachinesNavigationCache) {
     CacheHome cacheHome;
     TempDir first, second;
-    ASSERT_EQ(RunTaxi({"--headless", "--scene", "CityDay", "--seconds", "1", "--data-dir", first.path.string()},
-                      first.path / "o.txt"),
+    ASSERT_EQ(RunTaxi({"--headless", "--scene", "CityDay", "--seconds", "1", "--data-dir", first.path().string()},
+                      first.path() / "o.txt"),
               0);
     const std::vector<fs::path> files = NavCacheFiles(cacheHome.folder());
     ASSERT_EQ(files.size(), 1u) << "one mesh for the city, in " << cacheHome.folder();
-    EXPECT_TRUE(NavCacheFiles(first.path).empty()) << "the data folder holds no mesh of its own";
+    EXPECT_TRUE(NavCacheFiles(first.path()).empty()) << "the data folder holds no mesh of its own";
     const auto written = fs::last_write_time(files[0]);
 
-    ASSERT_EQ(RunTaxi({"--headless", "--scene", "CityDay", "--seconds", "1", "--data-dir", second.path.string()},
-                      second.path / "o.txt"),
+    ASSERT_EQ(RunTaxi({"--headless", "--scene", "CityDay", "--seconds", "1", "--data-dir", second.path().string()},
+                      second.path() / "o.txt"),
               0);
     EXPECT_EQ(NavCacheFiles(cacheHome.folder()), files);
     EXPECT_EQ(fs::last_write_time(files[0]), written) << "loaded, not built and written again";
-    EXPECT_TRUE(NavCacheFiles(second.path).empty());
+    EXPECT_TRUE(NavCacheFiles(second.path()).empty());
 }
 
 // The city's navigation cache edited to tiles a hair wide, its checksum

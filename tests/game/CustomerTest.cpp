@@ -405,10 +405,9 @@ TEST_F(Customers, EveryWayOutOfTheRideJoinsTheCrowdAndIsCulledWithIt) {
     // one of the city's pedestrians, counted once, and goes away once the taxi is
     // far off, leaving the crowd's count where it was.
     enum class Way { Dismissed, Declined, Delivered };
-    for (Way way : {Way::Dismissed, Way::Declined, Way::Delivered}) {
+    const Way ways[] = {Way::Dismissed, Way::Declined, Way::Delivered};
+    ForEachFresh(ways, [&](Way way) {
         SCOPED_TRACE(static_cast<int>(way));
-        TearDown();
-        SetUp();
         StandInTaxi taxi = MakeTaxi({0, 0, 0}, 0);
         SpawnHandler::Selected_Taxi = taxi.root;
         SpawnHandler::_rigidbody = taxi.body;
@@ -460,7 +459,7 @@ TEST_F(Customers, EveryWayOutOfTheRideJoinsTheCrowdAndIsCulledWithIt) {
         Run(DestroyGameObject::kCheckPeriod + 0.5);
         EXPECT_FALSE(c) << "culled and removed once the taxi is far off";
         EXPECT_EQ(crowd->currentHumans, 0);
-    }
+    });
 }
 
 TEST_F(Customers, RequestPanelShowsAtMostOneRuleNoticeSpeedingFirst) {
