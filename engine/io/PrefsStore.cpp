@@ -25,9 +25,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// The writer gathers writes for this long after the first unsaved one; the
-// rest of kCommitWindow is left for the commit itself.
-constexpr std::chrono::milliseconds kBatchDelay{20};
 // After a failed commit (disk full, file locked) the writer waits this long
 // before trying again, so a broken disk does not turn into a busy loop.
 constexpr std::chrono::milliseconds kRetryDelay{1000};

@@ -53,6 +53,9 @@ public:
 
     // Longest a write may stay only in memory before it is on disk.
     static constexpr std::chrono::milliseconds kCommitWindow{50};
+    // The writer gathers writes for this long after the first unsaved one; the
+    // rest of kCommitWindow is left for the commit itself.
+    static constexpr std::chrono::milliseconds kBatchDelay{20};
     // Values the store accepts, and the bounds it applies to rows read from the file.
     static constexpr size_t kMaxKeyBytes = 1024;
     static constexpr size_t kMaxStringBytes = 64 * 1024;

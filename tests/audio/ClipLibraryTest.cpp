@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "engine/core/Debug.h"
+#include "tests/support/TempFolder.h"
 
 using engine::AudioClip;
 using engine::AudioClipPtr;
@@ -169,8 +170,7 @@ TEST(WavDecoding, ReadsTheCommonEncodingsAndRefusesBrokenFiles) {
 }
 
 TEST(ClipLibrary, AWavFileReplacesTheSynthesisedClip) {
-    auto dir = std::filesystem::temp_directory_path() / ("clip_library_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const testkit::TempFolder dir("taxi-clip-library-test");
     auto write = [&](const char* name, const std::vector<unsigned char>& bytes) {
         std::ofstream(dir / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -179,8 +179,7 @@ TEST(ClipLibrary, AWavFileReplacesTheSynthesisedClip) {
     write("beepClip.wav", {'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v'});
     engine::Debug::ClearCaptured();
     ClipLibrary::Clear();
-    ClipLibrary::Load(dir);
-    std::filesystem::remove_all(dir);
+    ClipLibrary::Load(dir.path());
 
     AudioClipPtr coin = ClipLibrary::Get("coinPickClip");
     ASSERT_TRUE(coin);

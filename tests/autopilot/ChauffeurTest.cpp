@@ -23,6 +23,7 @@
 #include "engine/traffic/TrafficManager.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/vehicle/VehicleStandardInput.h"
+#include "tests/support/TempFolder.h"
 #include "tools/autopilot/Chauffeur.h"
 
 using namespace engine;
@@ -56,11 +57,10 @@ public:
 
 class ChauffeurInCity : public ::testing::Test {
 protected:
-    static inline std::filesystem::path cache;
-    static void SetUpTestSuite() {
-        cache = std::filesystem::temp_directory_path() / ("chauffeur_test_" + std::to_string(::getpid()));
-    }
-    static void TearDownTestSuite() { std::filesystem::remove_all(cache); }
+    // The city's navigation cache, shared by the suite's tests.
+    static inline std::unique_ptr<testkit::TempFolder> cache;
+    static void SetUpTestSuite() { cache = std::make_unique<testkit::TempFolder>("taxi-chauffeur-test"); }
+    static void TearDownTestSuite() { cache.reset(); }
 
     void SetUp() override {
         Debug::SetQuiet(true);
@@ -69,7 +69,7 @@ protected:
         game->AddService(std::make_unique<PhysicsWorld>());
         game->AddService(std::make_unique<NavigationService>());
         content::CitySettings s;
-        s.navCacheFolder = cache.string();
+        s.navCacheFolder = cache->path().string();
         content::CityGenerator().Build(GameObject::Create("Environment"), s);
         city = content::CityLayout::Current();
         ASSERT_NE(city, nullptr);

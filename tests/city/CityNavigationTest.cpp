@@ -11,6 +11,7 @@
 #include "content/city/CityRoot.h"
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMesh.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 using content::CityGenerator;
@@ -25,21 +26,20 @@ class CityNavigation : public ::testing::Test {
 protected:
     static inline std::unique_ptr<Engine> engine;
     static inline CityGenerator* gen = nullptr;
-    static inline std::filesystem::path cache;
+    static inline std::unique_ptr<testkit::TempFolder> cache;
 
     static void SetUpTestSuite() {
         engine = std::make_unique<Engine>();
-        cache = std::filesystem::temp_directory_path() / ("city_nav_test_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(cache);
+        cache = std::make_unique<testkit::TempFolder>("taxi-city-nav-test");
         gen = new CityGenerator;
         CitySettings s;
-        s.navCacheFolder = cache.string();
+        s.navCacheFolder = cache->path().string();
         gen->Build(GameObject::Create("Environment"), s);
     }
     static void TearDownTestSuite() {
         delete gen;
         engine.reset();
-        std::filesystem::remove_all(cache);
+        cache.reset();
     }
     const content::CityLayout& L() const { return gen->layout(); }
     NavMesh* mesh() const { return gen->root()->navMesh.get(); }
@@ -119,7 +119,7 @@ TEST_F(CityNavigation, RideEndsAndStationLanesAreOnTheRoadNetwork) {
 TEST_F(CityNavigation, SecondBuildLoadsTheSameMeshFromTheCache) {
     CityGenerator again;
     CitySettings s;
-    s.navCacheFolder = cache.string();
+    s.navCacheFolder = cache->path().string();
     again.Build(GameObject::Create("Environment2"), s);
     ASSERT_NE(again.root()->navMesh, nullptr);
     EXPECT_TRUE(again.root()->navLoadedFromCache);

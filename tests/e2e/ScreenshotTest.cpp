@@ -64,44 +64,56 @@ double LuminanceSpread(const Image& im) {
 
 }  // namespace
 
-TEST(Screenshots, EveryShownSceneHasContentAndInterface) {
-    struct Case {
-        const char* scene;
-        double at;
-        int r, g, b;        // a colour the scene's interface must show
-        double minShare;    // of the picture
-    };
-    for (Case c : {Case{"Splash", 1.0, 0xFF, 0xC2, 0x1A, 0.3}, Case{"MainMenu", 1.0, 0xFF, 0xC2, 0x1A, 0.02},
-                   Case{"_GamePlay", 2.5, 0x1E, 0x24, 0x30, 0.01}, Case{"LoadScreen", 1.0, 0x1E, 0x2A, 0x50, 0.3},
-                   Case{"TestTrack", 1.0, 0x6D, 0xBB, 0x4A, 0.05}}) {
-        SCOPED_TRACE(c.scene);
-        TempDir d;
-        fs::path shot = d.path / "shot.png";
-        ASSERT_EQ(RunTaxi({"--headless", "--scene", c.scene, "--seconds", std::to_string(c.at + 0.5), "--screenshot",
-                           shot.string(), "--at", std::to_string(c.at), "--data-dir", d.path.string()},
-                          d.path / "out.txt"),
-                  0);
-        Image im;
-        ASSERT_TRUE(ReadPng(shot, im));
-        EXPECT_EQ(im.width, 1280);
-        EXPECT_EQ(im.height, 720);
-        EXPECT_GT(LuminanceSpread(im), 10.0) << "not a blank picture";
-        EXPECT_GT(Share(im, c.r, c.g, c.b), c.minShare);
-    }
+struct ShownScene {
+    const char* scene;
+    double at;
+    int r, g, b;      // a colour the scene's interface must show
+    double minShare;  // of the picture
+};
+
+// Every shown scene, each its own entry so that the runs go side by side.
+class SceneShot : public ::testing::TestWithParam<ShownScene> {};
+
+TEST_P(SceneShot, HasContentAndInterface) {
+    const ShownScene& c = GetParam();
+    TempDir d;
+    fs::path shot = d.path() / "shot.png";
+    ASSERT_EQ(RunTaxi({"--headless", "--scene", c.scene, "--seconds", std::to_string(c.at + 0.5), "--screenshot",
+                       shot.string(), "--at", std::to_string(c.at), "--data-dir", d.path().string()},
+                      d.path() / "out.txt"),
+              0);
+    Image im;
+    ASSERT_TRUE(ReadPng(shot, im));
+    EXPECT_EQ(im.width, 1280);
+    EXPECT_EQ(im.height, 720);
+    EXPECT_GT(LuminanceSpread(im), 10.0) << "not a blank picture";
+    EXPECT_GT(Share(im, c.r, c.g, c.b), c.minShare);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scenes, SceneShot,
+                         ::testing::Values(ShownScene{"Splash", 1.0, 0xFF, 0xC2, 0x1A, 0.3},
+                                           ShownScene{"MainMenu", 1.0, 0xFF, 0xC2, 0x1A, 0.02},
+                                           ShownScene{"_GamePlay", 2.5, 0x1E, 0x24, 0x30, 0.01},
+                                           ShownScene{"LoadScreen", 1.0, 0x1E, 0x2A, 0x50, 0.3},
+                                           ShownScene{"TestTrack", 1.0, 0x6D, 0xBB, 0x4A, 0.05}),
+                         [](const auto& info) {
+                             std::string name = info.param.scene;
+                             std::erase(name, '_');
+                             return name;
+                         });
 
 TEST(Screenshots, ScriptClicksButtonsByName) {
     TempDir d;
-    fs::path script = d.path / "menu.txt";
+    fs::path script = d.path() / "menu.txt";
     std::ofstream(script) << "# choose the night city, then a free ride\n"
                              "0.5 click NightButton\n"
                              "1.0 click FreeModeButton\n";
-    fs::path telemetry = d.path / "t.jsonl";
+    fs::path telemetry = d.path() / "t.jsonl";
     ASSERT_EQ(RunTaxi({"--headless", "--scene", "MainMenu", "--seconds", "6", "--script", script.string(),
-                       "--telemetry", telemetry.string(), "--data-dir", d.path.string()},
-                      d.path / "out.txt"),
+                       "--telemetry", telemetry.string(), "--data-dir", d.path().string()},
+                      d.path() / "out.txt"),
               0);
-    engine::PrefsStore profile(d.path / "profile.db");
+    engine::PrefsStore profile(d.path() / "profile.db");
     EXPECT_EQ(profile.GetString("EnvironmentTime"), "Night");
     EXPECT_EQ(profile.GetInt("Mode"), 0);
     std::ifstream in(telemetry);
@@ -113,13 +125,13 @@ TEST(Screenshots, ScriptClicksButtonsByName) {
 
 TEST(Screenshots, BadScriptsAreRefusedWithTheirLine) {
     TempDir d;
-    fs::path script = d.path / "bad.txt";
+    fs::path script = d.path() / "bad.txt";
     std::ofstream(script) << "0.5 click NightButton\nsoon key down W\n";
     EXPECT_EQ(RunTaxi({"--headless", "--scene", "MainMenu", "--seconds", "1", "--script", script.string(), "--data-dir",
-                       d.path.string()},
-                      d.path / "out.txt"),
+                       d.path().string()},
+                      d.path() / "out.txt"),
               2);
-    std::ifstream in(d.path / "out.txt");
+    std::ifstream in(d.path() / "out.txt");
     std::string all((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(all.find("bad.txt:2"), std::string::npos) << all;
 }

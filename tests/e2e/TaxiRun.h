@@ -9,15 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
+
 namespace e2e {
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/taxi-e2e-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
+// The data folder (and anything else) of one run, removed when the run's test is done.
+struct TempDir : testkit::TempFolder {
+    TempDir() : TempFolder("taxi-e2e") {}
 };
 
 // Runs the game with `args` (each quoted); returns its exit status, or -1 when it did not exit normally.

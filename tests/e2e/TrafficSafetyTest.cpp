@@ -64,35 +64,39 @@ constexpr const char* kAutoplaySeconds = "300";
 // Free mode from the splash: drive ahead, reverse and stand in the lane while traffic comes up behind.
 TEST(TrafficSafety, ScriptedStopFromTheSplashKeepsTheTaxiOnTheGround) {
     TempDir d;
-    const fs::path script = d.path / "stop.txt";
+    const fs::path script = d.path() / "stop.txt";
     std::ofstream(script) << "3 click FreeModeButton\n5 key down W\n9.8 key up W\n9.8 key down S\n11.4 key up S\n60 quit\n";
-    const fs::path telemetry = d.path / "t.jsonl";
+    const fs::path telemetry = d.path() / "t.jsonl";
     ASSERT_EQ(RunTaxi({"--headless", "--seed", "1", "--script", script.string(), "--seconds", "62", "--telemetry",
-                       telemetry.string(), "--data-dir", d.path.string()},
-                      d.path / "out.txt"),
+                       telemetry.string(), "--data-dir", d.path().string()},
+                      d.path() / "out.txt"),
               0);
     const Heights h = TaxiHeights(telemetry);
     EXPECT_GT(h.seconds, 40) << "the taxi was in play";
     EXPECT_GT(h.lowest, -kGroundSlack);
     EXPECT_LT(h.highest, kGroundSlack);
-    EXPECT_EQ(FailedRides(d.path), 0);
+    EXPECT_EQ(FailedRides(d.path()), 0);
 }
 
-TEST(TrafficSafety, BuiltInDriverKeepsTheTaxiOnTheGroundInFreeMode) {
-    for (const char* seed : {"4", "5"}) {
-        SCOPED_TRACE(std::string("seed ") + seed);
-        TempDir d;
-        const std::string dir = d.path.string();
-        ASSERT_EQ(RunTaxi({"profile", "set", "Mode", "int", "0", "--data-dir", dir}, d.path / "set.txt"), 0);
-        const fs::path telemetry = d.path / "t.jsonl";
-        ASSERT_EQ(RunTaxi({"--headless", "--scene", "CityDay", "--autoplay", "--seed", seed, "--seconds",
-                           kAutoplaySeconds, "--telemetry", telemetry.string(), "--data-dir", dir},
-                          d.path / "out.txt"),
-                  0);
-        const Heights h = TaxiHeights(telemetry);
-        EXPECT_GT(h.seconds, 60) << "the taxi was in play";
-        EXPECT_GT(h.lowest, -kGroundSlack);
-        EXPECT_LT(h.highest, kGroundSlack);
-        EXPECT_EQ(FailedRides(d.path), 0);
-    }
+// One entry per seed, so that the runs go side by side.
+class BuiltInDriverOnTheGround : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BuiltInDriverOnTheGround, InFreeMode) {
+    const char* seed = GetParam();
+    TempDir d;
+    const std::string dir = d.path().string();
+    ASSERT_EQ(RunTaxi({"profile", "set", "Mode", "int", "0", "--data-dir", dir}, d.path() / "set.txt"), 0);
+    const fs::path telemetry = d.path() / "t.jsonl";
+    ASSERT_EQ(RunTaxi({"--headless", "--scene", "CityDay", "--autoplay", "--seed", seed, "--seconds",
+                       kAutoplaySeconds, "--telemetry", telemetry.string(), "--data-dir", dir},
+                      d.path() / "out.txt"),
+              0);
+    const Heights h = TaxiHeights(telemetry);
+    EXPECT_GT(h.seconds, 60) << "the taxi was in play";
+    EXPECT_GT(h.lowest, -kGroundSlack);
+    EXPECT_LT(h.highest, kGroundSlack);
+    EXPECT_EQ(FailedRides(d.path()), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, BuiltInDriverOnTheGround, ::testing::Values("4", "5"),
+                         [](const auto& info) { return "Seed" + std::string(info.param); });

@@ -77,17 +77,16 @@ TEST_F(Condition, GasStationPricesTheMissingFuel) {
         bool full;
         const char* price;
     };
-    for (Case c : {Case{0.0f, false, "-21"}, Case{0.5f, false, "-11"}, Case{0.98f, false, "-1"},
-                   Case{0.99f, true, ""}, Case{1.0f, true, ""}}) {
+    const Case cases[] = {Case{0.0f, false, "-21"}, Case{0.5f, false, "-11"}, Case{0.98f, false, "-1"},
+                          Case{0.99f, true, ""}, Case{1.0f, true, ""}};
+    ForEachFresh(cases, [&](Case c) {
         SCOPED_TRACE(c.level);
-        TearDown();
-        SetUp();
         GamePlayScript* g = Controller(c.level);
         g->CheckFuleStatus();
         EXPECT_EQ(g->FullFuelPanel->activeSelf(), c.full);
         EXPECT_EQ(g->FuelPanel->activeSelf(), !c.full);
         EXPECT_EQ(g->fuelPrice->text(), c.price);
-    }
+    });
 }
 
 TEST_F(Condition, RefillForCoinsChargesThePriceOrOpensTheStore) {
@@ -98,11 +97,10 @@ TEST_F(Condition, RefillForCoinsChargesThePriceOrOpensTheStore) {
         float levelAfter;
         int coinsAfter;
     };
-    for (Case c : {Case{30, 0.5f, false, 1.0f, 19}, Case{11, 0.5f, false, 1.0f, 0},
-                   Case{10, 0.5f, true, 0.5f, 10}, Case{0, 0.0f, true, 0.0f, 0}}) {
+    const Case cases[] = {Case{30, 0.5f, false, 1.0f, 19}, Case{11, 0.5f, false, 1.0f, 0},
+                          Case{10, 0.5f, true, 0.5f, 10}, Case{0, 0.0f, true, 0.0f, 0}};
+    ForEachFresh(cases, [&](Case c) {
         SCOPED_TRACE(testing::Message() << c.coins << " coins at " << c.level);
-        TearDown();
-        SetUp();
         Prefs::SetInt("Coins", c.coins);
         auto* db = GameObject::Create("Profile")->AddComponent<DatabaseManager>();
         GamePlayScript* g = Controller(c.level);
@@ -113,20 +111,19 @@ TEST_F(Condition, RefillForCoinsChargesThePriceOrOpensTheStore) {
         EXPECT_FLOAT_EQ(car->fuelTank, c.levelAfter);
         EXPECT_EQ(Prefs::GetInt("Coins"), c.coinsAfter);
         EXPECT_EQ(db->coins, c.coinsAfter);
-    }
+    });
 }
 
 TEST_F(Condition, ClosingTheRefuelDialogWithAnEmptyTankOpensTheStore) {
-    for (float level : {0.0f, 0.3f}) {
+    const float levels[] = {0.0f, 0.3f};
+    ForEachFresh(levels, [&](float level) {
         SCOPED_TRACE(level);
-        TearDown();
-        SetUp();
         GamePlayScript* g = Controller(level);
         g->CheckFuleStatus();
         g->CrossClickedFuelDialouge();
         EXPECT_EQ(g->StorePanel->activeSelf(), level == 0.0f);
         EXPECT_EQ(g->FuelPanel->activeSelf(), level == 0.0f);
-    }
+    });
 }
 
 TEST_F(Condition, ServiceStationPricesTheDamage) {
@@ -135,18 +132,17 @@ TEST_F(Condition, ServiceStationPricesTheDamage) {
         bool upToDate;
         const char* price;
     };
-    for (Case c : {Case{0.0f, true, ""}, Case{0.01f, true, ""}, Case{0.05f, false, "-2"},
-                   Case{0.5f, false, "-11"}, Case{1.0f, false, "-21"}}) {
+    const Case cases[] = {Case{0.0f, true, ""}, Case{0.01f, true, ""}, Case{0.05f, false, "-2"},
+                          Case{0.5f, false, "-11"}, Case{1.0f, false, "-21"}};
+    ForEachFresh(cases, [&](Case c) {
         SCOPED_TRACE(c.damage);
-        TearDown();
-        SetUp();
         GamePlayScript* g = Controller();
         g->CarDamageValue = c.damage;
         g->CheckRepairStatus();
         EXPECT_EQ(g->CarUptoDatePanel->activeSelf(), c.upToDate);
         EXPECT_EQ(g->DemagePanel->activeSelf(), !c.upToDate);
         EXPECT_EQ(g->repairPrice->text(), c.price);
-    }
+    });
 }
 
 TEST_F(Condition, RepairForCoinsAndTheRepairDialogsCloseButton) {
@@ -156,10 +152,9 @@ TEST_F(Condition, RepairForCoinsAndTheRepairDialogsCloseButton) {
         bool repaired;
         int coinsAfter;
     };
-    for (Case c : {Case{21, 1.0f, true, 0}, Case{20, 1.0f, false, 20}, Case{50, 0.5f, true, 39}}) {
+    const Case cases[] = {Case{21, 1.0f, true, 0}, Case{20, 1.0f, false, 20}, Case{50, 0.5f, true, 39}};
+    ForEachFresh(cases, [&](Case c) {
         SCOPED_TRACE(testing::Message() << c.coins << " coins at " << c.damage);
-        TearDown();
-        SetUp();
         Prefs::SetInt("Coins", c.coins);
         GamePlayScript* g = Controller();
         g->CarDamageValue = c.damage;
@@ -172,19 +167,18 @@ TEST_F(Condition, RepairForCoinsAndTheRepairDialogsCloseButton) {
         EXPECT_NEAR(ZAngle(g->DamageArrow), c.repaired ? 0.0f : engine::Mathf::Repeat(-c.damage * 100, 360),
                     1e-3f);
         EXPECT_EQ(Prefs::GetInt("Coins"), c.coinsAfter);
-    }
+    });
     // The close button: a wreck needs the store; anything less just closes.
-    for (float damage : {1.0f, 0.5f, 0.0f}) {
+    const float damages[] = {1.0f, 0.5f, 0.0f};
+    ForEachFresh(damages, [&](float damage) {
         SCOPED_TRACE(damage);
-        TearDown();
-        SetUp();
         GamePlayScript* g = Controller();
         g->CarDamageValue = damage;
         g->DemagePanel->SetActive(true);
         g->CrossClickedRepairDialouge();
         EXPECT_EQ(g->StorePanel->activeSelf(), damage >= 1.0f);
         EXPECT_EQ(g->DemagePanel->activeSelf(), damage >= 1.0f);
-    }
+    });
 }
 
 TEST_F(Condition, TwentyCareerCrashesWreckAnIntactBody) {
@@ -222,12 +216,12 @@ TEST_F(Condition, DrivingBurnsFuelWithTheThrottleAndTheNeedleFollows) {
         float throttle;
         float used;
     };
-    for (Case c : {Case{"full throttle", true, 1.0f, minute}, Case{"full reverse", true, -1.0f, minute},
-                   Case{"half throttle", true, 0.5f, minute / 2}, Case{"idle", true, 0.0f, 0.0f},
-                   Case{"controller off", false, 1.0f, 0.0f}}) {
+    const Case cases[] = {Case{"full throttle", true, 1.0f, minute},
+                          Case{"full reverse", true, -1.0f, minute},
+                          Case{"half throttle", true, 0.5f, minute / 2}, Case{"idle", true, 0.0f, 0.0f},
+                          Case{"controller off", false, 1.0f, 0.0f}};
+    ForEachFresh(cases, [&](Case c) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
         GamePlayScript* g = Controller(1.0f);
         car->SetEnabled(c.enabled);
         car->controls.throttle = c.throttle;
@@ -235,7 +229,7 @@ TEST_F(Condition, DrivingBurnsFuelWithTheThrottleAndTheNeedleFollows) {
         EXPECT_NEAR(car->fuelTank, 1.0f - c.used, 2e-4f);
         EXPECT_NEAR(g->fuelNeedleRotation, car->fuelTank * 135.0f, 1e-3f);
         EXPECT_NEAR(ZAngle(g->fuelNeedle), engine::Mathf::Repeat(-g->fuelNeedleRotation, 360), 1e-2f);
-    }
+    });
 }
 
 TEST_F(Condition, TheLastDropOfFuelOpensTheRefuelDialog) {
@@ -283,10 +277,9 @@ TEST_F(ConditionInTheCity, StrandedWithoutCoinsTheFingerStillReachesPauseAndHome
         bool wreck;
         const char* prefix;  // the dialog's buttons
     };
-    for (const Case& c : {Case{"empty tank", 0.0f, false, "Fuel"}, Case{"wreck", 1.0f, true, "Repair"}}) {
+    const Case cases[] = {Case{"empty tank", 0.0f, false, "Fuel"}, Case{"wreck", 1.0f, true, "Repair"}};
+    ForEachFresh(cases, [&](const Case& c) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
         Prefs::SetInt("First23", 1);
         Prefs::SetInt("Mode", 1);
         Prefs::SetInt("Coins", 0);
@@ -331,5 +324,5 @@ TEST_F(ConditionInTheCity, StrandedWithoutCoinsTheFingerStillReachesPauseAndHome
         tap("HomeButton");
         Run(1.0);
         EXPECT_EQ(OpenScenes(), std::vector<std::string>{"_MainMenu"});
-    }
+    });
 }

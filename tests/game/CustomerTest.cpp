@@ -244,10 +244,9 @@ TEST_F(Customers, AlreadyLinedUpOpensTheDoorInTheFrameItReachesTheDoor) {
         float offDegrees;  // customer's turn away from the door position's rotation
         bool sameFrame;
     };
-    for (Case k : {Case{0.3f, true}, Case{-0.4f, true}, Case{90.0f, false}}) {
+    const Case cases[] = {Case{0.3f, true}, Case{-0.4f, true}, Case{90.0f, false}};
+    ForEachFresh(cases, [&](Case k) {
         SCOPED_TRACE(k.offDegrees);
-        TearDown();
-        SetUp();
         StandInTaxi taxi = MakeTaxi({0, 0, 0}, 30);
         SpawnHandler::Selected_Taxi = taxi.root;
         const Vector3 standAt = taxi.stand->transform()->position();
@@ -274,7 +273,7 @@ TEST_F(Customers, AlreadyLinedUpOpensTheDoorInTheFrameItReachesTheDoor) {
         EXPECT_FALSE(data->rotate);
         EXPECT_EQ(Child(c, "Character")->GetComponent<Animator>()->currentStateName(), "OpenDoor");
         EXPECT_TRUE(Child(c, "Character")->GetComponent<IKScriptSingleHand>()->ikActive);
-    }
+    });
 }
 
 TEST_F(Customers, BoardsByWalkingToTheDoorOpeningItAndSlidingOntoTheSeat) {
@@ -344,10 +343,9 @@ TEST_F(Customers, GettingOutSlidesToTheExitPointAndWalksOffAsAPedestrian) {
         float testspeed;
         float effectiveSpeed;  // units per second of the slide
     };
-    for (Case k : {Case{1.0f, 1.0f}, Case{4.0f, 4.0f}, Case{0.0f, 1.0f}, Case{-3.0f, 1.0f}}) {
+    const Case cases[] = {Case{1.0f, 1.0f}, Case{4.0f, 4.0f}, Case{0.0f, 1.0f}, Case{-3.0f, 1.0f}};
+    ForEachFresh(cases, [&](Case k) {
         SCOPED_TRACE(k.testspeed);
-        TearDown();
-        SetUp();
         StandInTaxi taxi = MakeTaxi({0, 0, 0}, 0);
         SpawnHandler::Selected_Taxi = taxi.root;
         SpawnHandler::_rigidbody = taxi.body;
@@ -399,7 +397,7 @@ TEST_F(Customers, GettingOutSlidesToTheExitPointAndWalksOffAsAPedestrian) {
             reported = reported || (e.kind == "error" && e.severity == static_cast<int>(ErrorSeverity::Error) &&
                                     e.message.rfind("Excaption at ResetTarget ", 0) == 0);
         EXPECT_TRUE(reported);
-    }
+    });
 }
 
 TEST_F(Customers, EveryWayOutOfTheRideJoinsTheCrowdAndIsCulledWithIt) {
@@ -407,10 +405,9 @@ TEST_F(Customers, EveryWayOutOfTheRideJoinsTheCrowdAndIsCulledWithIt) {
     // one of the city's pedestrians, counted once, and goes away once the taxi is
     // far off, leaving the crowd's count where it was.
     enum class Way { Dismissed, Declined, Delivered };
-    for (Way way : {Way::Dismissed, Way::Declined, Way::Delivered}) {
+    const Way ways[] = {Way::Dismissed, Way::Declined, Way::Delivered};
+    ForEachFresh(ways, [&](Way way) {
         SCOPED_TRACE(static_cast<int>(way));
-        TearDown();
-        SetUp();
         StandInTaxi taxi = MakeTaxi({0, 0, 0}, 0);
         SpawnHandler::Selected_Taxi = taxi.root;
         SpawnHandler::_rigidbody = taxi.body;
@@ -462,7 +459,7 @@ TEST_F(Customers, EveryWayOutOfTheRideJoinsTheCrowdAndIsCulledWithIt) {
         Run(DestroyGameObject::kCheckPeriod + 0.5);
         EXPECT_FALSE(c) << "culled and removed once the taxi is far off";
         EXPECT_EQ(crowd->currentHumans, 0);
-    }
+    });
 }
 
 TEST_F(Customers, RequestPanelShowsAtMostOneRuleNoticeSpeedingFirst) {

@@ -40,6 +40,20 @@ protected:
         engine::Debug::SetQuiet(false);
     }
 
+    // Runs `body` for each case of a table, each on a game of its own, as if
+    // each case were a test: the fixture's set-up (a derived fixture's too)
+    // runs afresh before it, so nothing the test or the case before did is
+    // left. A fatal failure ends the table.
+    template <class Cases, class Body>
+    void ForEachFresh(const Cases& cases, const Body& body) {
+        for (const auto& c : cases) {
+            TearDown();
+            SetUp();
+            body(c);
+            if (HasFatalFailure()) return;
+        }
+    }
+
     void Run(double seconds) { game->RunFor(seconds, kDt); }
     void Frames(int n) { game->RunFrames(n, kDt); }
 

@@ -37,10 +37,8 @@ TEST_F(GamePlay, StartEventsAndSetUpByStoredMode) {
         {5, {"1|Mode FreeMode|-"}, "", false},  // other values: free mode without its set-up
         {-1, {"1|Mode FreeMode|-"}, "", false},
     };
-    for (const Case& c : cases) {
+    ForEachFresh(cases, [&](const Case& c) {
         SCOPED_TRACE(c.mode);
-        TearDown();
-        SetUp();
         Prefs::SetInt("Mode", c.mode);
         Prefs::SetString("EnvironmentTime", "Day");
         GamePlayScript* g = StartIn("CityDay");
@@ -50,7 +48,7 @@ TEST_F(GamePlay, StartEventsAndSetUpByStoredMode) {
         if (c.mode == 0) EXPECT_TRUE(g->FreeModeCoins->activeSelf());
         if (c.mode == 1 || c.mode == 2) EXPECT_FALSE(g->FreeModeCoins->activeSelf());
         EXPECT_EQ(OpenScenes(), (std::vector<std::string>{"CityDay", "_GamePlay"}));
-    }
+    });
 }
 
 TEST_F(GamePlay, FreshProfileStoresFullTankAndIntactBody) {

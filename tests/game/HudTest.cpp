@@ -212,10 +212,8 @@ TEST_F(Hud, FailedScreenNamesTheCauseThatEndedTheRun) {
         {"out of the city", [](GamePlayScript&, GameObject& taxi) { taxi.transform()->SetPosition({4000, 2, 4000}); },
          false, "Off the map", "The taxi left the city."},
     };
-    for (const Case& c : cases) {
+    ForEachFresh(cases, [&](const Case& c) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
         GameObject* taxi = SpawnHandler::Selected_Taxi.get();
         ASSERT_NE(taxi, nullptr);
         PlayerTriggerHandler::pickCustomer = c.aboard;
@@ -225,7 +223,7 @@ TEST_F(Hud, FailedScreenNamesTheCauseThatEndedTheRun) {
         ASSERT_TRUE(g->levelfailScreen->activeInHierarchy());
         EXPECT_EQ(g->failTitle->text(), c.title);
         EXPECT_EQ(g->failReason->text(), c.reason);
-    }
+    });
 }
 
 // The badges in each mode, from the real HUD: each shows its balance and follows every change.
@@ -249,10 +247,9 @@ protected:
 
 TEST_F(HudBadges, EachBadgeShowsItsBalanceInEveryModeAndFollowsEveryChange) {
     using engine::Prefs;
-    for (int mode : {0, 1, 2}) {
+    const int modes[] = {0, 1, 2};
+    ForEachFresh(modes, [&](int mode) {
         SCOPED_TRACE(testing::Message() << "mode " << mode);
-        TearDown();
-        SetUp();
         Prefs::SetInt("First23", 1);
         Prefs::SetInt("Coins", 120);
         Prefs::SetInt("Total_XP", 900);
@@ -292,5 +289,5 @@ TEST_F(HudBadges, EachBadgeShowsItsBalanceInEveryModeAndFollowsEveryChange) {
         EXPECT_EQ(Shown(g->Coins), "300");
         EXPECT_EQ(Shown(g->XP), std::to_string(Prefs::GetInt("Total_XP")));
         EXPECT_GT(Prefs::GetInt("Total_XP"), 925);
-    }
+    });
 }

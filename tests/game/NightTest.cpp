@@ -40,11 +40,10 @@ TEST_F(Night, TheNightCityLightsTheTaxiAndRainsAfterThirtySeconds) {
         const char* garage;    // the garage's environment choice
         bool night;
     };
-    for (Case c : {Case{"CityDay", "CityDay", false}, Case{"CityNight", "CityDay", true},
-                   Case{"_GamePlay", "CityNight", true}}) {
+    const Case cases[] = {Case{"CityDay", "CityDay", false}, Case{"CityNight", "CityDay", true},
+                          Case{"_GamePlay", "CityNight", true}};
+    ForEachFresh(cases, [&](Case c) {
         SCOPED_TRACE(c.open);
-        TearDown();
-        SetUp();
         VehicleSelection::CurrentEnvName = c.garage;
         VehicleSelection::nightenv = c.garage == std::string("CityNight");
         game->scenes().LoadSceneNow(c.open);
@@ -79,7 +78,7 @@ TEST_F(Night, TheNightCityLightsTheTaxiAndRainsAfterThirtySeconds) {
         ASSERT_NE(rain, nullptr);
         if (!c.night) {
             EXPECT_EQ(rain->LiveStreaks(), 0);
-            continue;
+            return;
         }
         EXPECT_GT(rain->LiveStreaks(), 100);
         engine::Camera* cam = engine::Camera::main();
@@ -87,5 +86,5 @@ TEST_F(Night, TheNightCityLightsTheTaxiAndRainsAfterThirtySeconds) {
         const engine::Vector3 at = g->rain->transform()->position(), eye = cam->transform()->position();
         EXPECT_LT(engine::Vector3::Distance({at.x, 0, at.z}, {eye.x, 0, eye.z}), 15.0f) << "the rain falls around the view";
         EXPECT_GT(at.y, eye.y);
-    }
+    });
 }

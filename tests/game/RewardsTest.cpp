@@ -142,11 +142,10 @@ TEST_F(Rewards, MoodFollowsTheCrashesOfARideInCareerModeOnly) {
         int coinsAfter;
         float damageAfter;
     };
-    for (Case c : {Case{1, true, true, 10, 0.45f}, Case{1, false, false, 10, 0.45f},
-                   Case{0, true, false, 100, 0.0f}, Case{2, true, false, 100, 0.0f}}) {
+    const Case cases[] = {Case{1, true, true, 10, 0.45f}, Case{1, false, false, 10, 0.45f},
+                          Case{0, true, false, 100, 0.0f}, Case{2, true, false, 100, 0.0f}};
+    ForEachFresh(cases, [&](Case c) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " aboard " << c.aboard);
-        TearDown();
-        SetUp();
         Prefs::SetInt("Coins", 100);
         GamePlayScript* g = Controller(c.mode);
         PlayerTriggerHandler::pickCustomer = c.aboard;
@@ -164,7 +163,7 @@ TEST_F(Rewards, MoodFollowsTheCrashesOfARideInCareerModeOnly) {
         EXPECT_EQ(Prefs::GetInt("Coins"), c.coinsAfter) << "10 a crash, never below 0";
         EXPECT_NEAR(g->CarDamageValue, c.damageAfter, 1e-5f);
         EXPECT_EQ(static_cast<bool>(g->_crashedObj), c.mode == 1) << "the crash notice is career-only too";
-    }
+    });
 }
 
 TEST_F(Rewards, PenaltiesStopAtZeroAndKeepTheCachedBalanceInStep) {
@@ -173,12 +172,11 @@ TEST_F(Rewards, PenaltiesStopAtZeroAndKeepTheCachedBalanceInStep) {
         void (GamePlayScript::*penalty)();
         std::vector<int> balances;  // after each of two calls, from 30
     };
-    for (const Case& c : {Case{"speeding", &GamePlayScript::SpeedCheck, {10, 0}},
+    const Case cases[] = {Case{"speeding", &GamePlayScript::SpeedCheck, {10, 0}},
                           Case{"red light with penalty", &GamePlayScript::SignaleCrossedwithPanelty, {10, 0}},
-                          Case{"red light", &GamePlayScript::SignaleCrossed, {30, 30}}}) {
+                          Case{"red light", &GamePlayScript::SignaleCrossed, {30, 30}}};
+    ForEachFresh(cases, [&](const Case& c) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
         Prefs::SetInt("Coins", 30);
         auto* db = GameObject::Create("Profile")->AddComponent<DatabaseManager>();
         GamePlayScript* g = Controller(0);
@@ -187,7 +185,7 @@ TEST_F(Rewards, PenaltiesStopAtZeroAndKeepTheCachedBalanceInStep) {
             EXPECT_EQ(Prefs::GetInt("Coins"), balance);
             EXPECT_EQ(db->coins, balance) << "the profile's cache follows the store";
         }
-    }
+    });
 }
 
 TEST_F(Rewards, NoticesLiveOneSecondUnderTheirParentAndAreSkippedWithoutOne) {
@@ -278,10 +276,8 @@ TEST_F(Rewards, ExperienceDrawAndAchievementFlags) {
         {2000, 100, 1999, 5, 4000, false, {"Achievement5Available"}},
         {300, 100, 299, 9, 4000, true, {}},
     };
-    for (const Case& c : cases) {
+    ForEachFresh(cases, [&](const Case& c) {
         SCOPED_TRACE(c.distance);
-        TearDown();
-        SetUp();
         Prefs::SetInt("CustomerDrop", c.drop);
         Prefs::SetInt("GameEarnings", c.earnings);
         for (int a : {0, 4, 5}) Prefs::SetInt("Achievement" + std::to_string(a) + "Claimed", c.claimed);
@@ -298,7 +294,7 @@ TEST_F(Rewards, ExperienceDrawAndAchievementFlags) {
                             }) != c.available.end();
             EXPECT_EQ(Prefs::GetInt(key), expected ? 1 : 0) << key;
         }
-    }
+    });
 }
 
 TEST_F(Rewards, RideCompleteShowsTheOfferOnEveryOtherDeliveryFromTheThird) {
@@ -306,10 +302,9 @@ TEST_F(Rewards, RideCompleteShowsTheOfferOnEveryOtherDeliveryFromTheThird) {
         int drop;
         bool offer;
     };
-    for (Case c : {Case{0, false}, Case{1, false}, Case{2, true}, Case{3, false}, Case{4, true}}) {
+    const Case cases[] = {Case{0, false}, Case{1, false}, Case{2, true}, Case{3, false}, Case{4, true}};
+    ForEachFresh(cases, [&](Case c) {
         SCOPED_TRACE(c.drop);
-        TearDown();
-        SetUp();
         Prefs::SetInt("CustomerDrop", c.drop);
         GamePlayScript* g = Controller(1);
         GamePlayScript::TotalFair = 50;
@@ -326,7 +321,7 @@ TEST_F(Rewards, RideCompleteShowsTheOfferOnEveryOtherDeliveryFromTheThird) {
         EXPECT_EQ(g->_canvas->enabled(), !c.offer);
         EXPECT_EQ(Prefs::GetInt("CustomerDrop"), c.offer ? c.drop : c.drop + 1);
         EXPECT_EQ(Prefs::GetInt("Coins"), c.offer ? 0 : 50) << "without an ad system the fare is still paid";
-        if (!c.offer) continue;
+        if (!c.offer) return;
         // Closing the offer brings the complete screen and the payout.
         g->FreeRickshwa->SetActive(false);
         g->LevelComplete();
@@ -334,7 +329,7 @@ TEST_F(Rewards, RideCompleteShowsTheOfferOnEveryOtherDeliveryFromTheThird) {
         EXPECT_TRUE(g->levelcompleteScreen->activeSelf());
         EXPECT_EQ(Prefs::GetInt("CustomerDrop"), c.drop + 1);
         EXPECT_EQ(Prefs::GetInt("Coins"), 50);
-    }
+    });
 }
 
 TEST_F(Rewards, WithoutTheOfferPanelTheRideIsPaidAtOnce) {
@@ -366,12 +361,11 @@ TEST_F(Rewards, RewardedVideosSetTheirPurposeAndGrantNothingWithoutAnAdSystem) {
         void (GamePlayScript::*request)();
         int purpose;
     };
-    for (const Case& c : {Case{"double reward", &GamePlayScript::ShowDoubleReward, 5},
+    const Case cases[] = {Case{"double reward", &GamePlayScript::ShowDoubleReward, 5},
                           Case{"refuel", &GamePlayScript::WatchVideoToFillFuelCar, 4},
-                          Case{"repair", &GamePlayScript::WatchVideoToRepairCar, 3}}) {
+                          Case{"repair", &GamePlayScript::WatchVideoToRepairCar, 3}};
+    ForEachFresh(cases, [&](const Case& c) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
         GamePlayScript* g = Controller(1);
         car->fuelTank = 0.2f;
         g->CarDamageValue = 0.5f;
@@ -396,7 +390,7 @@ TEST_F(Rewards, RewardedVideosSetTheirPurposeAndGrantNothingWithoutAnAdSystem) {
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(purposeSeen, c.purpose);
         EXPECT_FALSE(engine::Debug::Contains("No rewarded video to show"));
-    }
+    });
 }
 
 TEST_F(Rewards, NextRideRestoresTheDrivingDisplaysAfterThreeSeconds) {
@@ -456,13 +450,11 @@ TEST_F(Rewards, ExperienceBadgeShowsTheChangeOrKeepsTheLabel) {
         int after;
         const char* label;
     };
-    for (const Case& c :
-         {Case{"gain", true, 25, 100, 125, "+25"}, Case{"gain from the balance", true, 10, -1, 50, "+10"},
-          Case{"loss", false, 50, 120, 70, "-50"},
-          Case{"too little to lose", false, 50, 30, 30, "as before"}}) {
+    const Case cases[] = {
+        Case{"gain", true, 25, 100, 125, "+25"}, Case{"gain from the balance", true, 10, -1, 50, "+10"},
+        Case{"loss", false, 50, 120, 70, "-50"}, Case{"too little to lose", false, 50, 30, 30, "as before"}};
+    ForEachFresh(cases, [&](const Case& c) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
         Prefs::SetInt("Coins", 40);
         if (c.stored >= 0) Prefs::SetInt("Total_XP", c.stored);
         GamePlayScript* g = Controller(1);
@@ -476,7 +468,7 @@ TEST_F(Rewards, ExperienceBadgeShowsTheChangeOrKeepsTheLabel) {
         EXPECT_TRUE(detail->activeSelf());
         Run(1.25);
         EXPECT_FALSE(detail->activeSelf());
-    }
+    });
 }
 
 TEST_F(Rewards, RoadCoinAddsTenAndShowsTheBalance) {

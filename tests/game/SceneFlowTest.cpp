@@ -81,10 +81,9 @@ TEST_F(SceneFlow, BothPathsWireTheGamePlayToTheCitysOwnParts) {
         const char* first;
         int mode;
     };
-    for (Case c : {Case{"CityDay", 1}, Case{"_GamePlay", 1}, Case{"CityDay", 2}, Case{"_GamePlay", 2}}) {
+    const Case cases[] = {Case{"CityDay", 1}, Case{"_GamePlay", 1}, Case{"CityDay", 2}, Case{"_GamePlay", 2}};
+    ForEachFresh(cases, [&](Case c) {
         SCOPED_TRACE(std::string(c.first) + " mode " + std::to_string(c.mode));
-        TearDown();
-        SetUp();
         Prefs::SetInt("Mode", c.mode);
         game->scenes().LoadSceneNow(c.first);
         Run(3.0);  // past the gameplay's start-up: pick points shown at 2 s
@@ -112,7 +111,8 @@ TEST_F(SceneFlow, BothPathsWireTheGamePlayToTheCitysOwnParts) {
             ASSERT_TRUE(g->CurrentLevelProperties && g->CurrentLevelProperties->StartPosition);
             const engine::Vector3 start = g->CurrentLevelProperties->StartPosition->position();
             bool cityStart = false;
-            for (const content::CityPose& p : city->startPoints) cityStart |= engine::Vector3::Distance(p.position, start) < 0.01f;
+            for (const content::CityPose& p : city->startPoints)
+                cityStart |= engine::Vector3::Distance(p.position, start) < 0.01f;
             EXPECT_TRUE(cityStart) << "the level starts at one of the city's start points";
             EXPECT_LT(engine::Vector3::Distance(taxi->transform()->position(), start), 5.0f);
         } else {
@@ -125,5 +125,5 @@ TEST_F(SceneFlow, BothPathsWireTheGamePlayToTheCitysOwnParts) {
                 EXPECT_LT(nearest, 3.0f);
             }
         }
-    }
+    });
 }

@@ -36,10 +36,9 @@ TEST_F(Spawner, TheChosenTaxiStartsAtACityStartPointWithItsStoredTank) {
         int stored;
         int expectTemplate;  // index whose taxi should be in play
     };
-    for (Case c : {Case{3, 3}, Case{42, 0}, Case{-1, 0}}) {
+    const Case cases[] = {Case{3, 3}, Case{42, 0}, Case{-1, 0}};
+    ForEachFresh(cases, [&](Case c) {
         SCOPED_TRACE(c.stored);
-        TearDown();
-        SetUp();
         Prefs::SetInt("CurrentVehicle", c.stored);
         Prefs::SetInt("First23", 1);  // a returning player: the stored tank is used as it is
         Prefs::SetFloat(std::to_string(c.stored) + "FuelValue", 0.4f);
@@ -64,7 +63,7 @@ TEST_F(Spawner, TheChosenTaxiStartsAtACityStartPointWithItsStoredTank) {
         for (const auto& p : city->startPoints)
             nearest = std::min(nearest, Vector3::Distance(p.position, taxi->transform()->position()));
         EXPECT_LT(nearest, 3.0f) << "placed at one of the city's start points";
-    }
+    });
 }
 
 TEST_F(Spawner, EveryStartPointLeadsANewcomerToACustomerAheadWithADestination300To500MetresOn) {
@@ -122,10 +121,9 @@ TEST_F(Spawner, OnlyANewFreeModeProfileFindsItsFirstCustomerWaitingAheadOfTheSta
         int mode, delivered;
         bool waiting;
     };
-    for (Case c : {Case{0, 0, true}, Case{0, 1, false}, Case{1, 0, false}}) {
+    const Case cases[] = {Case{0, 0, true}, Case{0, 1, false}, Case{1, 0, false}};
+    ForEachFresh(cases, [&](Case c) {
         SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.delivered));
-        TearDown();
-        SetUp();
         Prefs::SetInt("Mode", c.mode);
         Prefs::SetInt("CustomerDrop", c.delivered);
         game->scenes().LoadSceneNow("CityDay");
@@ -139,7 +137,7 @@ TEST_F(Spawner, OnlyANewFreeModeProfileFindsItsFirstCustomerWaitingAheadOfTheSta
         const content::CitySpot& spot = city->spots[static_cast<size_t>(start->firstRideSpot)];
         auto* point = spot.object->GetComponent<FinalPoint>();
         EXPECT_EQ(static_cast<bool>(point->CurrentCustomer), c.waiting);
-        if (!c.waiting) continue;
+        if (!c.waiting) return;
         engine::GameObject* who = point->CurrentCustomer.get();
         EXPECT_LT(Vector3::Distance(who->transform()->position(), spot.position), 0.5f)
             << "waits at the spot";
@@ -149,5 +147,5 @@ TEST_F(Spawner, OnlyANewFreeModeProfileFindsItsFirstCustomerWaitingAheadOfTheSta
             std::find_if(waiting.begin(), waiting.end(), [who](const auto& r) { return r.get() == who; }),
             waiting.end())
             << "a customer like any other: picking another one up dismisses it";
-    }
+    });
 }

@@ -110,10 +110,9 @@ TEST_F(TriggerHandler, PickUpNeedsTwentyStandingStepsAndNeverHappensWhileRolling
         float speed;
         bool picked;
     };
-    for (Case c : {Case{0.0f, true}, Case{3.0f, false}}) {
+    const Case cases[] = {Case{0.0f, true}, Case{3.0f, false}};
+    ForEachFresh(cases, [&](Case c) {
         SCOPED_TRACE(c.speed);
-        TearDown();
-        SetUp();
         GamePlayScript* g = Controller();
         PlayerTriggerHandler* taxi = BareTaxi({0, 1, 0});
         taxi->GetComponent<Roller>()->velocity = {0, 0, c.speed};
@@ -134,7 +133,7 @@ TEST_F(TriggerHandler, PickUpNeedsTwentyStandingStepsAndNeverHappensWhileRolling
             EXPECT_FALSE(PlayerTriggerHandler::pickCustomer) << "a rolling taxi never fills the gauge";
             EXPECT_FLOAT_EQ(Gauge(g), 0.0f);
         }
-    }
+    });
 }
 
 TEST_F(TriggerHandler, AnotherCustomersVolumeFillsTheGaugeButPicksNobodyWhileOneIsAboard) {
@@ -187,10 +186,10 @@ TEST_F(TriggerHandler, FareFollowsTheStraightLineThresholdsOnly) {
         bool detour;  // drive away and come back half way
         int fare;
     };
-    for (Case c : {Case{500, false, 225}, Case{1000, false, 950}, Case{55, false, 0}, Case{500, true, 225}}) {
+    const Case cases[] = {Case{500, false, 225}, Case{1000, false, 950}, Case{55, false, 0},
+                          Case{500, true, 225}};
+    ForEachFresh(cases, [&](Case c) {
         SCOPED_TRACE(c.distance);
-        TearDown();
-        SetUp();
         Controller();
         PlayerTriggerHandler* taxi = BareTaxi({0, 1, 0});
         taxi->GetComponent<engine::Rigidbody>()->SetIsKinematic(true);
@@ -217,7 +216,7 @@ TEST_F(TriggerHandler, FareFollowsTheStraightLineThresholdsOnly) {
         Steps(4);
         EXPECT_EQ(GamePlayScript::TotalFair, c.fare);
         EXPECT_EQ(taxi->tempFair, c.fare);
-    }
+    });
 }
 
 TEST_F(TriggerHandler, RedLightCostsExperienceAndCoolsDownTheHurdle) {
@@ -225,10 +224,9 @@ TEST_F(TriggerHandler, RedLightCostsExperienceAndCoolsDownTheHurdle) {
         int xp;
         int xpAfter;
     };
-    for (Case c : {Case{40, 40}, Case{60, 10}}) {
+    const Case cases[] = {Case{40, 40}, Case{60, 10}};
+    ForEachFresh(cases, [&](Case c) {
         SCOPED_TRACE(c.xp);
-        TearDown();
-        SetUp();
         Prefs::SetInt("Total_XP", c.xp);
         GamePlayScript* g = Controller();
         PlayerTriggerHandler* taxi = BareTaxi({0, 1, 0});
@@ -241,10 +239,11 @@ TEST_F(TriggerHandler, RedLightCostsExperienceAndCoolsDownTheHurdle) {
         Steps(3);
         game->RunFor(2.0, kStep);
         EXPECT_FALSE(g->failedShown()) << "a hurdle within 15 s of a red light does not fail the run";
-    }
-    // Without a red light before it, a hurdle fails the run.
-    TearDown();
-    SetUp();
+    });
+}
+
+// Without a red light before it, a hurdle fails the run.
+TEST_F(TriggerHandler, AHurdleWithoutARedLightBeforeItFailsTheRun) {
     GamePlayScript* g = Controller();
     BareTaxi({0, 1, 0});
     Volume("Hurdles", {0, 1, 0}, 3.0f);
@@ -257,10 +256,9 @@ TEST_F(TriggerHandler, OnlyForwardImpactsAboveFiveMetresASecondAreCrashes) {
         float speed;  // signed, along the taxi's forward axis
         int coinsAfter;
     };
-    for (Case c : {Case{8.0f, 90}, Case{-8.0f, 100}, Case{3.0f, 100}}) {
+    const Case cases[] = {Case{8.0f, 90}, Case{-8.0f, 100}, Case{3.0f, 100}};
+    ForEachFresh(cases, [&](Case c) {
         SCOPED_TRACE(c.speed);
-        TearDown();
-        SetUp();
         Prefs::SetInt("Coins", 100);
         Controller(1);  // crashes count in career mode
         GameObject* taxi = engine::Instantiate(content::TaxiTemplates::Get(0), {0, 3, 0}, engine::Quaternion::identity());
@@ -276,7 +274,7 @@ TEST_F(TriggerHandler, OnlyForwardImpactsAboveFiveMetresASecondAreCrashes) {
         car->AddComponent<engine::BoxCollider>()->SetSize({2, 2, 2});
         game->RunFor(2.5, kStep);
         EXPECT_EQ(Prefs::GetInt("Coins"), c.coinsAfter);
-    }
+    });
 }
 
 TEST_F(TriggerHandler, SpeedingCostsAtMostOnceEveryThreeSeconds) {

@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Time.h"
+#include "tests/support/TempFolder.h"
 
 using engine::Input;
 using engine::InputScript;
@@ -139,8 +140,7 @@ class InputScriptRun : public inputtest::InputTest {};
 
 TEST_F(InputScriptRun, FiresActionsAtTheirFrameTimes) {
     engine::Screen::SetSize(1280, 720);
-    auto dir = std::filesystem::temp_directory_path() / ("input_script_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const testkit::TempFolder dir("taxi-input-script-test");
     {
         std::ofstream f(dir / "run.txt");
         f << "0.25 click PauseButton\n"
@@ -154,7 +154,6 @@ TEST_F(InputScriptRun, FiresActionsAtTheirFrameTimes) {
     }
     std::vector<std::string> errors;
     auto script = InputScript::Load(dir / "run.txt", errors);
-    std::filesystem::remove_all(dir);
     ASSERT_TRUE(script) << errors.at(0);
 
     std::vector<std::pair<std::string, double>> clicks;

@@ -1,4 +1,5 @@
 #include "engine/io/DataFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -20,11 +21,6 @@ namespace fs = std::filesystem;
 class DataFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int counter = 0;
-        root = fs::temp_directory_path() /
-               ("taxi-datafolder-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(root);
-        fs::create_directories(root);
         for (const char* name : {"HOME", "XDG_DATA_HOME"}) {
             const char* v = std::getenv(name);
             saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
@@ -32,7 +28,6 @@ protected:
     }
     void TearDown() override {
         for (const auto& [name, value] : saved) SetEnv(name, value);
-        fs::remove_all(root);
     }
     static void SetEnv(const std::string& name, const std::optional<std::string>& value) {
         if (value)
@@ -54,7 +49,8 @@ protected:
         return out;
     }
 
-    fs::path root;
+    testkit::TempFolder temp{"taxi-datafolder-test"};
+    const fs::path root = temp.path();
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
 

@@ -13,6 +13,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/RotatingFile.h"
 #include "engine/sdk/Analytics.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -28,9 +29,8 @@ std::vector<std::string> LinesOf(const fs::path& file) {
 }
 
 TEST(LogRotation, BothLogsRotateAtTheirSizeAndKeepOneOlderFile) {
-    const fs::path folder = fs::temp_directory_path() / ("taxi-rotation-test-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const testkit::TempFolder temp("taxi-rotation-test");
+    const fs::path folder = temp.path();
     constexpr size_t kBound = 8192;
     struct Sink {
         const char* name;
@@ -82,7 +82,6 @@ TEST(LogRotation, BothLogsRotateAtTheirSizeAndKeepOneOlderFile) {
         EXPECT_EQ(expected - 1, kLines);
     }
     Analytics::Reset();
-    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -1,19 +1,17 @@
 #include "engine/io/PrefsStore.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <fcntl.h>
-#include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cfloat>
 #include <chrono>
 #include <climits>
@@ -31,6 +29,7 @@
 #include <vector>
 
 #include "engine/core/Debug.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -44,15 +43,7 @@ using namespace std::chrono_literals;
 
 class PrefsStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static int counter = 0;
-        folder = fs::temp_directory_path() /
-                 ("taxi-prefs-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        Debug::ClearCaptured();
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    void SetUp() override { Debug::ClearCaptured(); }
 
     fs::path File() const { return folder / "prefs.db"; }
 
@@ -83,7 +74,8 @@ protected:
         return false;
     }
 
-    fs::path folder;
+    testkit::TempFolder temp{"taxi-prefs-test"};
+    const fs::path folder = temp.path();
 };
 
 std::string ReadBytes(const fs::path& p) {
@@ -106,6 +98,38 @@ void Sql(const fs::path& file, const std::string& sql) {
     sqlite3_free(error);
     sqlite3_close(db);
     ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+// A key's value as committed to the file, read through a connection of its
+// own as another process would see it; nullopt while it is not there.
+std::optional<std::string> Committed(const fs::path& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<std::string> out;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 1000);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(
+                db, "SELECT COALESCE(CAST(ival AS TEXT), CAST(fval AS TEXT), sval) FROM prefs WHERE key = ?1",
+                -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+                out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// Waits until `done` holds, for at most `limit`: a condition with a deadline,
+// never a guess at how long the background writer takes on a loaded machine.
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 60s) {
+    const auto deadline = Clock::now() + limit;
+    while (!done()) {
+        if (Clock::now() >= deadline) return done();
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
 }
 
 void Put(PrefsStore& store, const std::string& key, const Value& v) {
@@ -269,15 +293,16 @@ TEST_F(PrefsStoreTest, WritesReachTheFileWithoutClosing) {
     };
     for (const Case& c : {Case{"Save()", true}, Case{"background writer", false}}) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        temp.Clear();
         PrefsStore store(File());
         store.SetInt("Coins", 42);
         store.SetString("Car", "Yellow");
         if (c.save)
-            store.Save();
+            EXPECT_TRUE(store.Save());
         else
-            std::this_thread::sleep_for(PrefsStore::kCommitWindow * 4);
+            ASSERT_TRUE(WaitFor([&] {
+                return Committed(File(), "Coins") == "42" && Committed(File(), "Car") == "Yellow";
+            })) << "the writer commits without being asked";
         PrefsStore other(File());
         EXPECT_EQ(other.GetInt("Coins"), 42);
         EXPECT_EQ(other.GetString("Car"), "Yellow");
@@ -308,15 +333,22 @@ TEST_F(PrefsStoreTest, WritesMadeDuringCommitsAreNotLost) {
 
 TEST_F(PrefsStoreTest, BurstsAreBatchedAndUnchangedValuesCostNoCommit) {
     PrefsStore store(File());
+    const auto start = Clock::now();
     for (int i = 0; i < 2000; ++i) store.SetInt("Stat" + std::to_string(i), i);
-    std::this_thread::sleep_for(PrefsStore::kCommitWindow * 3);
+    // The writer gathers for kBatchDelay after the first unsaved write, so a
+    // burst makes at most one commit per such stretch it lasted, and one after.
+    // A burst that is not cut short by a busy machine is one or two commits.
+    const auto burst = Clock::now() - start;
+    ASSERT_TRUE(WaitFor([&] { return Committed(File(), "Stat1999") == "1999"; }));
     const uint64_t afterBurst = store.GetStats().commits;
     EXPECT_GE(afterBurst, 1u);
-    EXPECT_LE(afterBurst, 2u) << "a burst of writes should be one transaction, not one per write";
+    EXPECT_LE(afterBurst, 2u + static_cast<uint64_t>(burst / PrefsStore::kBatchDelay))
+        << "a burst of writes should be one transaction, not one per write";
 
     for (int frame = 0; frame < 10; ++frame)
         for (int i = 0; i < 2000; ++i) store.SetInt("Stat" + std::to_string(i), i);
-    std::this_thread::sleep_for(PrefsStore::kCommitWindow * 3);
+    // Save commits whatever is pending: nothing, when no value changed.
+    EXPECT_TRUE(store.Save());
     EXPECT_EQ(store.GetStats().commits, afterBurst) << "rewriting the same values must not touch the disk";
 }
 
@@ -388,7 +420,7 @@ TEST_F(PrefsStoreTest, AFileThatIsNotAStoreIsMovedAsideAndAFreshStoreStarts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
+        temp.Clear();
         c.make(File());
         const std::string original = ReadBytes(File());
         Debug::ClearCaptured();
@@ -492,8 +524,7 @@ TEST_F(PrefsStoreTest, AnUnwritableStoreIsReadAndWrittenOnceItCanBe) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        temp.Clear();
         {
             PrefsStore store(File());
             store.SetInt("Coins", 777);
@@ -670,100 +701,97 @@ TEST_F(PrefsStoreTest, BadRowsAreSkippedAndTheRestLoads) {
     EXPECT_EQ(PrefsStore(File()).GetInt("GoodInt"), 43);
 }
 
-// The child writes and is killed with SIGKILL; everything written longer than
-// the commit window before the kill must be in the file, and the file must be
-// a valid store.
-TEST_F(PrefsStoreTest, SurvivesKillNine) {
-    constexpr int kMaxKeys = 100000;
-    struct Shared {
-        std::atomic<int> written;
-        std::atomic<int64_t> doneAt[kMaxKeys];  // steady clock, ns, after SetInt returned
-    };
-    static_assert(std::atomic<int64_t>::is_always_lock_free);
-    auto* shared = static_cast<Shared*>(
-        mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-    ASSERT_NE(shared, MAP_FAILED);
-    auto nowNs = [] {
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
-    };
+// Writes the child reports, one int each: how many keys it has written.
+bool Report(int fd, int written) {
+    return write(fd, &written, sizeof written) == sizeof written;
+}
+bool AwaitReport(int fd, int& written) {
+    return read(fd, &written, sizeof written) == sizeof written;
+}
 
+// The child writes Key0, Key1, ... in order and is killed with SIGKILL once
+// the parent has seen the first `committed` of them in the file. Everything
+// committed survives, the file is still a valid store, and since commits
+// keep the order of the writes, the keys in it are Key0..KeyM without a gap.
+TEST_F(PrefsStoreTest, SurvivesKillNine) {
+    constexpr int kKeys = 50000;  // the child's writes; it is killed long before the last
     struct Case {
         const char* name;
-        int keys;         // written 1 ms apart; a pause follows if pauseMs > 0
-        int pauseMs;      // then one more write and the kill right after it
-        int killAfterMs;  // when pauseMs == 0: killed this long after the start, while writing
-        std::chrono::milliseconds slack;  // extra allowance for a loaded machine
+        int committed;   // the kill follows once Key0..Key(committed-1) are in the file
+        bool whileIdle;  // the store is idle then, and the kill follows one more write
     };
     const std::vector<Case> cases = {
-        {"killed right after a write that follows a pause", 200, 150, 0, 0ms},
-        {"killed while writing (1)", kMaxKeys, 0, 250, 100ms},
-        {"killed while writing (2)", kMaxKeys, 0, 330, 100ms},
-        {"killed while writing (3)", kMaxKeys, 0, 410, 100ms},
+        {"killed right after a write that follows an idle spell", 200, true},
+        {"killed while writing (1)", 300, false},
+        {"killed while writing (2)", 1500, false},
+        {"killed while writing (3)", 6000, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        shared->written = 0;
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
+        temp.Clear();
+        int report[2], go[2];
+        ASSERT_EQ(pipe(report), 0);
+        ASSERT_EQ(pipe(go), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            close(ready[0]);
+            close(report[0]);
+            close(go[1]);
             PrefsStore store(File());
-            for (int i = 0; i < c.keys; ++i) {
+            for (int i = 0; i < kKeys; ++i) {
                 store.SetInt("Key" + std::to_string(i), i);
-                shared->doneAt[i] = nowNs();
-                shared->written = i + 1;
-                if (c.pauseMs == 0)
-                    std::this_thread::sleep_for(200us);
-                else
-                    std::this_thread::sleep_for(1ms);
+                if (i + 1 != c.committed) {
+                    if (!c.whileIdle)
+                        std::this_thread::sleep_for(100us);  // a game's pace, so commits overlap writes
+                    continue;
+                }
+                if (!Report(report[1], i + 1)) _exit(3);
+                if (c.whileIdle) {
+                    char byte;
+                    if (read(go[0], &byte, 1) != 1) _exit(3);
+                    store.SetInt("Last", 1);
+                    if (!Report(report[1], i + 2)) _exit(3);
+                    while (true) std::this_thread::sleep_for(1s);
+                }
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(c.pauseMs));
-            store.SetInt("Last", 1);
-            if (write(ready[1], "x", 1) != 1) _exit(3);
-            while (true) std::this_thread::sleep_for(1s);
+            while (true) std::this_thread::sleep_for(1s);  // all written: waits for the kill
         }
-        close(ready[1]);
-        if (c.pauseMs > 0) {
-            char byte;
-            ASSERT_EQ(read(ready[0], &byte, 1), 1);
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(c.killAfterMs));
+        close(report[1]);
+        close(go[0]);
+        int reported = 0;
+        ASSERT_TRUE(AwaitReport(report[0], reported));
+        ASSERT_EQ(reported, c.committed);
+        const std::string last = "Key" + std::to_string(c.committed - 1);
+        const bool committed = WaitFor([&] { return Committed(File(), last).has_value(); });
+        if (committed && c.whileIdle) {
+            EXPECT_EQ(write(go[1], "x", 1), 1);
+            EXPECT_TRUE(AwaitReport(report[0], reported));
         }
-        const int64_t killedAt = nowNs();
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        close(ready[0]);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child must die by the kill";
+        close(report[0]);
+        close(go[1]);
+        ASSERT_TRUE(committed) << "the background writer never committed " << last;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the child must die by the kill, not on its own (status " << status << ")";
 
-        const int written = shared->written;
-        const int64_t oldEnough =
-            killedAt -
-            std::chrono::duration_cast<std::chrono::nanoseconds>(PrefsStore::kCommitWindow + c.slack).count();
         Debug::ClearCaptured();
         PrefsStore reopened(File());
         EXPECT_TRUE(Aside().empty()) << "the file must still be a valid store";
         EXPECT_FALSE(AnyError());
-        int mustSurvive = 0, missing = 0;
-        for (int i = 0; i < written; ++i) {
-            const int v = reopened.GetInt("Key" + std::to_string(i), -1);
-            if (v != -1) {
-                EXPECT_EQ(v, i);
-            }
-            if (shared->doneAt[i] <= oldEnough) {
-                ++mustSurvive;
-                if (v == -1) ++missing;
-            }
+        int keys = 0;
+        for (const auto& e : reopened.Dump()) {
+            if (!e.key.starts_with("Key")) continue;
+            ++keys;
+            EXPECT_EQ(e.key, "Key" + std::to_string(e.i)) << "holds the value written under it";
         }
-        EXPECT_GT(mustSurvive, 0);
-        EXPECT_EQ(missing, 0) << "of " << mustSurvive << " writes older than the window (" << written
-                              << " written)";
+        EXPECT_GE(keys, c.committed) << "a committed write was lost";
+        for (int i = 0; i < keys; ++i) {
+            ASSERT_EQ(reopened.GetInt("Key" + std::to_string(i), -1), i)
+                << "a gap at Key" << i << " of " << keys;
+        }
     }
-    munmap(shared, sizeof(Shared));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/core/Debug.h"
 #include "game/data/GameConstants.h"
 #include "game/data/GameSettings.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -24,16 +25,10 @@ using engine::Settings;
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("taxi-settings-test-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
         Debug::SetQuiet(true);
         Fresh();
     }
-    void TearDown() override {
-        Fresh();
-        fs::remove_all(folder);
-    }
+    void TearDown() override { Fresh(); }
     // A new process's registry: every setting at its default.
     static void Fresh() {
         Settings::Clear();
@@ -52,7 +47,8 @@ protected:
         return false;
     }
 
-    fs::path folder;
+    testkit::TempFolder temp{"taxi-settings-test"};
+    const fs::path folder = temp.path();
 };
 
 TEST_F(SettingsTest, AFileChangesTheAddressesInForce) {

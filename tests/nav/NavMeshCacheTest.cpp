@@ -16,6 +16,7 @@
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshCache.h"
 #include "engine/nav/detail/NavMeshFormat.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 using namespace navtest;
@@ -75,16 +76,12 @@ protected:
         delete mesh;
         delete image;
     }
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("taxi-nav-test-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        Debug::ClearCaptured();
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    void SetUp() override { Debug::ClearCaptured(); }
 
     static NavMesh* mesh;
     static std::vector<unsigned char>* image;
-    fs::path folder;
+    testkit::TempFolder temp{"taxi-nav-test"};
+    const fs::path folder = temp / "cache";  // not there until the cache makes it
 };
 NavMesh* NavCacheTest::mesh = nullptr;
 std::vector<unsigned char>* NavCacheTest::image = nullptr;

@@ -26,6 +26,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiPalette.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 
@@ -136,7 +137,12 @@ TEST_F(Offscreen, SceneAndInterfaceAppearInTheFrame) {
     EXPECT_GT(ground.g, ground.b);
 
     // The PNG holds the same frame.
-    const std::string path = (std::filesystem::temp_directory_path() / "render_offscreen_test.png").string();
+    // TAXI_KEEP_SHOT keeps it at a known place, for looking at.
+    const testkit::TempFolder temp("taxi-offscreen-test");
+    const std::string path =
+        std::getenv("TAXI_KEEP_SHOT")
+            ? (std::filesystem::temp_directory_path() / "render_offscreen_test.png").string()
+            : (temp / "shot.png").string();
     ASSERT_TRUE(render_->SaveScreenshot(path));
     png_image img{};
     img.version = PNG_IMAGE_VERSION;
@@ -144,7 +150,6 @@ TEST_F(Offscreen, SceneAndInterfaceAppearInTheFrame) {
     EXPECT_EQ(img.width, 1280u);
     EXPECT_EQ(img.height, 720u);
     png_image_free(&img);
-    if (!std::getenv("TAXI_KEEP_SHOT")) std::filesystem::remove(path);
 }
 
 TEST_F(Offscreen, EveryQualityLevelDrawsWithoutErrors) {

@@ -1,4 +1,5 @@
 #include "engine/sdk/Analytics.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -27,18 +28,8 @@ using nlohmann::json;
 
 class AnalyticsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static int counter = 0;
-        folder = fs::temp_directory_path() /
-                 ("taxi-analytics-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        Analytics::Reset();
-    }
-    void TearDown() override {
-        Analytics::Reset();
-        fs::remove_all(folder);
-    }
+    void SetUp() override { Analytics::Reset(); }
+    void TearDown() override { Analytics::Reset(); }
     fs::path File() const { return folder / "analytics.jsonl"; }
 
     // Every line parsed; a line that is not one JSON object fails the test.
@@ -54,7 +45,8 @@ protected:
         return out;
     }
 
-    fs::path folder;
+    testkit::TempFolder temp{"taxi-analytics-test"};
+    const fs::path folder = temp.path();
 };
 
 TEST_F(AnalyticsTest, EachEventIsOneLineWithExactlyItsKindsKeys) {
