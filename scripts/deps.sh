@@ -14,7 +14,7 @@ packages=(
   libpng-dev
   nlohmann-json3-dev
   libcurl4-openssl-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

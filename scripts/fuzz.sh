@@ -17,7 +17,7 @@ for t in "${targets[@]}"; do
   # The nav target seeds its corpus with a real mesh image (see NavLoadFuzz.cpp).
   [[ $t == nav_load_fuzz ]] && extra=(--seed-corpus="$corpus/$t")
   echo "fuzz: $t for ${seconds}s"
-  ASAN_OPTIONS=detect_leaks=0 "$bin" "${extra[@]}" -max_total_time="$seconds" -max_len=65536 \
-    -print_final_stats=0 "$corpus/$t" >"$corpus/$t.log" 2>&1 || { tail -n 40 "$corpus/$t.log"; echo "fuzz: $t FAILED"; exit 1; }
+  LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" "$bin" "${extra[@]}" -max_total_time="$seconds" \
+    -max_len=65536 -print_final_stats=0 "$corpus/$t" >"$corpus/$t.log" 2>&1 || { tail -n 40 "$corpus/$t.log"; echo "fuzz: $t FAILED"; exit 1; }
 done
 echo "fuzz: all targets clean"

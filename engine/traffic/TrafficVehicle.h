@@ -72,7 +72,7 @@ public:
 
 protected:
     // Called once when the player knocks this vehicle (bikes throw their rider).
-    virtual void OnKnocked(float impactSpeed) {}
+    virtual void OnKnocked(float /*impactSpeed*/) {}
 
 private:
     // What holds the car up in a corridor: the bumper gap to it and whether

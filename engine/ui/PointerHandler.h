@@ -26,14 +26,14 @@ public:
     // go to the nearest handler above the hit widget that wants them.
     virtual bool HandlesPress() const { return true; }
     virtual bool HandlesDrag() const { return false; }
-    virtual void OnPointerDown(PointerEventData& e) {}
+    virtual void OnPointerDown(PointerEventData& /*e*/) {}
     // Also sent when the pressed widget is hidden or disabled while held.
-    virtual void OnPointerUp(PointerEventData& e) {}
+    virtual void OnPointerUp(PointerEventData& /*e*/) {}
     // Released over the widget it went down on, without a drag taken elsewhere.
-    virtual void OnPointerClick(PointerEventData& e) {}
-    virtual void OnBeginDrag(PointerEventData& e) {}
-    virtual void OnDrag(PointerEventData& e) {}
-    virtual void OnEndDrag(PointerEventData& e) {}
+    virtual void OnPointerClick(PointerEventData& /*e*/) {}
+    virtual void OnBeginDrag(PointerEventData& /*e*/) {}
+    virtual void OnDrag(PointerEventData& /*e*/) {}
+    virtual void OnEndDrag(PointerEventData& /*e*/) {}
 };
 
 }  // namespace engine

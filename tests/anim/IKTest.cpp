@@ -31,7 +31,7 @@ public:
     Vector3 animated;  // the end's position before IK, this frame
     int calls = 0;
 
-    void OnAnimatorIK(int layer) override {
+    void OnAnimatorIK(int /*layer*/) override {
         ++calls;
         auto* a = GetComponent<Animator>();
         animated = a->GetBoneTransform(EndOf(goal))->position();

@@ -80,7 +80,7 @@ TEST(Lifecycle, TableOfTransitions) {
     EXPECT_EQ(Count("a:Update"), 0) << "an object pending destruction gets no Update";
     EXPECT_NE(std::find(log.begin(), log.end(), "a:OnDestroy"), log.end());
     EXPECT_FALSE(ra);
-    EXPECT_THROW(ra->id, NullReferenceException);
+    EXPECT_THROW((void)ra->id, NullReferenceException);
     (void)b;
 }
 

@@ -434,8 +434,12 @@ TEST_P(CitiesFill, WithTrafficAndPedestrians) {
     const bool night = std::string(scene) == "CityNight";
     for (const nlohmann::json& line : lines) {
         const double t = line["t"].get<double>();
-        if (t < 29) EXPECT_EQ(line["rain"].get<int>(), 0) << t;
-        if (t > 32) EXPECT_EQ(line["rain"].get<int>() > 100, night) << t;
+        if (t < 29) {
+            EXPECT_EQ(line["rain"].get<int>(), 0) << t;
+        }
+        if (t > 32) {
+            EXPECT_EQ(line["rain"].get<int>() > 100, night) << t;
+        }
     }
 }
 

@@ -51,10 +51,11 @@ TEST(TouchControls, TheMouseOnThePedalsDrivesAndTouchForcedIgnoresTheKeys) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir d;
-        if (c.storeTouch)
+        if (c.storeTouch) {
             ASSERT_EQ(RunTaxi({"profile", "set", "TouchControls", "int", "1", "--data-dir", d.path().string()},
                               d.path() / "set.txt"),
                       0);
+        }
         fs::path script = d.path() / "drive.txt";
         std::ofstream(script) << c.script;
         fs::path telemetry = d.path() / "t.jsonl";

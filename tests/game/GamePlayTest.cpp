@@ -45,8 +45,12 @@ TEST_F(GamePlay, StartEventsAndSetUpByStoredMode) {
         ASSERT_NE(g, nullptr);
         EXPECT_EQ(Progressions(), c.events);
         EXPECT_EQ(g->ModeName, c.modeName);
-        if (c.mode == 0) EXPECT_TRUE(g->FreeModeCoins->activeSelf());
-        if (c.mode == 1 || c.mode == 2) EXPECT_FALSE(g->FreeModeCoins->activeSelf());
+        if (c.mode == 0) {
+            EXPECT_TRUE(g->FreeModeCoins->activeSelf());
+        }
+        if (c.mode == 1 || c.mode == 2) {
+            EXPECT_FALSE(g->FreeModeCoins->activeSelf());
+        }
         EXPECT_EQ(OpenScenes(), (std::vector<std::string>{"CityDay", "_GamePlay"}));
     });
 }

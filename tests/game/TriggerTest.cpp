@@ -120,7 +120,9 @@ TEST_F(TriggerHandler, PickUpNeedsTwentyStandingStepsAndNeverHappensWhileRolling
         Steps(19);
         EXPECT_FALSE(PlayerTriggerHandler::pickCustomer);
         EXPECT_TRUE(g->parkingImg->gameObject()->activeSelf()) << "the gauge shows on entering the volume";
-        if (c.speed == 0) EXPECT_NEAR(Gauge(g), 0.95f, 1e-4f);
+        if (c.speed == 0) {
+            EXPECT_NEAR(Gauge(g), 0.95f, 1e-4f);
+        }
         Steps(1);
         EXPECT_EQ(PlayerTriggerHandler::pickCustomer, c.picked);
         if (c.picked) {

@@ -48,7 +48,9 @@ EglHeadless::~EglHeadless() {
     if (!display_) return;
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (context_) eglDestroyContext(display_, context_);
-    eglTerminate(display_);
+    // The display stays initialised: the next Create gets the same display back,
+    // and terminating it would unload the GL driver only to load it again, leaving
+    // what the driver itself still holds unreachable.
 }
 
 bool EglHeadless::MakeCurrent() {
