@@ -22,7 +22,10 @@ void ReturnToRoad::FixedUpdate() {
         PutBack();
         return;
     }
-    const bool stranded = (building && p.y > ground + onRoof) || p.y > ground + thrownHeight;
+    // Sunk part way into the road the wheels find no ground and the body rests
+    // in the road's collider: it never climbs out nor falls through on its own.
+    const bool sunk = p.y < ground - inRoad;
+    const bool stranded = sunk || (building && p.y > ground + onRoof) || p.y > ground + thrownHeight;
     stranded_ = stranded ? stranded_ + engine::Time::fixedDeltaTime() : 0.0f;
     if (stranded_ >= roofTime) PutBack();
 }

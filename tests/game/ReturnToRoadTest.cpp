@@ -1,5 +1,5 @@
-// A taxi that physics leaves under the road or on a roof of the generated day
-// city is put back on the nearest lane, facing along it, at rest; the ride
+// A taxi that physics leaves under the road, sunk into it or on a roof of the
+// generated day city is put back on the nearest lane, facing along it, at rest; the ride
 // goes on and a debug line says where it was.
 #include <algorithm>
 #include <cmath>
@@ -65,6 +65,7 @@ TEST_F(ReturnToRoadTest, StrandedTaxiIsPutBackOnTheNearestLaneWithoutFailingTheR
     const Vector3 lane = city->laneChains.front().points[1];
     const Case cases[] = {
         {"under the road", lane + Vector3(0.7f, -4.0f, 0.3f)},
+        {"half in the road", lane + Vector3(0.7f, -1.0f, 0.3f)},
         {"on a roof", tower.footprint.center(tower.height + 0.5f)},
     };
     for (const Case& c : cases) {
