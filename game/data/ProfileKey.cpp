@@ -39,11 +39,6 @@ void ProfileKey<T>::Set(const T& value) const {
     Write(name, value);
 }
 
-template <class T>
-bool ProfileKey<T>::Has() const {
-    return Prefs::HasKey(name);
-}
-
 template class ProfileKey<int>;
 template class ProfileKey<float>;
 template class ProfileKey<std::string>;

@@ -24,7 +24,6 @@ public:
     // For the few readers whose default differs from the key's own (documented at the call).
     T Get(const Fallback& def) const;
     void Set(const T& value) const;
-    bool Has() const;
 
     // The store access of every key of this type, by a built name (IndexedProfileKey).
     static T Read(const std::string& key, const Fallback& def);
