@@ -13,26 +13,14 @@ using Type = engine::PrefsStore::Entry::Type;
 
 namespace {
 
-std::string Text(int v) {
-    return std::to_string(v);
-}
-std::string Text(float v) {
-    return testing::PrintToString(v);
-}
-std::string Text(const std::string& v) {
-    return v;
-}
+std::string Text(int v) { return std::to_string(v); }
+std::string Text(float v) { return testing::PrintToString(v); }
+std::string Text(const std::string& v) { return v; }
 
 // A value unlike any fallback, so that the write is really stored.
-int Changed(int) {
-    return 7;
-}
-float Changed(float) {
-    return 0.25f;
-}
-std::string Changed(const std::string&) {
-    return "changed";
-}
+int Changed(int) { return 7; }
+float Changed(float) { return 0.25f; }
+std::string Changed(const std::string&) { return "changed"; }
 
 // Reads a never-written key through its constant, then writes through it.
 template <class T>
