@@ -19,6 +19,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/FramePhases.h"
 #include "engine/io/PrefsStore.h"
+#include "game/data/ProfileKeys.h"
 #include "tools/bench/PrefsBench.h"
 
 namespace {
@@ -96,7 +97,7 @@ void RideBench(int mode, const char* modeName) {
                                       ("taxi-bench-ride-" + std::to_string(::getpid()) + "-" + modeName);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    engine::PrefsStore(dir / "profile.db").SetInt("Mode", mode);
+    engine::PrefsStore(dir / "profile.db").SetInt(ProfileKeys::Mode.name, mode);
     Options o;
     o.headless = true;
     o.scene = "CityDay";

@@ -15,7 +15,6 @@
 #include "engine/input/InputService.h"
 #include "engine/nav/NavigationService.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/io/Prefs.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderService.h"
@@ -26,6 +25,7 @@
 #include "tools/render_bench/RenderBench.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/data/DatabaseManager.h"
+#include "game/data/ProfileKeys.h"
 #include "game/taxi/GamePlayScript.h"
 #include "game/taxi/SpawnHandler.h"
 #include "tools/city_bench/CityBench.h"
@@ -51,7 +51,7 @@ void AddPlatformServices(engine::Engine& engine, bool windowed, const Options& o
     auto* events = engine.AddService(std::make_unique<engine::EventSystem>());
     engine::ConnectInputPointers(*events);
     // The stored graphics level applies from the first frame (out of range: the default 2).
-    int quality = engine::Prefs::GetInt("QualityLevel", 2);
+    int quality = ProfileKeys::QualityLevel.Get();
     engine::QualitySettings::SetQualityLevel(quality >= 0 && quality < engine::QualitySettings::kLevels ? quality : 2);
     // Pictures only when someone looks at them: a window, or a screenshot of a headless run.
     engine::RenderOptions ro;

@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/io/Prefs.h"
+#include "game/data/ProfileKeys.h"
 
 Telemetry::Telemetry(const std::string& path, TelemetryProbe probe) : out_(path, std::ios::trunc), probe_(std::move(probe)) {}
 
@@ -45,7 +45,7 @@ void Telemetry::Write() {
     j["traffic"] = probe_.traffic ? probe_.traffic() : 0;
     j["pedestrians"] = probe_.pedestrians ? probe_.pedestrians() : 0;
     j["rain"] = probe_.rain ? probe_.rain() : 0;
-    j["coins"] = engine::Prefs::GetInt("Coins");
+    j["coins"] = ProfileKeys::Coins.Get();
     out_ << j.dump() << '\n';
     out_.flush();
     frameMsSum_ = 0;

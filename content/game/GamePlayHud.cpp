@@ -15,6 +15,7 @@
 #include "engine/ui/UiScaleIn.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Slider.h"
+#include "game/data/GameAmounts.h"
 #include "game/menu/BalanceText.h"
 #include "game/menu/PauseScript.h"
 #include "game/menu/TimerScript.h"
@@ -662,16 +663,19 @@ void BuildGamePlayHud(GamePlayScript& game, TimerScript& timer) {
     // Bottom centre, between the controls: fuel (a 135 degree dial, empty on the left, red)
     // and damage (a 100 degree dial, wrecked on the right, red).
     game.fuelNeedle = DialGauge(hud, "FuelGauge", UiRect::At(UiAnchor::Bottom, {-130, 30}, {210, 210}), "Fuel",
-                                {135.0f, 0.0f, 25.0f, "E", "F"});
+                                {GameAmounts::kFuelDialDegrees, 0.0f, 25.0f, "E", "F"});
     game.DamageArrow = DialGauge(hud, "DamageGauge", UiRect::At(UiAnchor::Bottom, {130, 30}, {210, 210}), "Wrench",
-                                 {100.0f, 75.0f, 100.0f, "0", "!"});
+                                 {GameAmounts::kDamageDialDegrees, 75.0f, 100.0f, "0", "!"});
     // Under the timer: the notices the game creates there for a second; and the sparkle of a picked road coin.
     game.redLightParent = UiFactory::Node(hud, "RedLightNotices", UiRect::At(UiAnchor::Top, {0, -150}, {800, 120}))
                               ->gameObject();
     game.redlight = NoticeTemplate("RedLightNotice", "Red light!");
-    game.redLightPanelty = NoticeTemplate("RedLightPenaltyNotice", "Red light! -20");
-    game.crashedPrefab = NoticeTemplate("CrashNotice", "Crash! -10");
-    game.SpeedPrefab = NoticeTemplate("SpeedNotice", "Too fast! -20");
+    game.redLightPanelty = NoticeTemplate(
+        "RedLightPenaltyNotice", GameAmounts::PenaltyNotice("Red light!", GameAmounts::kRedLightPenalty));
+    game.crashedPrefab =
+        NoticeTemplate("CrashNotice", GameAmounts::PenaltyNotice("Crash!", GameAmounts::kCrashPenalty));
+    game.SpeedPrefab =
+        NoticeTemplate("SpeedNotice", GameAmounts::PenaltyNotice("Too fast!", GameAmounts::kSpeedingPenalty));
     game.CoinsParticles = CoinSparkleTemplate();
 
     // Top right: the minimap of the roads around the taxi.

@@ -2,9 +2,9 @@
 #include "content/game/LoadingCover.h"
 #include "content/game/UiKit.h"
 #include "engine/core/GameObject.h"
-#include "engine/io/Prefs.h"
 #include "engine/sdk/SceneLoader.h"
 #include "engine/ui/Text.h"
+#include "game/data/ProfileKeys.h"
 #include "game/menu/CoinsText.h"
 #include "game/menu/SceneSwitch.h"
 #include "game/menu/VehicleSelection.h"
@@ -45,7 +45,7 @@ void Road(GameObject* canvas) {
 }
 
 void PlayMode(int mode) {
-    engine::Prefs::SetInt("Mode", mode);
+    ProfileKeys::Mode.Set(mode);
     engine::SceneLoader::LoadLevel(VehicleSelection::CurrentEnvName);
 }
 

@@ -15,59 +15,66 @@ void DatabaseManager::Awake() {
         engine::Destroy(gameObject());
         return;
     }
-    currentVehicle = Prefs::GetInt("CurrentVehicle");
-    PlayerName = Prefs::GetString("PlayerNamePrefs", "Player");
-    coins = Prefs::GetInt("Coins");
-    if (Prefs::GetInt("CF1") == 0) {
-        Prefs::SetInt("CF1", 1);
+    currentVehicle = ProfileKeys::CurrentVehicle.Get();
+    PlayerName = ProfileKeys::PlayerName.Get();
+    coins = ProfileKeys::Coins.Get();
+    if (ProfileKeys::FirstRun.Get() == 0) {
+        ProfileKeys::FirstRun.Set(1);
         SetSoundVolume(0.5f);
     }
     engine::SurviveSceneLoads(gameObject());
 }
 
 int DatabaseManager::GetCoins() {
-    coins = Prefs::GetInt("Coins");
+    coins = ProfileKeys::Coins.Get();
     return coins;
 }
 
 void DatabaseManager::AddCoins(int i) {
-    coins = engine::Mathf::SaturatingAdd(Prefs::GetInt("Coins"), i);
-    Prefs::SetInt("Coins", coins);
+    coins = engine::Mathf::SaturatingAdd(ProfileKeys::Coins.Get(), i);
+    ProfileKeys::Coins.Set(coins);
 }
 
 void DatabaseManager::SubtractCoins(int i) {
-    coins = engine::Mathf::SaturatingAdd(Prefs::GetInt("Coins"), -static_cast<int64_t>(i));
-    Prefs::SetInt("Coins", coins);
+    coins = engine::Mathf::SaturatingAdd(ProfileKeys::Coins.Get(), -static_cast<int64_t>(i));
+    ProfileKeys::Coins.Set(coins);
 }
 
-int DatabaseManager::GetVehicleUnlocked(int i) { return Prefs::GetInt(VehicleKey(i)); }
-void DatabaseManager::SetVehicleUnlocked(int i) { Prefs::SetInt(VehicleKey(i), 1); }
-int DatabaseManager::GetCurrentVehicle() { return Prefs::GetInt("CurrentVehicle"); }
-void DatabaseManager::SetCurrentVehicle(int i) { Prefs::SetInt("CurrentVehicle", i); }
-float DatabaseManager::GetSoundVolume() { return Prefs::GetFloat("SoundVol"); }
-void DatabaseManager::SetSoundVolume(float i) { Prefs::SetFloat("SoundVol", i); }
-int DatabaseManager::GetQualityLevel() { return Prefs::GetInt("QualityLevel", 2); }
-void DatabaseManager::SetQualityLevel(int i) { Prefs::SetInt("QualityLevel", i); }
-int DatabaseManager::GetControlType() { return Prefs::GetInt("ControlType"); }
-void DatabaseManager::SetControlType(int i) { Prefs::SetInt("ControlType", i); }
-int DatabaseManager::GetLevelsUnlocked() { return Prefs::GetInt("LevelsUnlocked"); }
-void DatabaseManager::SetLevelsUnlocked(int i) { Prefs::SetInt("LevelsUnlocked", i); }
-int DatabaseManager::GetCurrentLevel() { return Prefs::GetInt("CurrentLevel"); }
-void DatabaseManager::SetCurrentLevel(int i) { Prefs::SetInt("CurrentLevel", i); }
-int DatabaseManager::GetCurrentCareerLevel() { return Prefs::GetInt("CurrentCareerLevel"); }
-void DatabaseManager::SetCurrentCareerLevel(int i) { Prefs::SetInt("CurrentCareerLevel", i); }
-int DatabaseManager::GetUnlockedCareerLevel() { return Prefs::GetInt("CurrentUnlockedCareerLevel", 1); }
-void DatabaseManager::SetUnlockedCareerLevel(int i) { Prefs::SetInt("CurrentUnlockedCareerLevel", i); }
-int DatabaseManager::GetLevelMode() { return Prefs::GetInt("LevelMode"); }
-void DatabaseManager::SetLevelMode(int i) { Prefs::SetInt("LevelMode", i); }
-int DatabaseManager::GetParkingLevel() { return Prefs::GetInt("ParkingLevel", 1); }
-void DatabaseManager::SetParkingLevelUnlock(int i) { Prefs::SetInt("ParkingLevel", i); }
-int DatabaseManager::GetCurrentMode() { return Prefs::GetInt("Mode"); }
-void DatabaseManager::SetCurrentMode(int i) { Prefs::SetInt("Mode", i); }
-int DatabaseManager::GetCurrentenvironment() { return Prefs::GetInt("Environment"); }
-void DatabaseManager::SetCurrentEnvironment(int i) { Prefs::SetInt("Environment", i); }
-std::string DatabaseManager::GetOpenWorldenvironment() { return Prefs::GetString("EnvironmentTime"); }
-void DatabaseManager::SetGetOpenWorldEnvironment(const std::string& i) { Prefs::SetString("EnvironmentTime", i); }
+int DatabaseManager::CoinBalance() {
+    if (DatabaseManager* db = instance.get()) return db->GetCoins();
+    return ProfileKeys::Coins.Get();
+}
+
+int DatabaseManager::GetVehicleUnlocked(int i) { return ProfileKeys::VehicleOwned.Get(i); }
+void DatabaseManager::SetVehicleUnlocked(int i) { ProfileKeys::VehicleOwned.Set(i, 1); }
+int DatabaseManager::GetCurrentVehicle() { return ProfileKeys::CurrentVehicle.Get(); }
+void DatabaseManager::SetCurrentVehicle(int i) { ProfileKeys::CurrentVehicle.Set(i); }
+float DatabaseManager::GetSoundVolume() { return ProfileKeys::SoundVolume.Get(); }
+void DatabaseManager::SetSoundVolume(float i) { ProfileKeys::SoundVolume.Set(i); }
+int DatabaseManager::GetQualityLevel() { return ProfileKeys::QualityLevel.Get(); }
+void DatabaseManager::SetQualityLevel(int i) { ProfileKeys::QualityLevel.Set(i); }
+int DatabaseManager::GetControlType() { return ProfileKeys::ControlType.Get(); }
+void DatabaseManager::SetControlType(int i) { ProfileKeys::ControlType.Set(i); }
+int DatabaseManager::GetLevelsUnlocked() { return ProfileKeys::LevelsUnlocked.Get(); }
+void DatabaseManager::SetLevelsUnlocked(int i) { ProfileKeys::LevelsUnlocked.Set(i); }
+int DatabaseManager::GetCurrentLevel() { return ProfileKeys::CurrentLevel.Get(); }
+void DatabaseManager::SetCurrentLevel(int i) { ProfileKeys::CurrentLevel.Set(i); }
+int DatabaseManager::GetCurrentCareerLevel() { return ProfileKeys::CurrentCareerLevel.Get(); }
+void DatabaseManager::SetCurrentCareerLevel(int i) { ProfileKeys::CurrentCareerLevel.Set(i); }
+int DatabaseManager::GetUnlockedCareerLevel() { return ProfileKeys::UnlockedCareerLevel.Get(); }
+void DatabaseManager::SetUnlockedCareerLevel(int i) { ProfileKeys::UnlockedCareerLevel.Set(i); }
+int DatabaseManager::GetLevelMode() { return ProfileKeys::LevelMode.Get(); }
+void DatabaseManager::SetLevelMode(int i) { ProfileKeys::LevelMode.Set(i); }
+int DatabaseManager::GetParkingLevel() { return ProfileKeys::ParkingLevel.Get(); }
+void DatabaseManager::SetParkingLevelUnlock(int i) { ProfileKeys::ParkingLevel.Set(i); }
+int DatabaseManager::GetCurrentMode() { return ProfileKeys::Mode.Get(); }
+void DatabaseManager::SetCurrentMode(int i) { ProfileKeys::Mode.Set(i); }
+int DatabaseManager::GetCurrentenvironment() { return ProfileKeys::Environment.Get(); }
+void DatabaseManager::SetCurrentEnvironment(int i) { ProfileKeys::Environment.Set(i); }
+std::string DatabaseManager::GetOpenWorldenvironment() { return ProfileKeys::EnvironmentTime.Get(); }
+void DatabaseManager::SetGetOpenWorldEnvironment(const std::string& i) {
+    ProfileKeys::EnvironmentTime.Set(i);
+}
 
 int DatabaseManager::GetGenericInt(const std::string& key) { return Prefs::GetInt(key); }
 void DatabaseManager::SetGenericInt(const std::string& key, int value) { Prefs::SetInt(key, value); }

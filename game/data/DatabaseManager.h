@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "game/data/ProfileKeys.h"
 
 class DatabaseManager : public engine::Component {
 public:
@@ -19,6 +20,9 @@ public:
     void Awake() override;
 
     int GetCoins();
+    // The balance for a reader that may run before the profile exists: through the
+    // published instance (refreshing its cache) or straight from the store.
+    static int CoinBalance();
     // Read "Coins", apply the change in 64 bits saturated to the int range, write it back.
     void AddCoins(int i);
     void SubtractCoins(int i);
@@ -60,7 +64,7 @@ public:
     void SetGenericString(const std::string& key, const std::string& value);
 
     // Per-vehicle keys: the index in plain decimal directly before the word.
-    static std::string DamageKey(int vehicle) { return std::to_string(vehicle) + "CarDemageValue"; }
-    static std::string FuelKey(int vehicle) { return std::to_string(vehicle) + "FuelValue"; }
-    static std::string VehicleKey(int vehicle) { return "Vehicle" + std::to_string(vehicle); }
+    static std::string DamageKey(int vehicle) { return ProfileKeys::CarDamage.Name(vehicle); }
+    static std::string FuelKey(int vehicle) { return ProfileKeys::Fuel.Name(vehicle); }
+    static std::string VehicleKey(int vehicle) { return ProfileKeys::VehicleOwned.Name(vehicle); }
 };

@@ -1,16 +1,14 @@
 #include "game/data/PrefsManager.h"
 
-#include "engine/io/Prefs.h"
+#include "game/data/ProfileKeys.h"
 
-using engine::Prefs;
-
-int PrefsManager::GetFreeModeLock() { return Prefs::GetInt("FreeModeLock"); }
-void PrefsManager::SetFreeModeLock(int v) { Prefs::SetInt("FreeModeLock", v); }
-int PrefsManager::GetParkingModeLock() { return Prefs::GetInt("ParkingModeLock"); }
-void PrefsManager::SetParkingModeLock(int v) { Prefs::SetInt("ParkingModeLock", v); }
-int PrefsManager::GetTryAnimal() { return Prefs::GetInt("TryAnimal"); }
-void PrefsManager::SetTryAnimal(int v) { Prefs::SetInt("TryAnimal", v); }
-int PrefsManager::GetTryAnimalNo() { return Prefs::GetInt("TryAnimalNo"); }
-void PrefsManager::SetTryAnimalNo(int v) { Prefs::SetInt("TryAnimalNo", v); }
+int PrefsManager::GetFreeModeLock() { return ProfileKeys::FreeModeLock.Get(); }
+void PrefsManager::SetFreeModeLock(int v) { ProfileKeys::FreeModeLock.Set(v); }
+int PrefsManager::GetParkingModeLock() { return ProfileKeys::ParkingModeLock.Get(); }
+void PrefsManager::SetParkingModeLock(int v) { ProfileKeys::ParkingModeLock.Set(v); }
+int PrefsManager::GetTryAnimal() { return ProfileKeys::TryAnimal.Get(); }
+void PrefsManager::SetTryAnimal(int v) { ProfileKeys::TryAnimal.Set(v); }
+int PrefsManager::GetTryAnimalNo() { return ProfileKeys::TryAnimalNo.Get(); }
+void PrefsManager::SetTryAnimalNo(int v) { ProfileKeys::TryAnimalNo.Set(v); }
 // Written when the free rickshaw offer is accepted; nothing reads it back.
-void PrefsManager::SetTryRickshwa(int v) { Prefs::SetInt("ComeToTryVideo", v); }
+void PrefsManager::SetTryRickshwa(int v) { ProfileKeys::ComeToTryVideo.Set(v); }

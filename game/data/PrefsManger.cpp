@@ -1,6 +1,6 @@
 #include "game/data/PrefsManger.h"
 
-#include "engine/io/Prefs.h"
+#include "game/data/ProfileKeys.h"
 
-int PrefsManger::GetFirstTimeAd() { return engine::Prefs::GetInt("FirstTimeAd"); }
-void PrefsManger::SetFirstTimeAd(int value) { engine::Prefs::SetInt("FirstTimeAd", value); }
+int PrefsManger::GetFirstTimeAd() { return ProfileKeys::FirstTimeAd.Get(); }
+void PrefsManger::SetFirstTimeAd(int value) { ProfileKeys::FirstTimeAd.Set(value); }

@@ -4,12 +4,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/io/Prefs.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiScaleIn.h"
+#include "game/data/ProfileKeys.h"
 
 int BalanceText::Read(Balance which) {
-    return which == Balance::Coins ? engine::Prefs::GetInt("Coins") : engine::Prefs::GetInt("Total_XP");
+    return which == Balance::Coins ? ProfileKeys::Coins.Get() : ProfileKeys::TotalXP.Get();
 }
 
 void BalanceText::OnEnable() {

@@ -1,13 +1,13 @@
 #include "game/menu/CoinsText.h"
 
-#include "engine/io/Prefs.h"
 #include "engine/ui/Text.h"
 #include "game/data/GameConstants.h"
+#include "game/data/ProfileKeys.h"
 
 engine::Text* CoinsText::Label() { return GetComponent<engine::Text>(); }
 
 void CoinsText::OnEnable() {
-    temp = engine::Prefs::GetInt(current != 0 ? "Total_XP" : "Total_Coins", GameConstants::_TotalCoins);
+    temp = (current != 0 ? ProfileKeys::TotalXP : ProfileKeys::TotalCoins).Get(GameConstants::_TotalCoins);
     if (engine::Text* label = Label()) label->SetText("");
     StartRoutine(ShowCoins());
 }

@@ -2,13 +2,11 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Mathf.h"
-#include "engine/io/Prefs.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/data/ProfileKeys.h"
 #include "game/vehicle/ControlsType.h"
-
-using engine::Prefs;
 
 const char* PauseScript::StepName(int step) {
     switch (step) {
@@ -28,12 +26,12 @@ void PauseScript::ShowMark(int index) {
 }
 
 void PauseScript::OnEnable() {
-    currentControl = Prefs::GetInt("ControlType", 0);
-    quality_no = Prefs::GetInt("QualityLevel", 0);
+    currentControl = ProfileKeys::ControlType.Get();
+    quality_no = ProfileKeys::QualityLevel.Get(0);  // the pause screen's own fresh value, not the profile's 2
     ShowMark(currentControl);
     if (const char* name = StepName(quality_no))
         if (GraphicsText) GraphicsText->SetText(name);
-    if (soundSlider) soundSlider->SetValueWithoutNotify(Prefs::GetFloat("SoundVol"));
+    if (soundSlider) soundSlider->SetValueWithoutNotify(ProfileKeys::SoundVolume.Get());
 }
 
 void PauseScript::ApplyStep(int step) {
@@ -42,7 +40,7 @@ void PauseScript::ApplyStep(int step) {
         if (GraphicsText) GraphicsText->SetText(name);
     }
     quality_no = step;
-    Prefs::SetInt("QualityLevel", step);
+    ProfileKeys::QualityLevel.Set(step);
 }
 
 void PauseScript::IncreaseGameQuality() { ApplyStep(quality_no >= 2 ? 2 : quality_no + 1); }
@@ -54,7 +52,7 @@ void PauseScript::SetNextControls() {
         if (c) c->SetActive(false);
     currentControl = std::min(currentControl + 1, 5);
     ShowMark(currentControl);
-    Prefs::SetInt("ControlType", currentControl);
+    ProfileKeys::ControlType.Set(currentControl);
     SetControls();
 }
 
@@ -63,7 +61,7 @@ void PauseScript::SetPreviousControls() {
         if (c) c->SetActive(false);
     currentControl = std::max(currentControl - 1, 0);
     ShowMark(currentControl);
-    Prefs::SetInt("ControlType", currentControl);
+    ProfileKeys::ControlType.Set(currentControl);
     SetControls();
 }
 
@@ -74,5 +72,5 @@ void PauseScript::SetControls() {
 void PauseScript::SetSound(engine::Slider* slider) {
     if (!slider) return;
     engine::AudioListener::SetVolume(slider->value());
-    Prefs::SetFloat("SoundVol", slider->value());
+    ProfileKeys::SoundVolume.Set(slider->value());
 }

@@ -1,7 +1,7 @@
 #include "game/menu/VehicleSelection.h"
 
-#include "engine/io/Prefs.h"
 #include "engine/sdk/SceneLoader.h"
+#include "game/data/ProfileKeys.h"
 
 engine::Ref<VehicleSelection> VehicleSelection::instance;
 std::string VehicleSelection::CurrentEnvName = "CityDay";
@@ -16,11 +16,11 @@ void VehicleSelection::Awake() {
 void VehicleSelection::SelectEnvironment(int EnvNo) {
     if (EnvNo == 0) {
         CurrentEnvName = "CityDay";
-        engine::Prefs::SetString("EnvironmentTime", "Day");
+        ProfileKeys::EnvironmentTime.Set("Day");
         nightenv = false;
     } else if (EnvNo == 1) {
         CurrentEnvName = "CityNight";
-        engine::Prefs::SetString("EnvironmentTime", "Night");
+        ProfileKeys::EnvironmentTime.Set("Night");
         nightenv = true;
     }
 }

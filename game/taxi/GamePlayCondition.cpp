@@ -8,7 +8,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
-#include "engine/io/Prefs.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/data/DatabaseManager.h"
@@ -19,11 +18,6 @@ namespace {
 
 engine::VehicleController* Car() {
     return SpawnHandler::_carcontroller.get();
-}
-
-int Balance() {
-    if (DatabaseManager* db = DatabaseManager::instance.get()) return db->GetCoins();
-    return engine::Prefs::GetInt("Coins");
 }
 
 void ShowPrice(const engine::Ref<engine::Text>& label, int price) {
@@ -103,7 +97,7 @@ void GamePlayScript::FuelFillOnCoins() {
     }
     int price = FuelPriceNow();
     ShowPrice(fuelPrice, price);
-    if (Balance() < price) {
+    if (DatabaseManager::CoinBalance() < price) {
         engine::SetActiveIfAlive(StorePanel, true);
         return;
     }
@@ -148,7 +142,7 @@ void GamePlayScript::HideDemagePanel() {
 void GamePlayScript::RepairCarOnCoins() {
     int price = RepairPriceNow();
     ShowPrice(repairPrice, price);
-    if (Balance() < price) {
+    if (DatabaseManager::CoinBalance() < price) {
         engine::SetActiveIfAlive(StorePanel, true);
         return;
     }

@@ -16,7 +16,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
-#include "engine/io/Prefs.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -25,12 +24,12 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/analytics/Data_Vey.h"
 #include "game/data/DatabaseManager.h"
+#include "game/data/GameAmounts.h"
 #include "game/data/GameConstants.h"
+#include "game/data/ProfileKeys.h"
 #include "game/taxi/GamePlayScript.h"
 #include "game/taxi/PlayerTriggerHandler.h"
 #include "game/taxi/SpawnHandler.h"
-
-using engine::Prefs;
 
 std::function<bool()> GamePlayScript::showRewardedVideo;
 
@@ -100,16 +99,16 @@ void GamePlayScript::AddCoins(int a) {
     if (DatabaseManager* db = DatabaseManager::instance.get())
         db->AddCoins(a);
     else
-        Prefs::SetInt("Coins", engine::Mathf::SaturatingAdd(Prefs::GetInt("Coins"), a));
+        ProfileKeys::Coins.Set(engine::Mathf::SaturatingAdd(ProfileKeys::Coins.Get(), a));
 }
 
 void GamePlayScript::MinusCoins(int a) {
-    int balance = Prefs::GetInt("Coins");
+    int balance = ProfileKeys::Coins.Get();
     int after = std::max(0, engine::Mathf::SaturatingAdd(balance, -static_cast<int64_t>(a)));
     if (DatabaseManager* db = DatabaseManager::instance.get())
         db->SubtractCoins(Saturate(static_cast<int64_t>(balance) - after));
     else
-        Prefs::SetInt("Coins", after);
+        ProfileKeys::Coins.Set(after);
 }
 
 // ---------------------------------------------------------------------------
@@ -137,13 +136,13 @@ void GamePlayScript::Crashed() {
         if (crashedCount > 7) crashedCount = 8;
     }
     ShowNotice(crashedPrefab, redLightParent, _crashedObj);
-    MinusCoins(10);
+    MinusCoins(GameAmounts::kCrashPenalty);
     AddCrashDamage();
 }
 
 void GamePlayScript::SpeedCheck() {
     ShowNotice(SpeedPrefab, redLightParent, _speedObj);
-    MinusCoins(20);
+    MinusCoins(GameAmounts::kSpeedingPenalty);
 }
 
 void GamePlayScript::SignaleCrossed() {
@@ -152,16 +151,15 @@ void GamePlayScript::SignaleCrossed() {
 
 void GamePlayScript::SignaleCrossedwithPanelty() {
     ShowNotice(redLightPanelty, redLightParent, _tempredlightObjPanelty);
-    MinusCoins(20);
+    MinusCoins(GameAmounts::kRedLightPenalty);
 }
 
 // ---------------------------------------------------------------------------
 // Coin and experience badges
 // ---------------------------------------------------------------------------
 void GamePlayScript::CoinsPick() {
-    AddCoins(10);
-    int balance = DatabaseManager::instance ? DatabaseManager::instance->GetCoins() : Prefs::GetInt("Coins");
-    SetLabel(coinsText, " " + std::to_string(balance));
+    AddCoins(GameAmounts::kRoadCoin);
+    SetLabel(coinsText, " " + std::to_string(DatabaseManager::CoinBalance()));
 }
 
 void GamePlayScript::ResetCoins() {
@@ -180,17 +178,17 @@ engine::Routine GamePlayScript::DelayCoins(int done) {
 
 void GamePlayScript::AddXP(int a) {
     // An absent total starts from the coin balance, as the profile always did.
-    int total = Prefs::GetInt("Total_XP", Prefs::GetInt("Coins"));
-    Prefs::SetInt("Total_XP", engine::Mathf::SaturatingAdd(total, a));
+    int total = ProfileKeys::TotalXP.Get(ProfileKeys::Coins.Get());
+    ProfileKeys::TotalXP.Set(engine::Mathf::SaturatingAdd(total, a));
     engine::SetActiveIfAlive(XP, false);
     if (engine::Text* label = BadgeLabel(XP)) label->SetText("+" + std::to_string(a));
     StartRoutine(DelayXP(1));
 }
 
 void GamePlayScript::MinusXP(int a) {
-    int total = Prefs::GetInt("Total_XP", Prefs::GetInt("Coins"));
+    int total = ProfileKeys::TotalXP.Get(ProfileKeys::Coins.Get());
     if (total >= a) {
-        Prefs::SetInt("Total_XP", engine::Mathf::SaturatingAdd(total, -static_cast<int64_t>(a)));
+        ProfileKeys::TotalXP.Set(engine::Mathf::SaturatingAdd(total, -static_cast<int64_t>(a)));
         if (engine::Text* label = BadgeLabel(XP)) label->SetText("-" + std::to_string(a));
     }
     engine::SetActiveIfAlive(XP, false);
@@ -219,7 +217,7 @@ engine::Routine GamePlayScript::ShowCompleteEffect() {
         if (!AllEffects.empty()) engine::SetActiveIfAlive(AllEffects[0], true);
         // Real time: the effect plays out even while the game is paused.
         co_await engine::WaitForSecondsRealtime{3.0f};
-        int delivered = Prefs::GetInt("CustomerDrop");
+        int delivered = ProfileKeys::CustomerDrop.Get();
         // No interstitial ads in this build: the ad step is skipped and the ride is always paid.
         if (delivered < 2 || delivered % 2 != 0) {
             LevelComplete();
@@ -261,28 +259,28 @@ void GamePlayScript::LevelComplete() {
     int xp =
         TotalDistanceFromFinalPoint <= 100 ? 100 : engine::Random::Range(100, TotalDistanceFromFinalPoint);
     SetLabel(XpText, std::to_string(xp));
-    Prefs::SetInt("Total_XP", engine::Mathf::SaturatingAdd(Prefs::GetInt("Total_XP"), xp));
+    ProfileKeys::TotalXP.Set(engine::Mathf::SaturatingAdd(ProfileKeys::TotalXP.Get(), xp));
 
     AddCoins(TotalFair);
 
-    if (Prefs::GetInt("Achievement5Claimed") == 0) {
-        int earnings = engine::Mathf::SaturatingAdd(Prefs::GetInt("GameEarnings"), 1000);
-        Prefs::SetInt("GameEarnings", earnings);
-        if (earnings > 4999) Prefs::SetInt("Achievement5Available", 1);
+    if (ProfileKeys::AchievementClaimed.Get(5) == 0) {
+        int earnings = engine::Mathf::SaturatingAdd(ProfileKeys::GameEarnings.Get(), 1000);
+        ProfileKeys::GameEarnings.Set(earnings);
+        if (earnings > 4999) ProfileKeys::AchievementAvailable.Set(5, 1);
     }
 
-    customerPickCount = engine::Mathf::SaturatingAdd(Prefs::GetInt("CustomerDrop"), 1);
-    Prefs::SetInt("CustomerDrop", customerPickCount);
-    if (Prefs::GetInt("Achievement0Claimed") == 0 && customerPickCount == 10)
-        Prefs::SetInt("Achievement0Available", 1);
-    if (Prefs::GetInt("Achievement4Claimed") == 0 && customerPickCount == 15)
-        Prefs::SetInt("Achievement4Available", 1);
+    customerPickCount = engine::Mathf::SaturatingAdd(ProfileKeys::CustomerDrop.Get(), 1);
+    ProfileKeys::CustomerDrop.Set(customerPickCount);
+    if (ProfileKeys::AchievementClaimed.Get(0) == 0 && customerPickCount == 10)
+        ProfileKeys::AchievementAvailable.Set(0, 1);
+    if (ProfileKeys::AchievementClaimed.Get(4) == 0 && customerPickCount == 15)
+        ProfileKeys::AchievementAvailable.Set(4, 1);
     if (customerPickCount == 3) {
         engine::Debug::Log("RateUs ShowRateUs Screen");
         Invoke(&GamePlayScript::ShowRateScreen, 2.0f);
     }
 
-    Data_Vey::SendOpenWordEvent(ModeName, Prefs::GetString("EnvironmentTime"), customerPickCount);
+    Data_Vey::SendOpenWordEvent(ModeName, ProfileKeys::EnvironmentTime.Get(), customerPickCount);
     engine::Analytics::NewProgressionEvent(engine::ProgressionStatus::Complete,
                                            std::string("Mode ") + ModeEnumName(NewcurrentMode));
 }

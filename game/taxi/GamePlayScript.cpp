@@ -11,7 +11,6 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/io/Prefs.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/ui/Canvas.h"
@@ -19,7 +18,9 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/analytics/Data_Vey.h"
 #include "game/data/DatabaseManager.h"
+#include "game/data/GameAmounts.h"
 #include "game/data/PrefsManager.h"
+#include "game/data/ProfileKeys.h"
 #include "game/levels/LevelPropertiesCareerMode.h"
 #include "game/menu/LoadNextScene.h"
 #include "game/menu/SoundManager.h"
@@ -27,8 +28,6 @@
 #include "game/menu/VehicleSelection.h"
 #include "game/taxi/PlayerTriggerHandler.h"
 #include "game/taxi/SpawnHandler.h"
-
-using engine::Prefs;
 
 engine::Ref<GamePlayScript> GamePlayScript::_instance;
 engine::Ref<engine::GameObject> GamePlayScript::_currentCustomer;
@@ -49,14 +48,16 @@ const char* ToString(NewGameMode m) { return GamePlayScript::ModeEnumName(m); }
 
 namespace {
 
-float SoundVolume() { return DatabaseManager::instance ? DatabaseManager::instance->GetSoundVolume() : Prefs::GetFloat("SoundVol"); }
+float SoundVolume() {
+    return DatabaseManager::instance ? DatabaseManager::instance->GetSoundVolume() : ProfileKeys::SoundVolume.Get();
+}
 
 int WholeSeconds() { return engine::Mathf::TruncToInt(engine::Time::time()); }
 
 // A stored fraction is outside input: clamp it to [0, 1]; not-a-number gives the default.
-float StoredFraction(const std::string& key, float def) {
-    float v = Prefs::GetFloat(key, def);
-    if (std::isnan(v)) return def;
+float StoredFraction(const IndexedProfileKey<float>& key, int vehicle) {
+    float v = key.Get(vehicle);
+    if (std::isnan(v)) return key.fallback;
     return engine::Mathf::Clamp01(v);
 }
 
@@ -66,20 +67,20 @@ float StoredFraction(const std::string& key, float def) {
 // Creation
 // ---------------------------------------------------------------------------
 void GamePlayScript::Awake() {
-    if (Prefs::GetInt("First23") == 0) {
-        Prefs::SetInt("First23", 1);
+    if (ProfileKeys::FirstGameplayStart.Get() == 0) {
+        ProfileKeys::FirstGameplayStart.Set(1);
         int vehicle = ConditionVehicleIndex();
-        Prefs::SetFloat(DatabaseManager::DamageKey(vehicle), 0.0f);
-        Prefs::SetFloat(DatabaseManager::FuelKey(vehicle), 1.0f);
+        ProfileKeys::CarDamage.Set(vehicle, 0.0f);
+        ProfileKeys::Fuel.Set(vehicle, 1.0f);
     }
     if (SoundManager* sound = SoundManager::instance.get()) sound->StopAllBackgroundSounds();
     engine::Time::SetTimeScale(1.0f);
     _instance = this;
-    SetupMode(Prefs::GetInt("Mode"));
-    unlockedMissionPlayerPrefs = Prefs::GetInt("UnlockedMission", 1);
-    unlockedDrivingTestPlayerPrefs = Prefs::GetInt("UnlockedDrivingTest", 1);
-    selectedMissionPlayerPrefs = Prefs::GetInt("SelectedMission", 1);
-    selectedDrivingTestPLayerPrefs = Prefs::GetInt("SelectedDrivingTest", 1);
+    SetupMode(ProfileKeys::Mode.Get());
+    unlockedMissionPlayerPrefs = ProfileKeys::UnlockedMission.Get();
+    unlockedDrivingTestPlayerPrefs = ProfileKeys::UnlockedDrivingTest.Get();
+    selectedMissionPlayerPrefs = ProfileKeys::SelectedMission.Get();
+    selectedDrivingTestPLayerPrefs = ProfileKeys::SelectedDrivingTest.Get();
     engine::AudioListener::SetVolume(SoundVolume());
     engine::Analytics::NewProgressionEvent(engine::ProgressionStatus::Start,
                                            std::string("Mode ") + ModeEnumName(NewcurrentMode));
@@ -94,10 +95,10 @@ void GamePlayScript::SetupMode(int mode) {
         case 0: {
             NewcurrentMode = NewGameMode::FreeMode;
             ModeName = "Free";
-            Data_Vey::SendOpenWordEvent("Free", Prefs::GetString("EnvironmentTime"), 0);
+            Data_Vey::SendOpenWordEvent("Free", ProfileKeys::EnvironmentTime.Get(), 0);
             engine::SetActiveIfAlive(FreeModeCoins, true);
             if (coinsParent) coinsParent->SetActive(true);
-            int balance = DatabaseManager::instance ? DatabaseManager::instance->GetCoins() : Prefs::GetInt("Coins");
+            const int balance = DatabaseManager::CoinBalance();
             if (coinsText) coinsText->SetText(" " + std::to_string(balance));
             break;
         }
@@ -110,7 +111,7 @@ void GamePlayScript::SetupMode(int mode) {
             NewcurrentMode = NewGameMode::LevelMode;
             ModeName = "ParkingLevelMode";
             engine::SetActiveIfAlive(FreeModeCoins, false);  // the coin label stays, as in career
-            int level = Prefs::GetInt("CurrentCareerLevel");
+            int level = ProfileKeys::CurrentCareerLevel.Get();
             engine::Debug::Log("Current " + std::to_string(level));
             if (!engine::InRange(Levels, level)) {
                 engine::Debug::Log("Career level " + std::to_string(level) + " does not exist; playing level 0");
@@ -165,13 +166,13 @@ int GamePlayScript::ConditionVehicleIndex() {
     // The vehicle in play, not the one the garage last browsed.
     if (SpawnHandler* spawner = SpawnHandler::instance.get()) return spawner->Taxi_number;
     if (DatabaseManager* db = DatabaseManager::instance.get()) return db->currentVehicle;
-    return Prefs::GetInt("CurrentVehicle");
+    return ProfileKeys::CurrentVehicle.Get();
 }
 
 void GamePlayScript::LoadVehicleCondition() {
     int vehicle = ConditionVehicleIndex();
-    CarDamageValue = StoredFraction(DatabaseManager::DamageKey(vehicle), 0.0f);
-    float fuel = StoredFraction(DatabaseManager::FuelKey(vehicle), 1.0f);
+    CarDamageValue = StoredFraction(ProfileKeys::CarDamage, vehicle);
+    float fuel = StoredFraction(ProfileKeys::Fuel, vehicle);
     if (engine::VehicleController* car = SpawnHandler::_carcontroller.get()) car->fuelTank = fuel;
     SetDamageArrow();
     SetFuelNeedle();
@@ -180,12 +181,12 @@ void GamePlayScript::LoadVehicleCondition() {
 void GamePlayScript::StoreVehicleCondition() {
     engine::VehicleController* car = SpawnHandler::_carcontroller.get();
     int vehicle = ConditionVehicleIndex();
-    Prefs::SetFloat(DatabaseManager::DamageKey(vehicle), CarDamageValue);
-    if (car) Prefs::SetFloat(DatabaseManager::FuelKey(vehicle), car->fuelTank);
+    ProfileKeys::CarDamage.Set(vehicle, CarDamageValue);
+    if (car) ProfileKeys::Fuel.Set(vehicle, car->fuelTank);
 }
 
 void GamePlayScript::SetDamageArrow() {
-    DamageArrowRotation = CarDamageValue * 100.0f;
+    DamageArrowRotation = CarDamageValue * GameAmounts::kDamageDialDegrees;
     if (DamageArrow) {
         engine::Vector3 e = DamageArrow->transform()->localEulerAngles();
         DamageArrow->transform()->SetLocalEulerAngles({e.x, e.y, -DamageArrowRotation});
@@ -194,7 +195,7 @@ void GamePlayScript::SetDamageArrow() {
 
 void GamePlayScript::SetFuelNeedle() {
     engine::VehicleController* car = SpawnHandler::_carcontroller.get();
-    fuelNeedleRotation = (car ? car->fuelTank : 1.0f) * 135.0f;
+    fuelNeedleRotation = (car ? car->fuelTank : 1.0f) * GameAmounts::kFuelDialDegrees;
     if (fuelNeedle) {
         engine::Vector3 e = fuelNeedle->transform()->localEulerAngles();
         fuelNeedle->transform()->SetLocalEulerAngles({e.x, e.y, -fuelNeedleRotation});
@@ -361,16 +362,18 @@ engine::Routine GamePlayScript::ChekcTime() {
     for (;;) {
         for (int i = 0; i < 20; ++i) co_await engine::WaitForSeconds{1.0f};
         CalculateGameTime();
-        if (Prefs::GetInt("Achievement3Claimed") != 0) co_return;
+        if (ProfileKeys::AchievementClaimed.Get(3) != 0) co_return;
     }
 }
 
 void GamePlayScript::CalculateGameTime() {
-    gameTime = Prefs::GetInt("GameTime");
+    gameTime = ProfileKeys::GameTime.Get();
     thisTime = WholeSeconds() - startTime;
     gameTime = engine::Mathf::SaturatingAdd(gameTime, thisTime);
-    Prefs::SetInt("GameTime", gameTime);
-    if (Prefs::GetInt("Achievement1Claimed") == 0 && gameTime >= 600) Prefs::SetInt("Achievement1Available", 1);
-    if (Prefs::GetInt("Achievement3Claimed") == 0 && gameTime >= 1200) Prefs::SetInt("Achievement3Available", 1);
+    ProfileKeys::GameTime.Set(gameTime);
+    if (ProfileKeys::AchievementClaimed.Get(1) == 0 && gameTime >= 600)
+        ProfileKeys::AchievementAvailable.Set(1, 1);
+    if (ProfileKeys::AchievementClaimed.Get(3) == 0 && gameTime >= 1200)
+        ProfileKeys::AchievementAvailable.Set(3, 1);
     startTime = WholeSeconds();
 }

@@ -8,7 +8,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Template.h"
-#include "engine/io/Prefs.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/data/GameConstants.h"
+#include "game/data/ProfileKeys.h"
 #include "game/menu/SoundManager.h"
 #include "game/taxi/CarPoints.h"
 #include "game/taxi/ClientRequirement.h"
@@ -157,7 +157,7 @@ void PlayerTriggerHandler::OnTriggerEnter(engine::Collider* other) {
     if (volume->CompareTag("Traffic") && !once) {
         StartRoutine(RedLightCooldown());
         if (!minusXP) {
-            const int xp = engine::Prefs::GetInt("Total_XP", GameConstants::_TotalCoins);
+            const int xp = ProfileKeys::TotalXP.Get(GameConstants::_TotalCoins);
             if (xp >= ConstMinusXP && game) game->MinusXP(ConstMinusXP);
         }
     }

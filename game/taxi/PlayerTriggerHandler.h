@@ -4,6 +4,7 @@
 // has stayed in the reach point, steps the fare meter, punishes speeding, red
 // lights, crashes and water, opens the station dialogs and collects coins.
 #include "engine/core/Component.h"
+#include "game/data/GameAmounts.h"
 
 namespace engine {
 class Image;
@@ -24,7 +25,7 @@ public:
     engine::Ref<engine::GameObject> startingPoint;
     bool once = false;
     bool minusXP = false;
-    int ConstMinusXP = 50;
+    int ConstMinusXP = GameAmounts::kRedLightXpLoss;
     engine::Ref<CarPoints> carpoints, CarPoint2;
     engine::Ref<engine::Transform> doorPosition, secondDoorPosition;
     engine::Ref<engine::Transform> SittingPosition, ExitPosition;

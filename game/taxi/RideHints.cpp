@@ -5,16 +5,17 @@
 #include "engine/core/Time.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/Text.h"
+#include "game/data/ProfileKeys.h"
 #include "game/taxi/ClientRequirement.h"
 #include "game/taxi/GamePlayScript.h"
 #include "game/taxi/PlayerTriggerHandler.h"
 #include "game/taxi/SpawnHandler.h"
 
 const std::array<RideHints::Entry, 4> RideHints::kHints{{
-    {"HintShownDriveToCustomer", "Drive to the waving customer"},
-    {"HintShownStopInBay", "Stop in the yellow bay"},
-    {"HintShownFollowArrow", "Follow the arrow"},
-    {"HintShownDropOff", "Stop in the bay to drop them off"},
+    {ProfileKeys::HintShownDriveToCustomer.name, "Drive to the waving customer"},
+    {ProfileKeys::HintShownStopInBay.name, "Stop in the yellow bay"},
+    {ProfileKeys::HintShownFollowArrow.name, "Follow the arrow"},
+    {ProfileKeys::HintShownDropOff.name, "Stop in the bay to drop them off"},
 }};
 
 namespace {

@@ -9,7 +9,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
-#include "engine/io/Prefs.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/traffic/TrafficManager.h"
 #include "engine/vehicle/VehicleController.h"
@@ -17,6 +16,7 @@
 #include "engine/vehicle/VehicleFollowCamera.h"
 #include "engine/vehicle/VehicleVisualEffects.h"
 #include "game/data/GameConstants.h"
+#include "game/data/ProfileKeys.h"
 #include "game/levels/LevelPropertiesCareerMode.h"
 #include "game/taxi/CustomerDestinationTarget.h"
 #include "game/taxi/DrawMapPath.h"
@@ -60,7 +60,7 @@ engine::Transform* RouteTargetOf(engine::Transform* destination) {
 
 void SpawnHandler::Awake() {
     if (!instance) instance = this;
-    Taxi_number = engine::Prefs::GetInt("CurrentVehicle");
+    Taxi_number = ProfileKeys::CurrentVehicle.Get();
     engine::TemplateRef look = TaxiTemplate(all_Taxis, Taxi_number);
     if (!look) return;
     // Created and kept out of sight until it is placed.
@@ -136,7 +136,7 @@ void SpawnHandler::WaitForNewcomer(const StartPoint& start) {
     // ahead in free mode, instead of having to come across a spot by chance.
     GamePlayScript* game = GamePlayScript::_instance.get();
     FinalPoint* spot = start.firstRideSpot.get();
-    if (!spot || !game || game->NewcurrentMode != NewGameMode::FreeMode || engine::Prefs::GetInt("CustomerDrop") > 0)
+    if (!spot || !game || game->NewcurrentMode != NewGameMode::FreeMode || ProfileKeys::CustomerDrop.Get() > 0)
         return;
     if (!spot->CurrentCustomer) SpawnSpotCustomer(*spot);
 }
@@ -170,7 +170,7 @@ void SpawnHandler::SpawnTaxi() {
     // The outgoing taxi keeps its own fuel and damage under its own index.
     if (game) game->StoreVehicleCondition();
     if (mapPath) engine::Destroy(mapPath);
-    const int next = engine::Prefs::GetInt("CurrentVehicle");
+    const int next = ProfileKeys::CurrentVehicle.Get();
     engine::TemplateRef look = TaxiTemplate(all_Taxis, next);
     if (!look) return;
     engine::GameObject* car = engine::Instantiate(look);

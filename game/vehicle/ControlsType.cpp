@@ -2,11 +2,11 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Errors.h"
-#include "engine/io/Prefs.h"
+#include "game/data/ProfileKeys.h"
 #include "game/vehicle/VehicleStandardInput.h"
 
 void ControlsType::OnEnable() {
-    controlNum = engine::Prefs::GetInt("ControlType");
+    controlNum = ProfileKeys::ControlType.Get();
     ShowOnly(controlNum);
 }
 
@@ -19,7 +19,7 @@ const char* ControlsType::SchemeName(int code) {
 }
 
 void ControlsType::selectControls(int num) {
-    engine::Prefs::SetInt("ControlType", num);
+    ProfileKeys::ControlType.Set(num);
     ShowOnly(num);
     // The input beside these layouts steers by the scheme chosen at once: left on
     // its old scheme, a tilt chosen here would not steer, and arrows chosen after

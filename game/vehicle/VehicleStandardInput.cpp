@@ -4,9 +4,9 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Mathf.h"
 #include "engine/input/Input.h"
-#include "engine/io/Prefs.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleVisualEffects.h"
+#include "game/data/ProfileKeys.h"
 #include "game/taxi/SpawnHandler.h"
 #include "game/vehicle/ControlsType.h"
 
@@ -34,7 +34,7 @@ void VehicleStandardInput::Bind() {
 }
 
 void VehicleStandardInput::Start() {
-    controlType = engine::Prefs::GetInt("ControlType");
+    controlType = ProfileKeys::ControlType.Get();
     ShowLayout(controlType);
 }
 
@@ -48,7 +48,7 @@ void VehicleStandardInput::ShowLayout(int code) {
 
 void VehicleStandardInput::SteerInput(float i) {
     // Parking levels turn any clear steering request into full lock.
-    bool parking = engine::Prefs::GetInt("LevelMode") == 1;
+    bool parking = ProfileKeys::LevelMode.Get() == 1;
     if (parking && i > 0.3f)
         steer = 1.5f;
     else if (parking && i < -0.3f)
@@ -62,7 +62,7 @@ void VehicleStandardInput::ActiveControl(int num) {
     int layout = ControlsType::LayoutOf(num);
     if (engine::InRange(Controls, layout) && Controls[static_cast<size_t>(layout)])
         Controls[static_cast<size_t>(layout)]->SetActive(true);
-    engine::Prefs::SetInt("ControlType", num);
+    ProfileKeys::ControlType.Set(num);
     controlType = num;
 }
 
@@ -99,7 +99,7 @@ void VehicleStandardInput::HeadLight() {
 
 bool VehicleStandardInput::PhoneMapping() {
     return engine::Application::isMobilePlatform() || forceTouchMapping ||
-           engine::Prefs::GetInt(kTouchControlsKey) == 1 || engine::Input::touchControlsInUse();
+           ProfileKeys::TouchControls.Get() == 1 || engine::Input::touchControlsInUse();
 }
 
 void VehicleStandardInput::MapThrottleAndBrake(float forward, float reverse, float speed, float& throttle,

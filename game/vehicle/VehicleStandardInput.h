@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/data/ProfileKeys.h"
 
 namespace engine {
 class VehicleController;
@@ -22,7 +23,7 @@ public:
     // Forces the phone mapping on desktop (the `--touch` flag).
     static bool forceTouchMapping;
     // Profile key (int): 1 keeps the phone mapping on whatever the devices do.
-    static constexpr const char* kTouchControlsKey = "TouchControls";
+    static constexpr const char* kTouchControlsKey = ProfileKeys::TouchControls.name;
 
     engine::Ref<engine::VehicleController> target;
     bool continuousForwardAndReverse = true;

@@ -1,9 +1,9 @@
 #include "game/vehicle/controlswitch.h"
 
-#include "engine/io/Prefs.h"
+#include "game/data/ProfileKeys.h"
 
 void controlswitch::OnEnable() {
-    if (engine::Prefs::GetInt("Sound") == 1) {
+    if (ProfileKeys::Sound.Get() == 1) {
         i = 0;
         ShowImage(0);
     } else {
@@ -15,11 +15,11 @@ void controlswitch::OnEnable() {
 void controlswitch::Switch1() {
     if (i == 1) {
         ShowImage(0);
-        engine::Prefs::SetInt("Sound", 1);
+        ProfileKeys::Sound.Set(1);
         i = 0;
     } else if (i == 0) {
         ShowImage(1);
-        engine::Prefs::SetInt("Sound", 0);
+        ProfileKeys::Sound.Set(0);
         i = 1;
     }
 }

@@ -1,10 +1,10 @@
 #include "game/vehicle/controlswitch1.h"
 
-#include "engine/io/Prefs.h"
 #include "engine/ui/Image.h"
+#include "game/data/ProfileKeys.h"
 
 void controlswitch1::OnEnable() {
-    i = engine::Prefs::GetInt("carcontrol") == 1 ? 1 : 0;
+    i = ProfileKeys::CarControl.Get() == 1 ? 1 : 0;
     ShowImage(i);
 }
 
@@ -23,21 +23,21 @@ void controlswitch1::Switch() {
         ShowImage(1);
         ShowButtons(false);
         i = 1;
-        engine::Prefs::SetInt("carcontrol", 1);
+        ProfileKeys::CarControl.Set(1);
     } else if (i == 1) {
         ShowImage(0);
         ShowButtons(true);
         i = 0;
-        engine::Prefs::SetInt("carcontrol", 0);
+        ProfileKeys::CarControl.Set(0);
     }
 }
 
 void controlswitch1::LeftRight() {
-    engine::Prefs::SetInt("carcontrol", 0);
+    ProfileKeys::CarControl.Set(0);
     ShowButtons(true);
 }
 
 void controlswitch1::Streeing() {
-    engine::Prefs::SetInt("carcontrol", 1);
+    ProfileKeys::CarControl.Set(1);
     ShowButtons(false);
 }
