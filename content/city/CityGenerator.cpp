@@ -248,9 +248,10 @@ private:
     void Spots();
     // For each start point, a kerb 60-150 m ahead on its lane and, as that kerb's destination,
     // one whose bay is 300-500 m further along the same road with no station forecourt
-    // between, so a newcomer's first ride is one straight drive (else the nearest such bay
-    // elsewhere). A start whose kerbs ahead are taken moves back along its lane. Adds both
-    // kerbs to `chosen`; road works keep off these lanes later.
+    // between, so a newcomer's first ride is one straight drive (else one 300-500 m drive
+    // with a single turn, else the nearest such bay elsewhere). A start whose kerbs ahead
+    // are taken moves back along its lane. Adds both kerbs to `chosen`; road works keep off
+    // these lanes later.
     void FirstRideSpots(const std::vector<Kerb>& cands, std::vector<Kerb>& chosen, std::vector<int>& fixedDestination);
     // The nearest free kerb 60-150 m ahead on the lane, or -1.
     int FirstKerbAhead(const LaneFrame& lane, const std::vector<Kerb>& cands, const std::vector<Kerb>& chosen) const;
@@ -1003,7 +1004,37 @@ int Builder::FirstDestination(const LaneFrame& lane, int spot, const std::vector
             dest = static_cast<int>(c), best = ride;
     }
     if (dest >= 0) return dest;
-    // No room for it on this road: the nearest bay at that distance anywhere (a turn or two).
+    // No room for it on this road: one turn at a crossing ahead onto a cross road, the bay
+    // ahead in that lane's direction, chosen by the metres driven (spot to crossing to bay)
+    // so the taxi needs no loop round a block to come at the bay from the right side.
+    best = kFirstRideMax;
+    for (size_t c = 0; c < cands.size(); ++c) {
+        const Kerb& k = cands[c];
+        // Keep-left: the pavement is on the left of the kerb lane's direction of travel.
+        const Vector3 side = Vector3{k.pave.x - k.lane.x, 0, k.pave.z - k.lane.z};
+        if (side.magnitude() < 0.1f) continue;
+        const Vector3 l = side.normalized(), dir{l.z, 0, -l.x};
+        if (std::fabs(Vector3::Dot(dir, lane.ahead)) > 0.1f) continue;  // not a cross road
+        const Vector3 lanePt{k.lane.x, 0, k.lane.z};
+        const float turnAt = Vector3::Dot(lanePt - lane.from, lane.ahead);
+        const Vector3 crossing = lane.from + lane.ahead * turnAt;
+        const Vector3 bay = k.ReachBay();
+        const float leg = Vector3::Dot(Vector3{bay.x, 0, bay.z} - crossing, dir);
+        const float ride = turnAt - spotAt + leg;
+        if (turnAt - spotAt < 20 || leg < 40 || ride > best) continue;
+        if (Vector3::Distance(first.lane, bay) < kFirstRideMin || Vector3::Distance(first.lane, k.lane) <= kFirstRideMin ||
+            !usable(k) || !clearTo(turnAt))
+            continue;
+        bool clearLeg = true;
+        for (const Vector3& st : stations) {
+            const Vector3 d = Vector3{st.x, 0, st.z} - crossing;
+            const float a = Vector3::Dot(d, dir);
+            if ((d - dir * a).magnitude() < 0.5f && a > -20 && a < leg + 20) clearLeg = false;
+        }
+        if (clearLeg) dest = static_cast<int>(c), best = ride;
+    }
+    if (dest >= 0) return dest;
+    // Nor that: the nearest bay at that distance anywhere (a turn or two).
     best = kFirstRideMax;
     for (size_t c = 0; c < cands.size(); ++c) {
         const float ride = Vector3::Distance(first.lane, cands[c].ReachBay());

@@ -55,7 +55,8 @@ struct CitySpot {
 // A taxi start point. On a profile that has delivered nobody yet, the first
 // customer waits at `firstRideSpot` (an index into spots): ahead on the start's
 // own lane, with its destination further along the same road, so a newcomer's
-// first ride is one straight drive. -1 when the road gives no such spot.
+// first ride is one straight drive (or, where that road has no room, one turn onto
+// a cross road). -1 when the road gives no such spot.
 struct CityStart : CityPose {
     int firstRideSpot = -1;
 };

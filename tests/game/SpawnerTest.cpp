@@ -30,6 +30,21 @@ std::pair<float, float> AlongLane(const content::CityStart& start, const Vector3
     return {along, (d - ahead * along).magnitude()};
 }
 
+// The direction of travel of the lane chain that runs through `p`, or zero off every lane.
+Vector3 LaneDirectionAt(const content::CityLayout& city, const Vector3& p) {
+    const Vector3 q{p.x, 0, p.z};
+    for (const content::CityLaneChain& chain : city.laneChains)
+        for (size_t i = 0; i + 1 < chain.points.size(); ++i) {
+            const Vector3 a{chain.points[i].x, 0, chain.points[i].z}, b{chain.points[i + 1].x, 0, chain.points[i + 1].z};
+            const float len = Vector3::Distance(a, b);
+            if (len < 0.1f) continue;
+            const Vector3 dir = (b - a) * (1.0f / len);
+            const float t = Vector3::Dot(q - a, dir);
+            if (t >= -0.5f && t <= len + 0.5f && (q - a - dir * t).magnitude() < 0.5f) return dir;
+        }
+    return {};
+}
+
 }  // namespace
 TEST_F(Spawner, TheChosenTaxiStartsAtACityStartPointWithItsStoredTank) {
     struct Case {
@@ -94,9 +109,24 @@ TEST_F(Spawner, EveryStartPointLeadsANewcomerToACustomerAheadWithADestination300
             EXPECT_GE(ride, 300.0f);
             EXPECT_LE(ride, 500.0f);
 
+            // A short drive along the lanes: straight on, or one turn at a crossing ahead onto a
+            // cross road whose lane runs on to the bay (no loop round a block to reach it).
+            const auto [bayAhead, bayOff] = AlongLane(start, bay);
+            const Vector3 ahead3 = start.rotation * Vector3::forward();
+            ASSERT_GE(spot.destination, 0);
+            const Vector3 bayLane = LaneDirectionAt(city, city.spots[static_cast<size_t>(spot.destination)].lanePoint);
+            EXPECT_GT(bayAhead, ahead) << "the bay lies beyond the spot";
+            if (bayOff >= 0.5f) {
+                ASSERT_GT(bayLane.magnitude(), 0.5f) << "the destination kerb is on a lane";
+                EXPECT_LT(std::fabs(Vector3::Dot(bayLane, ahead3)), 0.1f) << "on a cross road";
+                const Vector3 crossing = start.position + ahead3 * bayAhead;
+                const float leg = Vector3::Dot(Vector3{bay.x, 0, bay.z} - Vector3{crossing.x, 0, crossing.z}, bayLane);
+                EXPECT_GT(leg, 0.0f) << "its lane leads from the crossing to the bay";
+                EXPECT_LE(bayAhead - ahead + leg, 500.0f) << "metres driven from the spot";
+            }
+
             // Nothing on the lane ends the ride early: no road works and no station from the
             // start to the spot, and on to the bay when the destination is on the same road.
-            const auto [bayAhead, bayOff] = AlongLane(start, bay);
             const float clearTo = bayOff < 0.5f ? bayAhead : ahead;
             for (float a = 0; a <= clearTo; a += 1.0f) {
                 const Vector3 p = start.position + start.rotation * Vector3::forward() * a;
