@@ -205,7 +205,7 @@ int CityBuilder::FirstKerbAhead(const LaneFrame& lane, const std::vector<Kerb>& 
 }
 
 int CityBuilder::MoveStartBehindFreeKerb(CityStart& start, LaneFrame& lane, const std::vector<Kerb>& cands,
-                                     const std::vector<Kerb>& chosen, const std::vector<Vector3>& stations) {
+                                         const std::vector<Kerb>& chosen, const std::vector<Vector3>& stations) {
     for (size_t c = 0; c < cands.size(); ++c) {
         const float a = lane.Along(cands[c].lane);
         if (a <= kFirstSpotMax || a > kFirstSpotMax + 150 || !SpotFree(cands[c], chosen)) continue;
@@ -226,7 +226,7 @@ int CityBuilder::MoveStartBehindFreeKerb(CityStart& start, LaneFrame& lane, cons
 }
 
 int CityBuilder::FirstDestination(const LaneFrame& lane, int spot, const std::vector<Kerb>& cands,
-                              const std::vector<Kerb>& chosen, const std::vector<Vector3>& stations) const {
+                                  const std::vector<Kerb>& chosen, const std::vector<Vector3>& stations) const {
     const Kerb& first = cands[static_cast<size_t>(spot)];
     const float spotAt = lane.Along(first.lane);
     auto clearTo = [&](float end) {

@@ -3,7 +3,6 @@
 #include "content/game/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderSettings.h"
-#include "game/taxi/GamePlayScript.h"
 #include "game/vehicle/ResetButtonControls.h"
 #include "game/vehicle/ResetSteeringControls.h"
 #include "game/vehicle/ResetTildControls.h"
