@@ -6,9 +6,9 @@
 
 #include "content/city/CityGenerator.h"
 #include "content/city/CityLayers.h"
-#include "engine/render/Color.h"
 #include "engine/core/Vector3.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/render/Color.h"
 
 namespace content::city_builder {
 
