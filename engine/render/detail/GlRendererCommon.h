@@ -1,0 +1,17 @@
+#pragma once
+// Shared by the renderer's files: the sprite vertex layout and the packing of
+// an RGBA8 colour into a float vertex attribute. Internal to engine/render.
+#include <cstdint>
+#include <cstring>
+
+namespace engine::detail {
+
+constexpr int kSpriteFloats = 6;     // position, uv, packed colour (as float bits)
+
+inline float PackColor(uint32_t c) {
+    float f;
+    std::memcpy(&f, &c, sizeof f);
+    return f;
+}
+
+}  // namespace engine::detail
