@@ -50,7 +50,8 @@ void CoreBench() {
         const int frames = 2000;
         auto t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < frames; ++i) e.Frame(1.0 / 60);
-        perFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames;
+        perFrameMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames;
     }
     double resumesPerSec;
     {
@@ -141,12 +142,13 @@ void RideBench(int mode, const char* modeName) {
     const double p99 = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("ride %s: %.0f s of game time in %.1f s of CPU: %.1fx real time per CPU second "
-                "(%.1fx by the wall clock); start-up %.2f s wall, %.2f s CPU; frame p99 %.2f ms; "
-                "peak memory %.0f MB; rides finished %d\n",
-                modeName, gameSeconds, cpu, gameSeconds / cpu, gameSeconds / (last.wall - first.wall),
-                first.wall - begin.wall, first.cpu - begin.cpu, p99, usage.ru_maxrss / 1024.0,
-                platform::AutoplayRides() - ridesBefore);
+    std::printf(
+        "ride %s: %.0f s of game time in %.1f s of CPU: %.1fx real time per CPU second "
+        "(%.1fx by the wall clock); start-up %.2f s wall, %.2f s CPU; frame p99 %.2f ms; "
+        "peak memory %.0f MB; rides finished %d\n",
+        modeName, gameSeconds, cpu, gameSeconds / cpu, gameSeconds / (last.wall - first.wall),
+        first.wall - begin.wall, first.cpu - begin.cpu, p99, usage.ru_maxrss / 1024.0,
+        platform::AutoplayRides() - ridesBefore);
     // ms per frame by subsystem; "engine" is the frame's own bookkeeping and
     // "input" holds the autopilot, which drives through the input service.
     using engine::Phase;

@@ -7,9 +7,7 @@
 
 namespace {
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A plain decimal: digits with at most one point, an optional exponent; a
 // leading minus only when `allowMinus`. strtod alone would also take leading

@@ -28,7 +28,7 @@ struct Options {
     std::optional<std::string> telemetry;
     std::optional<std::string> settings;  // settings file instead of <data-dir>/settings.json
     bool showFps = false;
-    bool touch = false;  // drive with the on-screen controls whatever the keyboard does
+    bool touch = false;             // drive with the on-screen controls whatever the keyboard does
     std::vector<std::string> args;  // arguments of the profile and bench commands
 
     double ScreenshotAt() const { return screenshotAt.value_or(0.0); }

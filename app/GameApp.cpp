@@ -31,11 +31,11 @@ GameApp::~GameApp() {
 }
 
 int GameApp::SetUp() {
-    dataDir_ = engine::ResolveDataFolder(options_.dataDir ? std::optional<std::filesystem::path>(*options_.dataDir)
-                                                          : std::nullopt);
+    dataDir_ = engine::ResolveDataFolder(
+        options_.dataDir ? std::optional<std::filesystem::path>(*options_.dataDir) : std::nullopt);
     // Output the run is asked to write must not replace the profile, a log or a cache.
-    for (const auto& [flag, path] : {std::pair{"--telemetry", options_.telemetry},
-                                     std::pair{"--screenshot", options_.screenshot}})
+    for (const auto& [flag, path] :
+         {std::pair{"--telemetry", options_.telemetry}, std::pair{"--screenshot", options_.screenshot}})
         if (path && engine::IsDataFolderFile(dataDir_, *path)) {
             std::cerr << "taxi: " << flag << " '" << *path << "' would overwrite a file of the data folder "
                       << dataDir_.string() << "\n";
@@ -119,7 +119,8 @@ int GameApp::Loop() {
         last = frameStart;
         engine_->Frame(dt);
         elapsed += dt;
-        double frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+        double frameMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
         if (telemetry) telemetry->AfterFrame(frameMs);
         if (frameObserver_) frameObserver_(frameMs);
         // Frame time, like --seconds and script times: a paused game (time scale 0) can still be pictured.

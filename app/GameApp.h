@@ -20,7 +20,9 @@ public:
     // Returns the process exit status.
     int Run();
     // Told the wall time of every frame, in milliseconds (benchmarks).
-    void SetFrameObserver(std::function<void(double frameMs)> observer) { frameObserver_ = std::move(observer); }
+    void SetFrameObserver(std::function<void(double frameMs)> observer) {
+        frameObserver_ = std::move(observer);
+    }
 
 private:
     // 0, or the exit status of a run that cannot start.

@@ -3,10 +3,7 @@
 #include <iostream>
 #include <memory>
 
-#include "tools/anim_bench/AnimationBench.h"
 #include "engine/anim/AnimationService.h"
-#include "engine/render/Camera.h"
-#include "tools/audio_bench/AudioBench.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -15,24 +12,27 @@
 #include "engine/input/InputService.h"
 #include "engine/nav/NavigationService.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderService.h"
-#include "engine/traffic/TrafficManager.h"
 #include "engine/render/Window.h"
+#include "engine/traffic/TrafficManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputPointerBridge.h"
-#include "tools/render_bench/RenderBench.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/data/DatabaseManager.h"
 #include "game/data/ProfileKeys.h"
 #include "game/taxi/GamePlayScript.h"
 #include "game/taxi/SpawnHandler.h"
+#include "tools/anim_bench/AnimationBench.h"
+#include "tools/audio_bench/AudioBench.h"
+#include "tools/autopilot/Autopilot.h"
 #include "tools/city_bench/CityBench.h"
 #include "tools/nav_bench/NavBench.h"
 #include "tools/physics_bench/PhysicsBench.h"
+#include "tools/render_bench/RenderBench.h"
 #include "tools/traffic_bench/TrafficBench.h"
-#include "tools/autopilot/Autopilot.h"
 
 namespace platform {
 namespace {
@@ -52,11 +52,13 @@ void AddPlatformServices(engine::Engine& engine, bool windowed, const Options& o
     engine::ConnectInputPointers(*events);
     // The stored graphics level applies from the first frame (out of range: the default 2).
     int quality = ProfileKeys::QualityLevel.Get();
-    engine::QualitySettings::SetQualityLevel(quality >= 0 && quality < engine::QualitySettings::kLevels ? quality : 2);
+    engine::QualitySettings::SetQualityLevel(
+        quality >= 0 && quality < engine::QualitySettings::kLevels ? quality : 2);
     // Pictures only when someone looks at them: a window, or a screenshot of a headless run.
     engine::RenderOptions ro;
-    ro.backend = windowed ? engine::RenderBackend::Window
-                          : (options.screenshot ? engine::RenderBackend::Headless : engine::RenderBackend::Null);
+    ro.backend = windowed
+                     ? engine::RenderBackend::Window
+                     : (options.screenshot ? engine::RenderBackend::Headless : engine::RenderBackend::Null);
     ro.title = "City Cab";
     auto* render = engine.AddService(std::make_unique<engine::RenderService>(ro));
     if (render->window()) input->SetWindowSize(ro.width, ro.height);
@@ -107,10 +109,11 @@ bool StartDriver(engine::Engine& engine, const Options& options) {
         if (!input) return false;
         // One line per finished ride on stdout, at once, so a watcher sees rides as they end.
         const bool print = options.autoplayLines;
-        input->AddDriver(std::make_unique<autopilot::Autopilot>([print](const std::string& line, bool rideFinished) {
-            if (rideFinished) ++g_autoplayRides;
-            if (print) std::cout << line << std::endl;
-        }));
+        input->AddDriver(
+            std::make_unique<autopilot::Autopilot>([print](const std::string& line, bool rideFinished) {
+                if (rideFinished) ++g_autoplayRides;
+                if (print) std::cout << line << std::endl;
+            }));
     }
     return true;
 }
@@ -158,7 +161,9 @@ TelemetryProbe MakeTelemetryProbe() {
     return probe;
 }
 
-std::vector<std::string> BenchNames() { return {"physics", "render", "city", "nav", "traffic", "anim", "audio"}; }
+std::vector<std::string> BenchNames() {
+    return {"physics", "render", "city", "nav", "traffic", "anim", "audio"};
+}
 
 bool RunBench(const std::string& name) {
     if (name == "physics") {

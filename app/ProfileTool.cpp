@@ -21,9 +21,12 @@ std::string FormatFloat(float f) {
 std::string ValueText(const engine::PrefsStore::Entry& e) {
     using T = engine::PrefsStore::Entry::Type;
     switch (e.type) {
-        case T::Int: return std::to_string(e.i);
-        case T::Float: return FormatFloat(e.f);
-        case T::String: return e.s;
+        case T::Int:
+            return std::to_string(e.i);
+        case T::Float:
+            return FormatFloat(e.f);
+        case T::String:
+            return e.s;
     }
     return {};
 }
@@ -36,10 +39,18 @@ std::string Escaped(std::string_view text) {
     out.reserve(text.size());
     for (unsigned char c : text) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
             default:
                 if (c < 0x20 || c == 0x7f) {
                     char hex[8];

@@ -16,9 +16,9 @@ SaveNotice* SaveNotice::Create() {
     engine::Canvas* canvas = engine::UiFactory::CreateCanvas("SaveNoticeCanvas", 900);
     engine::GameObject* root = canvas->gameObject();
     engine::SurviveSceneLoads(root);
-    engine::Image* pill = engine::UiFactory::Panel(
-        root, engine::UiRect::At(engine::UiAnchor::Top, {0, -150}, {1100, 76}), engine::UiPalette::accentRed,
-        "SaveNoticeBanner");
+    engine::Image* pill =
+        engine::UiFactory::Panel(root, engine::UiRect::At(engine::UiAnchor::Top, {0, -150}, {1100, 76}),
+                                 engine::UiPalette::accentRed, "SaveNoticeBanner");
     pill->raycastTarget = false;  // a notice, not a control: taps go through
     engine::Text* label = engine::UiFactory::Label(pill->gameObject(), kText, engine::UiRect::Fill(10),
                                                    engine::UiFontSizes::label, engine::UiPalette::white,
@@ -45,6 +45,4 @@ void SaveNotice::Update() {
     engine::SetActiveIfAlive(banner_, outage_ && now < hideAt_);
 }
 
-bool SaveNotice::showing() const {
-    return banner_ && banner_->activeSelf();
-}
+bool SaveNotice::showing() const { return banner_ && banner_->activeSelf(); }

@@ -28,6 +28,6 @@ public:
 
 private:
     engine::Ref<engine::GameObject> banner_;
-    bool outage_ = false;   // the store reported it cannot save, and it has not recovered
-    double hideAt_ = 0.0;   // real time, seconds
+    bool outage_ = false;  // the store reported it cannot save, and it has not recovered
+    double hideAt_ = 0.0;  // real time, seconds
 };

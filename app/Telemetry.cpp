@@ -7,7 +7,8 @@
 #include "engine/core/Time.h"
 #include "game/data/ProfileKeys.h"
 
-Telemetry::Telemetry(const std::string& path, TelemetryProbe probe) : out_(path, std::ios::trunc), probe_(std::move(probe)) {}
+Telemetry::Telemetry(const std::string& path, TelemetryProbe probe)
+    : out_(path, std::ios::trunc), probe_(std::move(probe)) {}
 
 void Telemetry::AfterFrame(double frameMs) {
     frameMsSum_ += frameMs;

@@ -23,18 +23,22 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto dataFolder = [&] {
-        return engine::ResolveDataFolder(options->dataDir ? std::optional<std::filesystem::path>(*options->dataDir)
-                                                          : std::nullopt);
+        return engine::ResolveDataFolder(
+            options->dataDir ? std::optional<std::filesystem::path>(*options->dataDir) : std::nullopt);
     };
     try {
         switch (options->command) {
-            case Options::Command::Help: std::cout << UsageText(); return 0;
-            case Options::Command::Bench: return RunBench(options->args);
-            case Options::Command::Profile: return RunProfileTool(dataFolder(), options->args);
+            case Options::Command::Help:
+                std::cout << UsageText();
+                return 0;
+            case Options::Command::Bench:
+                return RunBench(options->args);
+            case Options::Command::Profile:
+                return RunProfileTool(dataFolder(), options->args);
             case Options::Command::Settings:
-                return RunSettingsTool(dataFolder(), options->settings
-                                                         ? std::optional<std::filesystem::path>(*options->settings)
-                                                         : std::nullopt);
+                return RunSettingsTool(
+                    dataFolder(), options->settings ? std::optional<std::filesystem::path>(*options->settings)
+                                                    : std::nullopt);
             case Options::Command::Play: {
                 GameApp app(*options);
                 return app.Run();

@@ -9,7 +9,8 @@ namespace content::city_builder {
 void CityBuilder::Block(const CityRect& r, bool edge) {
     // Pavement ring, then the lot inside it.
     CityRect s{r.x0, r.z0, r.x1, r.z0 + kPave}, nrt{r.x0, r.z1 - kPave, r.x1, r.z1};
-    CityRect w{r.x0, r.z0 + kPave, r.x0 + kPave, r.z1 - kPave}, e{r.x1 - kPave, r.z0 + kPave, r.x1, r.z1 - kPave};
+    CityRect w{r.x0, r.z0 + kPave, r.x0 + kPave, r.z1 - kPave},
+        e{r.x1 - kPave, r.z0 + kPave, r.x1, r.z1 - kPave};
     for (const CityRect& p : {s, nrt, w, e}) {
         Surface(p, kKerb, kPaveColor, kWalk);
         L_.pavements.push_back(p);
@@ -32,7 +33,8 @@ void CityBuilder::Block(const CityRect& r, bool edge) {
             Tree({x, kKerb, z}, rng_.Range(0.8f, 1.4f));
         }
         for (int b = 0; b < 4; ++b) {
-            Vector3 c = lot.center(kKerb) + Vector3{(b % 2 ? 1.0f : -1.0f) * 8, 0, (b < 2 ? 1.0f : -1.0f) * 2.6f};
+            Vector3 c =
+                lot.center(kKerb) + Vector3{(b % 2 ? 1.0f : -1.0f) * 8, 0, (b < 2 ? 1.0f : -1.0f) * 2.6f};
             Prop(kLit, c + Vector3{0, 0.45f, 0}, {1.8f, 0.12f, 0.5f}, Color::Hex(0x9B6B43));
             Prop(kLit, c + Vector3{0, 0.22f, 0}, {1.6f, 0.44f, 0.3f}, Color::Hex(0x555A60));
         }
@@ -95,13 +97,15 @@ void CityBuilder::Building(const CityRect& f, int floors, const Color& c, const 
             Vector3 o = outs[i] * 0.03f;
             MeshBuilder& lit = Mesh(kWindowsLit, ctr.x, ctr.z);
             lit.SetColor(Color::white());
-            lit.Quad(a + o, b + o, cc + o, d + o, outs[i], {uShift, uShift}, {uShift + std::round(len / 3.6f) / 8.0f, uShift + (h - shop) / 24.0f});
+            lit.Quad(a + o, b + o, cc + o, d + o, outs[i], {uShift, uShift},
+                     {uShift + std::round(len / 3.6f) / 8.0f, uShift + (h - shop) / 24.0f});
         }
     }
     // Shop floor: a darker band with glazing and an awning on the street sides.
     Color shopColor = c * 0.78f;
     shopColor.a = 1;
-    Prop(kLit, ctr + Vector3{0, (base + shop) * 0.5f, 0}, {f.width() - 0.2f, shop - base, f.depth() - 0.2f}, shopColor);
+    Prop(kLit, ctr + Vector3{0, (base + shop) * 0.5f, 0}, {f.width() - 0.2f, shop - base, f.depth() - 0.2f},
+         shopColor);
     const Color awnings[4] = {kAccentRed, Color::Hex(0x2FA84F), Color::Hex(0x3B8FD1), Color::Hex(0xFFC21A)};
     for (int i = 0; i < 4; ++i) {
         if (!street[i]) continue;
@@ -119,7 +123,8 @@ void CityBuilder::Building(const CityRect& f, int floors, const Color& c, const 
                  settings_.night ? Color::Hex(0xFFD27A) : Color::Hex(0x6F8CA8));
             if (rng_.Chance(0.45f)) continue;
             Vector3 awnSize = alongX ? Vector3{w + 0.4f, 0.15f, 1.4f} : Vector3{1.4f, 0.15f, w + 0.4f};
-            Prop(kLit, mid + outs[i] * 0.7f + Vector3{0, shop - 0.35f, 0}, awnSize, awnings[rng_.Range(0, 4)]);
+            Prop(kLit, mid + outs[i] * 0.7f + Vector3{0, shop - 0.35f, 0}, awnSize,
+                 awnings[rng_.Range(0, 4)]);
         }
     }
     // Roof: cap, parapet and a plant room.
@@ -129,12 +134,13 @@ void CityBuilder::Building(const CityRect& f, int floors, const Color& c, const 
     Prop(kLit, ctr + Vector3{f.width() * 0.5f - 0.15f, h + 0.4f, 0}, {0.3f, 0.7f, f.depth()}, c * 0.9f);
     Prop(kLit, ctr + Vector3{-f.width() * 0.5f + 0.15f, h + 0.4f, 0}, {0.3f, 0.7f, f.depth()}, c * 0.9f);
     if (floors > 5)
-        Prop(kLit, ctr + Vector3{f.width() * 0.15f, h + 1.2f, -f.depth() * 0.1f}, {f.width() * 0.3f, 2.2f, f.depth() * 0.3f},
-             Color::Hex(0xBDB8B0), true);
+        Prop(kLit, ctr + Vector3{f.width() * 0.15f, h + 1.2f, -f.depth() * 0.1f},
+             {f.width() * 0.3f, 2.2f, f.depth() * 0.3f}, Color::Hex(0xBDB8B0), true);
 }
 
 void CityBuilder::Tree(const Vector3& at, float scale) {
-    Prop(kLit, at + Vector3{0, 1.2f * scale, 0}, {0.35f * scale, 2.4f * scale, 0.35f * scale}, Color::Hex(0x7A5230));
+    Prop(kLit, at + Vector3{0, 1.2f * scale, 0}, {0.35f * scale, 2.4f * scale, 0.35f * scale},
+         Color::Hex(0x7A5230));
     MeshBuilder& mb = Mesh(kLit, at.x, at.z);
     mb.SetColor(Color::Hex(rng_.Chance(0.5f) ? 0x4E9A3A : 0x5DAA45));
     mb.Sphere(at + Vector3{0, 3.2f * scale, 0}, 1.7f * scale, 6);
@@ -142,9 +148,11 @@ void CityBuilder::Tree(const Vector3& at, float scale) {
 
 void CityBuilder::Lamp(const Vector3& at, const Vector3& toRoad) {
     Prop(kLit, at + Vector3{0, 3.0f, 0}, {0.18f, 6.0f, 0.18f}, kPole);
-    Prop(kLit, at + toRoad * 0.8f + Vector3{0, 6.0f, 0}, {toRoad.x != 0 ? 1.8f : 0.14f, 0.14f, toRoad.z != 0 ? 1.8f : 0.14f}, kPole);
+    Prop(kLit, at + toRoad * 0.8f + Vector3{0, 6.0f, 0},
+         {toRoad.x != 0 ? 1.8f : 0.14f, 0.14f, toRoad.z != 0 ? 1.8f : 0.14f}, kPole);
     Vector3 head = at + toRoad * 1.6f + Vector3{0, 5.85f, 0};
-    Prop(settings_.night ? kGlow : kLit, head, {0.7f, 0.22f, 0.7f}, settings_.night ? Color::Hex(0xFFE2A0) : Color::Hex(0xDADADA));
+    Prop(settings_.night ? kGlow : kLit, head, {0.7f, 0.22f, 0.7f},
+         settings_.night ? Color::Hex(0xFFE2A0) : Color::Hex(0xDADADA));
     if (settings_.night) {
         // Soft pool of light under the lamp: a blended disc on the ground.
         MeshBuilder& mb = Mesh(kPool, head.x, head.z);
@@ -168,9 +176,12 @@ void CityBuilder::StreetFurniture() {
         for (int k = 0; k < count; ++k) {
             float t = (k + 0.5f) / count;
             float along = alongX ? p.x0 + t * p.width() : p.z0 + t * p.depth();
-            Vector3 at = alongX ? Vector3{along, kKerb, edge - toRoad.z * 0.6f} : Vector3{edge - toRoad.x * 0.6f, kKerb, along};
-            if (k % 2 == 0) Lamp(at, toRoad);
-            else Tree(at - toRoad * 1.2f, 0.8f);
+            Vector3 at = alongX ? Vector3{along, kKerb, edge - toRoad.z * 0.6f}
+                                : Vector3{edge - toRoad.x * 0.6f, kKerb, along};
+            if (k % 2 == 0)
+                Lamp(at, toRoad);
+            else
+                Tree(at - toRoad * 1.2f, 0.8f);
         }
     }
 }
@@ -181,7 +192,8 @@ void CityBuilder::Blocks() {
         for (int j = -1; j < n; ++j) {
             if (j == riverRow_) continue;
             CityRect r{i < 0 ? -kOuter : xs_[i] + kRoadHalf, j < 0 ? -kOuter : zs_[j] + kRoadHalf,
-                       i + 1 >= m ? kOuter : xs_[i + 1] - kRoadHalf, j + 1 >= n ? kOuter : zs_[j + 1] - kRoadHalf};
+                       i + 1 >= m ? kOuter : xs_[i + 1] - kRoadHalf,
+                       j + 1 >= n ? kOuter : zs_[j + 1] - kRoadHalf};
             Block(r, i < 0 || j < 0 || i + 1 >= m || j + 1 >= n);
         }
     RiverRow();
@@ -207,7 +219,8 @@ void CityBuilder::RiverRow() {
         for (int side = 0; side < 2; ++side) {
             bool road = side == 0 ? westRoad : eastRoad;
             if (!road) continue;
-            CityRect p = side == 0 ? CityRect{x0, z0 + kPave, x0 + kPave, z1 - kPave} : CityRect{x1 - kPave, z0 + kPave, x1, z1 - kPave};
+            CityRect p = side == 0 ? CityRect{x0, z0 + kPave, x0 + kPave, z1 - kPave}
+                                   : CityRect{x1 - kPave, z0 + kPave, x1, z1 - kPave};
             Surface(p, kKerb, kPaveColor, kWalk);  // the bridge's footway over the channel
             L_.pavements.push_back(p);
         }

@@ -53,9 +53,10 @@ void CityBuilder::Flush() {
     tex[kWindowsLit] = settings_.night ? NightWindows() : nullptr;
     tex[kPool] = TextureFactory::RadialGlow();
     MaterialPtr mats[kMatCount];
-    const char* names[kMatCount] = {"CityLit", "Road", "Zebra", "Facade", "WindowsLit", "Water", "Glow", "LightPool"};
-    const Shading shading[kMatCount] = {Shading::Lit, Shading::Lit, Shading::Lit, Shading::Lit, Shading::Additive,
-                                        Shading::Lit, Shading::Unlit, Shading::Additive};
+    const char* names[kMatCount] = {"CityLit",    "Road",  "Zebra", "Facade",
+                                    "WindowsLit", "Water", "Glow",  "LightPool"};
+    const Shading shading[kMatCount] = {Shading::Lit,      Shading::Lit, Shading::Lit,   Shading::Lit,
+                                        Shading::Additive, Shading::Lit, Shading::Unlit, Shading::Additive};
     for (int k = 0; k < kMatCount; ++k) {
         mats[k] = std::make_shared<Material>(names[k], Color::white(), shading[k]);
         mats[k]->mainTexture = tex[k];
@@ -63,7 +64,8 @@ void CityBuilder::Flush() {
     }
     for (auto& [key, mb] : chunks_) {
         if (mb->vertexCount() == 0) continue;
-        GameObject* go = GameObject::Create(std::string(names[key.second]) + "Region" + std::to_string(key.first), staticRoot_);
+        GameObject* go = GameObject::Create(
+            std::string(names[key.second]) + "Region" + std::to_string(key.first), staticRoot_);
         go->AddComponent<MeshFilter>()->mesh = mb->Build(go->name());
         auto* r = go->AddComponent<MeshRenderer>();
         r->sharedMaterial = mats[key.second];
@@ -74,7 +76,8 @@ void CityBuilder::Flush() {
     StaticBatch::Combine(staticRoot_, kRegion);
     GameObject* ground = GameObject::Create("GroundCollider", staticRoot_);
     ground->SetLayer(layers::kRoad);
-    ground->AddComponent<MeshCollider>()->SetMesh(TriangleMesh::Create(std::move(colVerts_), std::move(colIdx_), "CityGround"));
+    ground->AddComponent<MeshCollider>()->SetMesh(
+        TriangleMesh::Create(std::move(colVerts_), std::move(colIdx_), "CityGround"));
     // Grass beyond the city edge, drawn only, in tiles so the fog grades across it.
     GameObject* far = GameObject::Create("Countryside", staticRoot_);
     MeshBuilder country;

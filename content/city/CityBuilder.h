@@ -57,7 +57,8 @@ private:
     }
     // Draws an up-facing rectangle in tiles of at most kFlatTile metres: fog is
     // worked out per vertex, so one long quad would fade as a whole.
-    void DrawFlat(const CityRect& r, float y, const Color& c, Mat m, Vector2 uv1 = {1, 1}, bool alongX = false) {
+    void DrawFlat(const CityRect& r, float y, const Color& c, Mat m, Vector2 uv1 = {1, 1},
+                  bool alongX = false) {
         constexpr float kFlatTile = 24.0f;
         int nx = std::max(1, static_cast<int>(std::ceil(r.width() / kFlatTile)));
         int nz = std::max(1, static_cast<int>(std::ceil(r.depth() / kFlatTile)));
@@ -70,13 +71,15 @@ private:
                 Vector3 a{x0, y, z0}, b{x1, y, z0}, cc{x1, y, z1}, d{x0, y, z1};
                 MeshBuilder& mb = Mesh(m, (x0 + x1) * 0.5f, (z0 + z1) * 0.5f);
                 mb.SetColor(c);
-                if (alongX) mb.Quad(a, d, cc, b, {0, 1, 0}, {fz0 * uv1.x, fx0 * uv1.y}, {fz1 * uv1.x, fx1 * uv1.y});
-                else mb.Quad(a, b, cc, d, {0, 1, 0}, {fx0 * uv1.x, fz0 * uv1.y}, {fx1 * uv1.x, fz1 * uv1.y});
+                if (alongX)
+                    mb.Quad(a, d, cc, b, {0, 1, 0}, {fz0 * uv1.x, fx0 * uv1.y}, {fz1 * uv1.x, fx1 * uv1.y});
+                else
+                    mb.Quad(a, b, cc, d, {0, 1, 0}, {fx0 * uv1.x, fz0 * uv1.y}, {fx1 * uv1.x, fz1 * uv1.y});
             }
     }
     // An up-facing rectangle: drawn, solid and (unless kNoNav) walked on.
-    void Surface(const CityRect& r, float y, const Color& c, unsigned char area, Mat m = kLit, Vector2 uv1 = {1, 1},
-                 bool alongX = false) {
+    void Surface(const CityRect& r, float y, const Color& c, unsigned char area, Mat m = kLit,
+                 Vector2 uv1 = {1, 1}, bool alongX = false) {
         if (r.width() <= 0.01f || r.depth() <= 0.01f) return;
         Vector3 a{r.x0, y, r.z0}, b{r.x1, y, r.z0}, cc{r.x1, y, r.z1}, d{r.x0, y, r.z1};
         DrawFlat(r, y, c, m, uv1, alongX);
@@ -100,11 +103,13 @@ private:
     void Prop(Mat m, const Vector3& at, const Vector3& size, const Color& c, bool bevel = false) {
         MeshBuilder& mb = Mesh(m, at.x, at.z);
         mb.SetColor(c);
-        if (bevel) mb.BevelledBox(at, size, std::min(0.4f, std::min(size.x, size.z) * 0.15f));
-        else mb.Box(at, size);
+        if (bevel)
+            mb.BevelledBox(at, size, std::min(0.4f, std::min(size.x, size.z) * 0.15f));
+        else
+            mb.Box(at, size);
     }
-    GameObject* Trigger(const std::string& name, GameObject* parent, const Vector3& center, const Vector3& size,
-                        const std::string& tag, int layer = layers::kIgnoreCamera) {
+    GameObject* Trigger(const std::string& name, GameObject* parent, const Vector3& center,
+                        const Vector3& size, const std::string& tag, int layer = layers::kIgnoreCamera) {
         GameObject* go = GameObject::Create(name, parent);
         go->transform()->SetLocalPosition(center);
         go->SetTag(tag);
@@ -117,7 +122,9 @@ private:
 
     // ---- city parts -----------------------------------------------------
     void PlanGrid();
-    bool ZSegment(int i, int j) const { return j != riverRow_ || std::find(bridges_.begin(), bridges_.end(), i) != bridges_.end(); }
+    bool ZSegment(int i, int j) const {
+        return j != riverRow_ || std::find(bridges_.begin(), bridges_.end(), i) != bridges_.end();
+    }
     int Degree(int i, int j) const;
     bool Signalled(int i, int j) const { return signalled_.count(i * 100 + j) != 0; }
     void Roads();
@@ -142,15 +149,17 @@ private:
     // with a single turn, else the nearest such bay elsewhere). A start whose kerbs ahead
     // are taken moves back along its lane. Adds both kerbs to `chosen`; road works keep off
     // these lanes later.
-    void FirstRideSpots(const std::vector<Kerb>& cands, std::vector<Kerb>& chosen, std::vector<int>& fixedDestination);
+    void FirstRideSpots(const std::vector<Kerb>& cands, std::vector<Kerb>& chosen,
+                        std::vector<int>& fixedDestination);
     // The nearest free kerb 60-150 m ahead on the lane, or -1.
-    int FirstKerbAhead(const LaneFrame& lane, const std::vector<Kerb>& cands, const std::vector<Kerb>& chosen) const;
+    int FirstKerbAhead(const LaneFrame& lane, const std::vector<Kerb>& cands,
+                       const std::vector<Kerb>& chosen) const;
     // Moves the start back along its lane to a block behind the next free kerb; that kerb, or -1.
     int MoveStartBehindFreeKerb(CityStart& start, LaneFrame& lane, const std::vector<Kerb>& cands,
                                 const std::vector<Kerb>& chosen, const std::vector<Vector3>& stations);
     // The destination kerb of a first ride from kerb `spot`, or -1.
-    int FirstDestination(const LaneFrame& lane, int spot, const std::vector<Kerb>& cands, const std::vector<Kerb>& chosen,
-                         const std::vector<Vector3>& stations) const;
+    int FirstDestination(const LaneFrame& lane, int spot, const std::vector<Kerb>& cands,
+                         const std::vector<Kerb>& chosen, const std::vector<Vector3>& stations) const;
     // A kerb inside the city, clear of the chosen spots and the station lots.
     bool SpotFree(const Kerb& k, const std::vector<Kerb>& chosen) const;
     // The lane points of every station's forecourt volume.

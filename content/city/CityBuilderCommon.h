@@ -20,19 +20,21 @@ constexpr float kLane = CityGenerator::kLaneOffset;
 constexpr float kReachOffset = 25.0f;  // metres along the lane from a destination spot to its reach bay
 constexpr float kPave = CityGenerator::kPavement;
 constexpr float kKerb = CityGenerator::kKerb;
-constexpr float kCityHalf = 480.0f;   // outermost roads lie within this, metres
-constexpr float kOuter = 560.0f;      // the ground ends here
-constexpr float kPlayHalf = 520.0f;   // half edge of the "Fail" volume
-constexpr float kRegion = 280.0f;     // edge of a merged-geometry region
-constexpr float kCrossing = 3.0f;     // zebra length at each road end
-constexpr float kRiverHalf = 11.0f;   // half width of the water channel
+constexpr float kCityHalf = 480.0f;  // outermost roads lie within this, metres
+constexpr float kOuter = 560.0f;     // the ground ends here
+constexpr float kPlayHalf = 520.0f;  // half edge of the "Fail" volume
+constexpr float kRegion = 280.0f;    // edge of a merged-geometry region
+constexpr float kCrossing = 3.0f;    // zebra length at each road end
+constexpr float kRiverHalf = 11.0f;  // half width of the water channel
 constexpr float kRiverBed = -3.0f, kWaterLevel = -1.1f;
 constexpr unsigned char kWalk = NavMesh::kWalkableArea, kRoadArea = NavMesh::kRoadArea;
 constexpr unsigned char kNoNav = 254;  // surface that is not part of the navigation input
 
-const Color kPastels[8] = {Color::Hex(0xE8D3B9), Color::Hex(0xC9D6E3), Color::Hex(0xE4C1B4), Color::Hex(0xD6E2C3),
-                           Color::Hex(0xBFC7D5), Color::Hex(0xEAD9A0), Color::Hex(0xD9B8C4), Color::Hex(0xC4D4CC)};
-const Color kRoadColor = Color::Hex(0x3A3D42), kPaveColor = Color::Hex(0xB9B4AA), kKerbColor = Color::Hex(0x9C978E);
+const Color kPastels[8] = {Color::Hex(0xE8D3B9), Color::Hex(0xC9D6E3), Color::Hex(0xE4C1B4),
+                           Color::Hex(0xD6E2C3), Color::Hex(0xBFC7D5), Color::Hex(0xEAD9A0),
+                           Color::Hex(0xD9B8C4), Color::Hex(0xC4D4CC)};
+const Color kRoadColor = Color::Hex(0x3A3D42), kPaveColor = Color::Hex(0xB9B4AA),
+            kKerbColor = Color::Hex(0x9C978E);
 const Color kGrass = Color::Hex(0x6DBB4A), kLot = Color::Hex(0xA7A296), kWaterColor = Color::Hex(0x2E78BE);
 const Color kAccentRed = Color::Hex(0xE5413B), kPole = Color::Hex(0x50555C);
 
@@ -46,7 +48,9 @@ struct Rng {
         return static_cast<uint32_t>((z ^ (z >> 31)) >> 32);
     }
     float Range(float a, float b) { return a + (b - a) * static_cast<float>(Next() / 4294967296.0); }
-    int Range(int a, int b) { return b <= a ? a : a + static_cast<int>(Next() % static_cast<uint32_t>(b - a)); }
+    int Range(int a, int b) {
+        return b <= a ? a : a + static_cast<int>(Next() % static_cast<uint32_t>(b - a));
+    }
     bool Chance(float p) { return Range(0.0f, 1.0f) < p; }
 };
 

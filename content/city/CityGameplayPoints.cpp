@@ -21,11 +21,13 @@ void CityBuilder::StationBuilding(const CityRect& r, bool gas, int number) {
     Prop(kLit, c + Vector3{0, 0.02f, 0}, {r.width(), 0.04f, r.depth()}, Color::Hex(0xCFCBC3));
     for (float sx : {-1.0f, 1.0f})
         for (float sz : {-1.0f, 1.0f})
-            Prop(kLit, c + Vector3{sx * (r.width() * 0.5f - 1.5f), 2.5f, sz * (r.depth() * 0.5f - 1.5f)}, {0.5f, 5, 0.5f}, Color::white());
+            Prop(kLit, c + Vector3{sx * (r.width() * 0.5f - 1.5f), 2.5f, sz * (r.depth() * 0.5f - 1.5f)},
+                 {0.5f, 5, 0.5f}, Color::white());
     Prop(kLit, c + Vector3{0, 5.2f, 0}, {r.width(), 0.6f, r.depth()}, Color::white(), true);
     Prop(kLit, c + Vector3{0, 5.6f, 0}, {r.width() + 0.1f, 0.25f, r.depth() + 0.1f}, accent);
     for (int p = 0; p < 3; ++p)
-        Prop(kLit, c + Vector3{(p - 1) * r.width() * 0.28f, 0.8f, 0}, {1.0f, 1.6f, 0.7f}, gas ? accent : Color::Hex(0x6C7480), true);
+        Prop(kLit, c + Vector3{(p - 1) * r.width() * 0.28f, 0.8f, 0}, {1.0f, 1.6f, 0.7f},
+             gas ? accent : Color::Hex(0x6C7480), true);
     Prop(kLit, c + Vector3{-r.width() * 0.5f + 1, 4.0f, 0}, {0.4f, 8.0f, 0.4f}, kPole);
     Prop(kLit, c + Vector3{-r.width() * 0.5f + 1, 8.5f, 0}, {2.4f, 2.4f, 0.4f}, accent, true);
     (void)number;
@@ -41,25 +43,31 @@ void CityBuilder::Stations() {
             int m = static_cast<int>(xs_.size()), n = static_cast<int>(zs_.size());
             int i = rng_.Range(0, m - 1), j = rng_.Range(0, n - 1);
             if (j == riverRow_) continue;
-            CityRect block{xs_[i] + kRoadHalf, zs_[j] + kRoadHalf, xs_[i + 1] - kRoadHalf, zs_[j + 1] - kRoadHalf};
+            CityRect block{xs_[i] + kRoadHalf, zs_[j] + kRoadHalf, xs_[i + 1] - kRoadHalf,
+                           zs_[j + 1] - kRoadHalf};
             CityRect lot{block.x0 + kPave, block.z0 + kPave, block.x1 - kPave, block.z1 - kPave};
             bool clash = false;
-            for (const auto& s : stationLots_) clash = clash || Vector3::Distance(s.center(), lot.center()) < 150;
+            for (const auto& s : stationLots_)
+                clash = clash || Vector3::Distance(s.center(), lot.center()) < 150;
             if (clash) continue;
-            // The forecourt faces the road to the south of the block; the trigger covers that road's kerb lane.
+            // The forecourt faces the road to the south of the block; the trigger covers that road's kerb
+            // lane.
             CityRect f{lot.center().x - 15, lot.z0, lot.center().x + 15, lot.z0 + 16};
             stationLots_.push_back(f);
             StationBuilding(f, gas, number);
             Vector3 lane{f.center().x, 0, zs_[j] + kLane};
             std::string name = (gas ? "GasStation" : "ServiceStation") + std::to_string(number);
-            GameObject* st = Trigger(name, root, lane + Vector3{0, 1.5f, 0}, {24, 3, 5}, gas ? "GasStation" : "ServiceStation");
+            GameObject* st = Trigger(name, root, lane + Vector3{0, 1.5f, 0}, {24, 3, 5},
+                                     gas ? "GasStation" : "ServiceStation");
             CityStation info{name, f.center(kKerb), lane, st, {}};
             if (!gas) {
                 GameObject* marker = GameObject::Create("ServiceStationMarker" + std::to_string(number), st);
                 marker->SetLayer(layers::kMapMarker);
                 marker->transform()->SetLocalPosition({0, 70, 0});
-                marker->AddComponent<MeshFilter>()->mesh = MeshBuilder::MakeCylinder(9, 0.5f, 16, Color::Hex(0xF28C28));
-                static MaterialPtr markerMat = std::make_shared<Material>("MapMarker", Color::white(), Shading::Unlit);
+                marker->AddComponent<MeshFilter>()->mesh =
+                    MeshBuilder::MakeCylinder(9, 0.5f, 16, Color::Hex(0xF28C28));
+                static MaterialPtr markerMat =
+                    std::make_shared<Material>("MapMarker", Color::white(), Shading::Unlit);
                 marker->AddComponent<MeshRenderer>()->sharedMaterial = markerMat;
                 auto* tap = marker->AddComponent<BoxCollider>();
                 tap->SetSize({18, 1, 18});
@@ -85,7 +93,9 @@ void CityBuilder::Spots() {
             for (float s : {-1.0f, 1.0f}) {
                 float x = (xs_[i] + xs_[i + 1]) * 0.5f + rng_.Range(-10.0f, 10.0f);
                 const float mid = (xs_[i] + xs_[i + 1]) * 0.5f;
-                cands.push_back({{x, kKerb, zs_[j] + s * (kRoadHalf + 1.5f)}, {x, 0, zs_[j] + s * kLane}, {0, 0, -s},
+                cands.push_back({{x, kKerb, zs_[j] + s * (kRoadHalf + 1.5f)},
+                                 {x, 0, zs_[j] + s * kLane},
+                                 {0, 0, -s},
                                  {mid, 0, zs_[j] + s * kLane}});
             }
     for (int i = 0; i < m; ++i)
@@ -94,7 +104,9 @@ void CityBuilder::Spots() {
             for (float s : {-1.0f, 1.0f}) {
                 float z = (zs_[j] + zs_[j + 1]) * 0.5f + rng_.Range(-10.0f, 10.0f);
                 const float mid = (zs_[j] + zs_[j + 1]) * 0.5f;
-                cands.push_back({{xs_[i] + s * (kRoadHalf + 1.5f), kKerb, z}, {xs_[i] + s * kLane, 0, z}, {-s, 0, 0},
+                cands.push_back({{xs_[i] + s * (kRoadHalf + 1.5f), kKerb, z},
+                                 {xs_[i] + s * kLane, 0, z},
+                                 {-s, 0, 0},
                                  {xs_[i] + s * kLane, 0, mid}});
             }
         }
@@ -109,7 +121,8 @@ void CityBuilder::Spots() {
         if (!atStart && SpotFree(k, chosen)) chosen.push_back(k), fixedDestination.push_back(-1);
     }
     for (size_t s = 0; s < chosen.size(); ++s) {
-        CitySpot spot{"CustomerSpot" + std::to_string(s), chosen[s].pave, chosen[s].lane, fixedDestination[s], {}};
+        CitySpot spot{
+            "CustomerSpot" + std::to_string(s), chosen[s].pave, chosen[s].lane, fixedDestination[s], {}};
         if (spot.destination >= 0) {
             L_.spots.push_back(spot);
             continue;
@@ -120,8 +133,9 @@ void CityBuilder::Spots() {
             if (Vector3::Distance(chosen[t].lane, chosen[s].lane) > 320) far.push_back(static_cast<int>(t));
         if (far.empty())
             for (size_t t = 0; t < chosen.size(); ++t)
-                if (spot.destination < 0 || Vector3::Distance(chosen[t].lane, chosen[s].lane) >
-                                                Vector3::Distance(chosen[spot.destination].lane, chosen[s].lane))
+                if (spot.destination < 0 ||
+                    Vector3::Distance(chosen[t].lane, chosen[s].lane) >
+                        Vector3::Distance(chosen[spot.destination].lane, chosen[s].lane))
                     spot.destination = static_cast<int>(t);
         if (!far.empty()) spot.destination = far[rng_.Range(0, static_cast<int>(far.size()))];
         if (spot.destination < 0) spot.destination = static_cast<int>(s);
@@ -136,7 +150,8 @@ void CityBuilder::Spots() {
         go->transform()->SetRotation(Quaternion::LookRotation(k.facing));
         auto* box = go->AddComponent<BoxCollider>();
         // In the spot's frame the lane lies ahead (the spot faces the road).
-        box->SetCenter({0, 1.5f, Vector3::Distance(Vector3{spot.lanePoint.x, kKerb, spot.lanePoint.z}, spot.position)});
+        box->SetCenter(
+            {0, 1.5f, Vector3::Distance(Vector3{spot.lanePoint.x, kKerb, spot.lanePoint.z}, spot.position)});
         box->SetSize({12, 3, 5});
         box->SetIsTrigger(true);
         // Where a customer picked up here is going: the destination spot's bay; the route
@@ -173,7 +188,8 @@ void CityBuilder::Spots() {
         go->AddComponent<ActivePathObject>()->Path = bayGo;
         // A little kerb-side sign marks the spot.
         Prop(kLit, spot.position + Vector3{0, 1.3f, 0} - k.facing * 0.5f, {0.1f, 2.6f, 0.1f}, kPole);
-        Prop(kLit, spot.position + Vector3{0, 2.6f, 0} - k.facing * 0.5f, {0.7f, 0.7f, 0.7f}, Color::Hex(0xFFC21A), true);
+        Prop(kLit, spot.position + Vector3{0, 2.6f, 0} - k.facing * 0.5f, {0.7f, 0.7f, 0.7f},
+             Color::Hex(0xFFC21A), true);
     }
 }
 
@@ -193,7 +209,8 @@ bool CityBuilder::SpotFree(const Kerb& k, const std::vector<Kerb>& chosen) const
     return true;
 }
 
-int CityBuilder::FirstKerbAhead(const LaneFrame& lane, const std::vector<Kerb>& cands, const std::vector<Kerb>& chosen) const {
+int CityBuilder::FirstKerbAhead(const LaneFrame& lane, const std::vector<Kerb>& cands,
+                                const std::vector<Kerb>& chosen) const {
     int best = -1;
     for (size_t c = 0; c < cands.size(); ++c) {
         const float a = lane.Along(cands[c].lane);
@@ -205,7 +222,8 @@ int CityBuilder::FirstKerbAhead(const LaneFrame& lane, const std::vector<Kerb>& 
 }
 
 int CityBuilder::MoveStartBehindFreeKerb(CityStart& start, LaneFrame& lane, const std::vector<Kerb>& cands,
-                                         const std::vector<Kerb>& chosen, const std::vector<Vector3>& stations) {
+                                         const std::vector<Kerb>& chosen,
+                                         const std::vector<Vector3>& stations) {
     for (size_t c = 0; c < cands.size(); ++c) {
         const float a = lane.Along(cands[c].lane);
         if (a <= kFirstSpotMax || a > kFirstSpotMax + 150 || !SpotFree(cands[c], chosen)) continue;
@@ -226,7 +244,8 @@ int CityBuilder::MoveStartBehindFreeKerb(CityStart& start, LaneFrame& lane, cons
 }
 
 int CityBuilder::FirstDestination(const LaneFrame& lane, int spot, const std::vector<Kerb>& cands,
-                                  const std::vector<Kerb>& chosen, const std::vector<Vector3>& stations) const {
+                                  const std::vector<Kerb>& chosen,
+                                  const std::vector<Vector3>& stations) const {
     const Kerb& first = cands[static_cast<size_t>(spot)];
     const float spotAt = lane.Along(first.lane);
     auto clearTo = [&](float end) {
@@ -234,7 +253,9 @@ int CityBuilder::FirstDestination(const LaneFrame& lane, int spot, const std::ve
             if (const float a = lane.Along(st); a > -20 && a < end + 20) return false;
         return true;
     };
-    auto usable = [&](const Kerb& k) { return SpotFree(k, chosen) && Vector3::Distance(k.pave, first.pave) >= 70; };
+    auto usable = [&](const Kerb& k) {
+        return SpotFree(k, chosen) && Vector3::Distance(k.pave, first.pave) >= 70;
+    };
     // Straight on along the same road: the nearest bay in range.
     int dest = -1;
     float best = kFirstRideMax;
@@ -263,8 +284,8 @@ int CityBuilder::FirstDestination(const LaneFrame& lane, int spot, const std::ve
         const float leg = Vector3::Dot(Vector3{bay.x, 0, bay.z} - crossing, dir);
         const float ride = turnAt - spotAt + leg;
         if (turnAt - spotAt < 20 || leg < 40 || ride > best) continue;
-        if (Vector3::Distance(first.lane, bay) < kFirstRideMin || Vector3::Distance(first.lane, k.lane) <= kFirstRideMin ||
-            !usable(k) || !clearTo(turnAt))
+        if (Vector3::Distance(first.lane, bay) < kFirstRideMin ||
+            Vector3::Distance(first.lane, k.lane) <= kFirstRideMin || !usable(k) || !clearTo(turnAt))
             continue;
         bool clearLeg = true;
         for (const Vector3& st : stations) {
@@ -279,14 +300,15 @@ int CityBuilder::FirstDestination(const LaneFrame& lane, int spot, const std::ve
     best = kFirstRideMax;
     for (size_t c = 0; c < cands.size(); ++c) {
         const float ride = Vector3::Distance(first.lane, cands[c].ReachBay());
-        if (ride >= kFirstRideMin && ride <= best && Vector3::Distance(first.lane, cands[c].lane) > kFirstRideMin &&
-            usable(cands[c]))
+        if (ride >= kFirstRideMin && ride <= best &&
+            Vector3::Distance(first.lane, cands[c].lane) > kFirstRideMin && usable(cands[c]))
             dest = static_cast<int>(c), best = ride;
     }
     return dest;
 }
 
-void CityBuilder::FirstRideSpots(const std::vector<Kerb>& cands, std::vector<Kerb>& chosen, std::vector<int>& fixedDestination) {
+void CityBuilder::FirstRideSpots(const std::vector<Kerb>& cands, std::vector<Kerb>& chosen,
+                                 std::vector<int>& fixedDestination) {
     // A station forecourt on the way would stop the ride with its dialog.
     const std::vector<Vector3> stations = StationLanes();
     for (CityStart& start : L_.startPoints) {
@@ -328,7 +350,9 @@ void CityBuilder::PickAndStart() {
         // The middle block of the row, or the nearest one whose lane has no station forecourt
         // from just behind the start to past the first-ride spot (its volume opens a dialog).
         const int base = m / 2 - 1 + k % 2, back = k % 2 ? 1 : -1;
-        auto startOn = [&](int i) { return Vector3{(xs_[i] + xs_[i + 1]) * 0.5f, 0.3f, zs_[j]} + left * kLane; };
+        auto startOn = [&](int i) {
+            return Vector3{(xs_[i] + xs_[i + 1]) * 0.5f, 0.3f, zs_[j]} + left * kLane;
+        };
         auto clear = [&](int i) {
             const Vector3 p = startOn(i);
             for (const Vector3& st : stations) {
@@ -368,7 +392,9 @@ void CityBuilder::Coins() {
         if (lane.points.size() < 4) continue;
         size_t k = static_cast<size_t>(rng_.Range(0, static_cast<int>(lane.points.size()) - 1));
         Vector3 a = lane.points[k], b = lane.points[k + 1];
-        if (Vector3::Distance(a, b) > 40 || std::fabs(a.x) > kPlayHalf - 20 || std::fabs(a.z) > kPlayHalf - 20) continue;
+        if (Vector3::Distance(a, b) > 40 || std::fabs(a.x) > kPlayHalf - 20 ||
+            std::fabs(a.z) > kPlayHalf - 20)
+            continue;
         for (int c = 0; c < 4; ++c) {
             Vector3 p = Vector3::Lerp(a, b, 0.2f + 0.2f * c) + Vector3{0, 1.0f, 0};
             GameObject* go = GameObject::Create("Coin", root);
@@ -397,9 +423,12 @@ void CityBuilder::Hurdles() {
         for (const auto& p : L_.startPoints) {
             if (p.firstRideSpot < 0) continue;
             const Vector3 a{p.position.x, 0, p.position.z};
-            const Vector3 b = L_.spots[static_cast<size_t>(L_.spots[static_cast<size_t>(p.firstRideSpot)].destination)].lanePoint;
+            const Vector3 b =
+                L_.spots[static_cast<size_t>(L_.spots[static_cast<size_t>(p.firstRideSpot)].destination)]
+                    .lanePoint;
             const Vector3 ab = b - a;
-            const float t = std::clamp(Vector3::Dot(at - a, ab) / std::max(ab.sqrMagnitude(), 1.0f), 0.0f, 1.0f);
+            const float t =
+                std::clamp(Vector3::Dot(at - a, ab) / std::max(ab.sqrMagnitude(), 1.0f), 0.0f, 1.0f);
             if (Vector3::Distance(a + ab * t, Vector3{at.x, 0, at.z}) < 40) return false;
         }
         return true;
@@ -413,7 +442,8 @@ void CityBuilder::Hurdles() {
         ++k;
         CityRect r{x - 6, z - 2.2f, x + 6, z + 2.2f};
         L_.hurdles.push_back(r);
-        Trigger("RoadWorks" + std::to_string(k), root, r.center(1.0f), {12, 2, 4.4f}, "Hurdles", layers::kDefault);
+        Trigger("RoadWorks" + std::to_string(k), root, r.center(1.0f), {12, 2, 4.4f}, "Hurdles",
+                layers::kDefault);
         for (int c = 0; c < 5; ++c) {
             Vector3 at{r.x0 + c * 3.0f, 0.4f, r.z0 + 0.3f};
             Prop(kLit, at, {0.5f, 0.8f, 0.5f}, Color::Hex(0xF28C28), true);
@@ -432,8 +462,9 @@ void CityBuilder::Volumes() {
     GameObject* water = GameObject::Create("Water", gameplayRoot_);
     const CityRect& ch = L_.river.bounds;
     for (float x = -kOuter; x < kOuter; x += 100) {
-        auto* go = Trigger("WaterVolume", water, {x + 50, (kRiverBed + kWaterLevel) * 0.5f + 0.2f, ch.center().z},
-                           {100, kWaterLevel - kRiverBed + 0.4f, ch.depth()}, "water");
+        auto* go =
+            Trigger("WaterVolume", water, {x + 50, (kRiverBed + kWaterLevel) * 0.5f + 0.2f, ch.center().z},
+                    {100, kWaterLevel - kRiverBed + 0.4f, ch.depth()}, "water");
         go->AddComponent<waterScript>();
     }
     L_.rain = CameraRain::Create(env_)->gameObject();

@@ -15,14 +15,14 @@
 
 namespace content {
 
-
 struct CitySettings {
     static constexpr uint32_t kDefaultSeed = 20240611u;
     uint32_t seed = kDefaultSeed;
     bool night = false;
-    bool navMesh = true;   // build or load the navigation mesh and make it current
-    std::string navCacheFolder;  // empty: the user cache folder when the game runs with a data folder; else none
-    int navThreads = 0;    // worker threads for a fresh build; 0 uses every core
+    bool navMesh = true;  // build or load the navigation mesh and make it current
+    std::string
+        navCacheFolder;  // empty: the user cache folder when the game runs with a data folder; else none
+    int navThreads = 0;  // worker threads for a fresh build; 0 uses every core
 };
 
 class CityGenerator {
@@ -39,7 +39,7 @@ public:
     static constexpr float kRoadHalfWidth = 5.0f;  // two lanes of 5 m
     static constexpr float kLaneOffset = 2.5f;     // lane centre from the road centre (traffic keeps left)
     static constexpr float kPavement = 5.0f;
-    static constexpr float kKerb = 0.15f;          // pavement top above the road
+    static constexpr float kKerb = 0.15f;  // pavement top above the road
 
 private:
     engine::Ref<CityRoot> root_;

@@ -4,12 +4,13 @@
 // street cameras leave kMapMarker out.
 namespace content::city_layers {
 
-constexpr int kDefault = 0;       // props, triggers, signals
-constexpr int kIgnoreCamera = 2;  // volumes the follow camera's collision probe skips (stations, spots, fail box)
-constexpr int kRoad = 8;          // the merged ground surface: roads, pavements, kerbs, bridges, river bed
-constexpr int kBuilding = 9;      // building shells
-constexpr int kMapMarker = 10;    // flat marker meshes only the minimap shows
-constexpr int kSpotVolume = 25;   // the taxi's spot volume (set on the taxi template)
+constexpr int kDefault = 0;  // props, triggers, signals
+constexpr int kIgnoreCamera =
+    2;                        // volumes the follow camera's collision probe skips (stations, spots, fail box)
+constexpr int kRoad = 8;      // the merged ground surface: roads, pavements, kerbs, bridges, river bed
+constexpr int kBuilding = 9;  // building shells
+constexpr int kMapMarker = 10;   // flat marker meshes only the minimap shows
+constexpr int kSpotVolume = 25;  // the taxi's spot volume (set on the taxi template)
 
 constexpr unsigned kMapMarkerMask = 1u << kMapMarker;
 

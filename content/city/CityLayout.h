@@ -45,10 +45,10 @@ struct CityPose {
 // A customer spot: where the customer waits, the lane point the taxi stops
 // at, and the spot it asks to be driven to.
 struct CitySpot {
-    std::string name;            // "CustomerSpot<i>"
-    engine::Vector3 position;    // on the pavement
-    engine::Vector3 lanePoint;   // kerb-side lane beside it
-    int destination = -1;        // index into spots
+    std::string name;           // "CustomerSpot<i>"
+    engine::Vector3 position;   // on the pavement
+    engine::Vector3 lanePoint;  // kerb-side lane beside it
+    int destination = -1;       // index into spots
     engine::Ref<engine::GameObject> object;
 };
 
@@ -69,7 +69,6 @@ struct CityStation {
     engine::Ref<engine::GameObject> marker;  // service stations only
 };
 
-
 struct CitySignalInfo {
     engine::Vector3 stopLine;   // on the approach lane, metres
     engine::Vector3 direction;  // travel direction of the held lane
@@ -84,16 +83,16 @@ struct CityLaneChain {
 };
 
 struct CityRiver {
-    CityRect bounds;              // the water channel
+    CityRect bounds;  // the water channel
     std::vector<CityRect> bridges;
 };
 
 class CityLayout {
 public:
     uint32_t seed = 0;
-    CityRect playArea;          // inside the "Fail" volume
-    std::vector<float> roadX;   // X of the roads running along Z
-    std::vector<float> roadZ;   // Z of the roads running along X
+    CityRect playArea;                // inside the "Fail" volume
+    std::vector<float> roadX;         // X of the roads running along Z
+    std::vector<float> roadZ;         // Z of the roads running along X
     std::vector<CityRect> roads;      // drivable rectangles (segments, intersections, bridges)
     std::vector<CityRect> pavements;  // walkable rectangles
     std::vector<CityRect> parks;

@@ -12,7 +12,9 @@ namespace content::city_builder {
 namespace {
 
 // An approach is an intersection and the travel direction into it.
-long long ApproachKey(int i, int j, int dirIndex) { return (static_cast<long long>(i) * 1000 + j) * 4 + dirIndex; }
+long long ApproachKey(int i, int j, int dirIndex) {
+    return (static_cast<long long>(i) * 1000 + j) * 4 + dirIndex;
+}
 int DirIndex(const Vector3& d) { return d.x > 0.5f ? 0 : d.x < -0.5f ? 1 : d.z > 0.5f ? 2 : 3; }
 
 }  // namespace
@@ -81,20 +83,24 @@ void CityBuilder::Roads() {
             CityRect c{xs_[i] - kRoadHalf, zs_[j] - kRoadHalf, xs_[i] + kRoadHalf, zs_[j] + kRoadHalf};
             Surface(c, 0, kRoadColor, kRoadArea);
             L_.roads.push_back(c);
-            if (i + 1 < m) RoadSegment({xs_[i] + kRoadHalf, zs_[j] - kRoadHalf, xs_[i + 1] - kRoadHalf, zs_[j] + kRoadHalf}, true);
+            if (i + 1 < m)
+                RoadSegment(
+                    {xs_[i] + kRoadHalf, zs_[j] - kRoadHalf, xs_[i + 1] - kRoadHalf, zs_[j] + kRoadHalf},
+                    true);
             if (j + 1 < n && ZSegment(i, j)) {
-                CityRect seg{xs_[i] - kRoadHalf, zs_[j] + kRoadHalf, xs_[i] + kRoadHalf, zs_[j + 1] - kRoadHalf};
+                CityRect seg{xs_[i] - kRoadHalf, zs_[j] + kRoadHalf, xs_[i] + kRoadHalf,
+                             zs_[j + 1] - kRoadHalf};
                 RoadSegment(seg, false);
                 if (j == riverRow_) {
                     // Bridge: deck slab, piers and railings over the channel.
                     float zc = L_.river.bounds.center().z;
-                    CityRect deck{xs_[i] - kRoadHalf - kPave, L_.river.bounds.z0 - 2, xs_[i] + kRoadHalf + kPave,
-                                  L_.river.bounds.z1 + 2};
+                    CityRect deck{xs_[i] - kRoadHalf - kPave, L_.river.bounds.z0 - 2,
+                                  xs_[i] + kRoadHalf + kPave, L_.river.bounds.z1 + 2};
                     L_.river.bridges.push_back(deck);
                     Prop(kLit, {xs_[i], -0.6f, zc}, {deck.width(), 1.1f, deck.depth()}, Color::Hex(0xA59E92));
                     for (float s : {-1.0f, 1.0f}) {
-                        Prop(kLit, {xs_[i] + s * (kRoadHalf + kPave - 0.2f), 0.75f, zc}, {0.3f, 1.2f, deck.depth()},
-                             Color::Hex(0xE9E4DA), true);
+                        Prop(kLit, {xs_[i] + s * (kRoadHalf + kPave - 0.2f), 0.75f, zc},
+                             {0.3f, 1.2f, deck.depth()}, Color::Hex(0xE9E4DA), true);
                         Prop(kLit, {xs_[i] + s * 6, -2.0f, zc}, {1.6f, 2.2f, 1.6f}, Color::Hex(0x8E877C));
                     }
                 }
@@ -109,16 +115,22 @@ void CityBuilder::SignalHead(int intersection, const Vector3& center, const Vect
     corner.y = kKerb;
     Prop(kLit, corner + Vector3{0, 2.6f, 0}, {0.22f, 5.2f, 0.22f}, kPole);
     Vector3 arm = corner - left * 1.5f + Vector3{0, 5.0f, 0};
-    Prop(kLit, (corner + Vector3{0, 5.0f, 0} + arm) * 0.5f, {std::fabs(left.x) * 3 + 0.14f, 0.14f, std::fabs(left.z) * 3 + 0.14f}, kPole);
+    Prop(kLit, (corner + Vector3{0, 5.0f, 0} + arm) * 0.5f,
+         {std::fabs(left.x) * 3 + 0.14f, 0.14f, std::fabs(left.z) * 3 + 0.14f}, kPole);
     Vector3 head = arm + Vector3{0, -0.2f, 0};
     Vector3 face = -dir;
-    Prop(kLit, head, {std::fabs(face.z) * 0.9f + std::fabs(face.x) * 0.5f, 2.6f, std::fabs(face.x) * 0.9f + std::fabs(face.z) * 0.5f},
+    Prop(kLit, head,
+         {std::fabs(face.z) * 0.9f + std::fabs(face.x) * 0.5f, 2.6f,
+          std::fabs(face.x) * 0.9f + std::fabs(face.z) * 0.5f},
          Color::Hex(0x23262B), true);
     // Back plate with a yellow rim so the head reads from afar.
-    Prop(kLit, head - face * 0.28f, {std::fabs(face.z) * 1.3f + 0.05f, 3.0f, std::fabs(face.x) * 1.3f + 0.05f}, Color::Hex(0xFFC21A));
+    Prop(kLit, head - face * 0.28f,
+         {std::fabs(face.z) * 1.3f + 0.05f, 3.0f, std::fabs(face.x) * 1.3f + 0.05f}, Color::Hex(0xFFC21A));
 
-    GameObject* sig = GameObject::Create("Signal" + std::to_string(intersection) + "_" + std::to_string(DirIndex(dir)), signalsRoot_);
-    sig->transform()->SetLocalPosition(center - dir * (kRoadHalf + 6.0f) + left * kLane + Vector3{0, 1.5f, 0});
+    GameObject* sig = GameObject::Create(
+        "Signal" + std::to_string(intersection) + "_" + std::to_string(DirIndex(dir)), signalsRoot_);
+    sig->transform()->SetLocalPosition(center - dir * (kRoadHalf + 6.0f) + left * kLane +
+                                       Vector3{0, 1.5f, 0});
     auto* script = sig->AddComponent<SignalScript>();
     script->cycleOffset = crossing ? SignalScript::kRedSeconds + SignalScript::kYellowSeconds : 0.0f;
     // Its own volume: the last 10 m of the approach lane.
@@ -128,7 +140,8 @@ void CityBuilder::SignalHead(int intersection, const Vector3& center, const Vect
     // The red-light volume over the zebra, across the approach lane only.
     Vector3 redAt = center - dir * (kRoadHalf + kCrossing * 0.5f) + left * kLane + Vector3{0, 1.5f, 0};
     GameObject* red = Trigger("SignalTrigger", sig, redAt - sig->transform()->position(),
-                              dir.x != 0 ? Vector3{kCrossing, 3, 4.5f} : Vector3{4.5f, 3, kCrossing}, "Traffic", layers::kDefault);
+                              dir.x != 0 ? Vector3{kCrossing, 3, 4.5f} : Vector3{4.5f, 3, kCrossing},
+                              "Traffic", layers::kDefault);
     script->SignalTrigger = red;
 
     // Three lamps, top to bottom red, yellow, green; each lens has its own shape (square, diamond, round).
@@ -141,7 +154,8 @@ void CityBuilder::SignalHead(int intersection, const Vector3& center, const Vect
         b.SetColor(Color::Hex(0xFF3B30)).Box({}, {0.52f, 0.52f, 0.1f});
         lens[0] = b.Build("LensRed");
         b.Clear();
-        b.SetColor(Color::Hex(0xFFC21A)).SetTransform(Matrix4x4::TRS({}, Quaternion::Euler(0, 0, 45), Vector3::one()));
+        b.SetColor(Color::Hex(0xFFC21A))
+            .SetTransform(Matrix4x4::TRS({}, Quaternion::Euler(0, 0, 45), Vector3::one()));
         b.Box({}, {0.44f, 0.44f, 0.1f});
         lens[1] = b.Build("LensYellow");
         b.Clear();
@@ -154,7 +168,8 @@ void CityBuilder::SignalHead(int intersection, const Vector3& center, const Vect
     const Color lightColor[3] = {Color::Hex(0xFF3B30), Color::Hex(0xFFC21A), Color::Hex(0x35E07A)};
     for (int k = 0; k < 3; ++k) {
         Vector3 at = head + face * 0.27f + Vector3{0, 0.8f - k * 0.8f, 0};
-        Prop(kLit, at - face * 0.02f, {std::fabs(face.z) * 0.56f + 0.04f, 0.56f, std::fabs(face.x) * 0.56f + 0.04f}, dim[k]);
+        Prop(kLit, at - face * 0.02f,
+             {std::fabs(face.z) * 0.56f + 0.04f, 0.56f, std::fabs(face.x) * 0.56f + 0.04f}, dim[k]);
         GameObject* lamp = GameObject::Create(names[k], sig);
         lamp->transform()->SetPosition(at + face * 0.04f);
         lamp->transform()->SetRotation(Quaternion::LookRotation(face));
@@ -191,7 +206,8 @@ void CityBuilder::Signals() {
 void CityBuilder::Lanes() {
     GameObject* traffic = GameObject::Create("TrafficNodes", env_);
     int chainIndex = 0;
-    auto makeChains = [&](const std::vector<Vector3>& centres, const std::vector<std::pair<int, int>>& ids, Vector3 dir) {
+    auto makeChains = [&](const std::vector<Vector3>& centres, const std::vector<std::pair<int, int>>& ids,
+                          Vector3 dir) {
         // Two chains along these intersection centres (one per direction), joined at both ends.
         std::vector<CityLaneChain> pair(2);
         std::vector<Transform*> tr[2];
@@ -205,7 +221,8 @@ void CityBuilder::Lanes() {
                 GameObject* go = GameObject::Create("Node", lane);
                 go->transform()->SetPosition(p + left * kLane);
                 go->transform()->SetRotation(Quaternion::LookRotation(d));
-                if (stopKey >= 0 && std::find(approachKeys_.begin(), approachKeys_.end(), stopKey) != approachKeys_.end())
+                if (stopKey >= 0 &&
+                    std::find(approachKeys_.begin(), approachKeys_.end(), stopKey) != approachKeys_.end())
                     stopNodes_[stopKey] = go->AddComponent<WayControl>();
                 auto* node = go->AddComponent<Node>();
                 node->parentPath = lane->name();
@@ -220,7 +237,8 @@ void CityBuilder::Lanes() {
                 float len = Vector3::Distance(a, b);
                 addNode(a + d * (kRoadHalf + 1.0f), -1);
                 int mids = std::max(1, static_cast<int>((len - 20) / 20.0f));
-                for (int q = 1; q <= mids; ++q) addNode(a + d * (kRoadHalf + 1.0f + (len - 2 * kRoadHalf - 2 - 10) * q / (mids + 1)), -1);
+                for (int q = 1; q <= mids; ++q)
+                    addNode(a + d * (kRoadHalf + 1.0f + (len - 2 * kRoadHalf - 2 - 10) * q / (mids + 1)), -1);
                 auto [bi, bj] = ids[order[k + 1]];
                 addNode(b - d * (kRoadHalf + kCrossing + 1.5f), ApproachKey(bi, bj, DirIndex(d)));
             }
@@ -259,7 +277,8 @@ void CityBuilder::Lanes() {
     // Each signal holds the stop node of its own approach.
     for (size_t s = 0; s < approachSignals_.size(); ++s) {
         auto it = stopNodes_.find(approachKeys_[s]);
-        if (it != stopNodes_.end() && approachSignals_[s]) approachSignals_[s]->wayControls.push_back(it->second);
+        if (it != stopNodes_.end() && approachSignals_[s])
+            approachSignals_[s]->wayControls.push_back(it->second);
     }
 }
 

@@ -3,11 +3,11 @@
 #include "content/city/CityLayers.h"
 #include "content/city/CityLayout.h"
 #include "engine/core/Quaternion.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiFactory.h"
@@ -50,7 +50,8 @@ engine::Image* MinimapCamera::AddToCanvas(engine::GameObject* canvas, float size
     if (!texture_) Awake();
     // Framed square under a light rim, inset from the top-right corner.
     engine::Image* frame = engine::UiFactory::Panel(
-        canvas, engine::UiRect::At(engine::UiAnchor::TopRight, {-24, -24}, {sizePixels + 12, sizePixels + 12}),
+        canvas,
+        engine::UiRect::At(engine::UiAnchor::TopRight, {-24, -24}, {sizePixels + 12, sizePixels + 12}),
         engine::Color::Hex(0xFFFFFF, 0.95f));
     frame->gameObject()->SetName("Minimap");
     engine::GameObject* imgGo = engine::GameObject::Create("MinimapImage", frame->gameObject());
@@ -85,8 +86,8 @@ void MinimapCamera::BindStations() {
     MapPositions* taps = taps_.get();
     const CityLayout* city = CityLayout::Current();
     if (!taps || !city) return;
-    engine::Ref<engine::Transform>* slots[] = {&taps->serviceStation1, &taps->serviceStation2, &taps->serviceStation3,
-                                               &taps->serviceStation4};
+    engine::Ref<engine::Transform>* slots[] = {&taps->serviceStation1, &taps->serviceStation2,
+                                               &taps->serviceStation3, &taps->serviceStation4};
     for (const CityStation& station : city->serviceStations) {
         engine::GameObject* marker = station.marker.get();
         engine::GameObject* volume = station.object.get();
@@ -103,8 +104,8 @@ void MinimapCamera::MarkWaitingCustomers() {
         b.SetColor(engine::Color::Hex(0xFFC21A)).Cylinder({0, 0.3f, 0}, kCustomerMarkerRadius, 0.4f, 16);
         return b.Build("CustomerMapMarker");
     }();
-    static const engine::MaterialPtr material =
-        std::make_shared<engine::Material>("CustomerMapMarker", engine::Color::white(), engine::Shading::Unlit);
+    static const engine::MaterialPtr material = std::make_shared<engine::Material>(
+        "CustomerMapMarker", engine::Color::white(), engine::Shading::Unlit);
 
     size_t used = 0;
     if (const GamePlayScript* game = GamePlayScript::_instance.get())
@@ -121,10 +122,12 @@ void MinimapCamera::MarkWaitingCustomers() {
             }
             engine::GameObject* marker = customerMarkers_[used++].get();
             const engine::Vector3 at = customer->transform()->position();
-            marker->transform()->SetPositionAndRotation({at.x, kMarkerHeight, at.z}, engine::Quaternion::identity());
+            marker->transform()->SetPositionAndRotation({at.x, kMarkerHeight, at.z},
+                                                        engine::Quaternion::identity());
             marker->SetActive(true);
         }
-    for (size_t i = used; i < customerMarkers_.size(); ++i) engine::SetActiveIfAlive(customerMarkers_[i], false);
+    for (size_t i = used; i < customerMarkers_.size(); ++i)
+        engine::SetActiveIfAlive(customerMarkers_[i], false);
 }
 
 void MinimapCamera::Follow() {
@@ -134,7 +137,8 @@ void MinimapCamera::Follow() {
         at = p->transform()->position();
         if (rotateWithPlayer) yaw = p->transform()->eulerAngles().y;
     }
-    transform()->SetPositionAndRotation(at + engine::Vector3{0, height, 0}, engine::Quaternion::Euler(90, yaw, 0));
+    transform()->SetPositionAndRotation(at + engine::Vector3{0, height, 0},
+                                        engine::Quaternion::Euler(90, yaw, 0));
     if (engine::Camera* cam = camera()) cam->orthographicSize = viewRadius;
 }
 

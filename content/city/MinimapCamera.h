@@ -14,7 +14,7 @@
 namespace engine {
 class Camera;
 class Image;
-}
+}  // namespace engine
 class MapPositions;
 
 namespace content {

@@ -21,7 +21,8 @@ engine::Routine GamePlayEnvironmentLoader::AddCityThenGamePlay() {
         if (scenes.IsRegistered(env)) {
             co_await scenes.LoadSceneAsync(env, engine::LoadSceneMode::Additive);
         } else {
-            engine::Debug::LogError("The environment scene '" + env + "' is not known; driving without a city");
+            engine::Debug::LogError("The environment scene '" + env +
+                                    "' is not known; driving without a city");
         }
     }
     BuildGamePlayHere();
@@ -33,8 +34,8 @@ void GamePlayEnvironmentLoader::BuildGamePlayHere() {
     // object is built and wired before any of them wakes, and they wake in creation
     // order. The gameplay's objects are roots of their own; the template's root holds
     // nothing and goes.
-    static const engine::TemplateRef gameplay =
-        engine::MakeTemplate("GamePlayObjects", [](engine::GameObject&) { BuildGamePlayObjects(CityLayout::Current()); });
+    static const engine::TemplateRef gameplay = engine::MakeTemplate(
+        "GamePlayObjects", [](engine::GameObject&) { BuildGamePlayObjects(CityLayout::Current()); });
     engine::Destroy(engine::Instantiate(gameplay));
 }
 

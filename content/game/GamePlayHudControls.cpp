@@ -21,7 +21,8 @@ void RimControlsForNight(GameObject* controls) {
     for (engine::Transform* layer : {controls->transform(), arrows})
         for (const char* name : {"SteerLeft", "SteerRight", "Accelerator", "Brake", "Handbrake"})
             if (engine::Transform* t = layer ? layer->Find(name) : nullptr)
-                UiFactory::Icon(t->gameObject(), "Ring", UiRect::Fill(), UiPalette::white.WithAlpha(0.45f), "NightRim")
+                UiFactory::Icon(t->gameObject(), "Ring", UiRect::Fill(), UiPalette::white.WithAlpha(0.45f),
+                                "NightRim")
                     ->raycastTarget = false;
 }
 
@@ -35,9 +36,13 @@ GameObject* BuildControls(GameObject* hud) {
 
     GameObject* arrows = Layer(controls, "ArrowsLayout");
     HeldButton(arrows, "SteerLeft", "ArrowLeft", UiRect::At(UiAnchor::BottomLeft, {60, 60}, {190, 190}),
-               [in](int d) { if (in) in->SteerInput(d ? -1.0f : 0.0f); });
+               [in](int d) {
+                   if (in) in->SteerInput(d ? -1.0f : 0.0f);
+               });
     HeldButton(arrows, "SteerRight", "ArrowRight", UiRect::At(UiAnchor::BottomLeft, {290, 60}, {190, 190}),
-               [in](int d) { if (in) in->SteerInput(d ? 1.0f : 0.0f); });
+               [in](int d) {
+                   if (in) in->SteerInput(d ? 1.0f : 0.0f);
+               });
     arrows->AddComponent<ResetButtonControls>()->inp = in;
 
     GameObject* wheelLayout = Layer(controls, "WheelLayout");
@@ -59,13 +64,19 @@ GameObject* BuildControls(GameObject* hud) {
 
     // The pedals are the same in every layout.
     HeldButton(controls, "Accelerator", "ArrowUp", UiRect::At(UiAnchor::BottomRight, {-60, 60}, {200, 260}),
-               [in](int d) { if (in) in->RaceInput(d); });
+               [in](int d) {
+                   if (in) in->RaceInput(d);
+               });
     HeldButton(controls, "Brake", "ArrowDown", UiRect::At(UiAnchor::BottomRight, {-290, 60}, {190, 190}),
-               [in](int d) { if (in) in->BrakeInput(d); });
-    Button* hand = HeldButton(controls, "Handbrake", "Circle", UiRect::At(UiAnchor::BottomRight, {-290, 280}, {160, 160}),
-                              [in](int d) { if (in) in->HandBrakeInput(d); });
-    UiFactory::Label(hand->gameObject(), "P", UiRect::Fill(), UiFontSizes::body, UiPalette::ink, TextAnchor::MiddleCenter,
-                     true);
+               [in](int d) {
+                   if (in) in->BrakeInput(d);
+               });
+    Button* hand = HeldButton(controls, "Handbrake", "Circle",
+                              UiRect::At(UiAnchor::BottomRight, {-290, 280}, {160, 160}), [in](int d) {
+                                  if (in) in->HandBrakeInput(d);
+                              });
+    UiFactory::Label(hand->gameObject(), "P", UiRect::Fill(), UiFontSizes::body, UiPalette::ink,
+                     TextAnchor::MiddleCenter, true);
     RimControlsForNight(controls);
     return controls;
 }

@@ -16,9 +16,9 @@ namespace {
 
 // A station dialog: an icon, a line of text, "pay with coins" and "watch a
 // video" buttons and a close button; returns the coins button's price label.
-engine::Text* StationDialog(GameObject* hud, const std::string& name, const std::string& title, const std::string& icon,
-                            const std::string& text, const std::string& buttonPrefix, GameObject** root,
-                            std::function<void()> onCoins, std::function<void()> onVideo,
+engine::Text* StationDialog(GameObject* hud, const std::string& name, const std::string& title,
+                            const std::string& icon, const std::string& text, const std::string& buttonPrefix,
+                            GameObject** root, std::function<void()> onCoins, std::function<void()> onVideo,
                             std::function<void()> onClose) {
     engine::Image* panel = Screen(hud, name, title, {940, 620});
     GameObject* p = panel->gameObject();
@@ -28,8 +28,9 @@ engine::Text* StationDialog(GameObject* hud, const std::string& name, const std:
     IconLabelButtonParts coins = IconLabelButton(p, buttonPrefix + "CoinsButton", "Coin", "-0",
                                                  UiRect::At(UiAnchor::Bottom, {-210, 44}, {380, 120}));
     OnClick(coins.button, std::move(onCoins));
-    IconLabelButtonParts video = IconLabelButton(p, buttonPrefix + "VideoButton", "Video", "Free",
-                                                 UiRect::At(UiAnchor::Bottom, {210, 44}, {380, 120}), ButtonStyle::Success);
+    IconLabelButtonParts video =
+        IconLabelButton(p, buttonPrefix + "VideoButton", "Video", "Free",
+                        UiRect::At(UiAnchor::Bottom, {210, 44}, {380, 120}), ButtonStyle::Success);
     OnClick(video.button, std::move(onVideo));
     OnClick(CloseButton(panel, buttonPrefix + "CloseButton"), std::move(onClose));
     *root = DialogRoot(panel);
@@ -37,17 +38,19 @@ engine::Text* StationDialog(GameObject* hud, const std::string& name, const std:
 }
 
 // A small notice with an icon, a line of text and one OK button that closes it.
-GameObject* NoticeDialog(GameObject* hud, const std::string& name, const std::string& title, const std::string& icon,
-                         const std::string& text, const std::string& okName) {
+GameObject* NoticeDialog(GameObject* hud, const std::string& name, const std::string& title,
+                         const std::string& icon, const std::string& text, const std::string& okName) {
     engine::Image* panel = Screen(hud, name, title, {800, 540}, UiPalette::accentGreen);
     GameObject* p = panel->gameObject();
-    NoHit(UiFactory::Icon(p, "Circle", UiRect::Center({110, 110}, {0, 70}), UiPalette::accentGreen, "IconBack"));
+    NoHit(UiFactory::Icon(p, "Circle", UiRect::Center({110, 110}, {0, 70}), UiPalette::accentGreen,
+                          "IconBack"));
     NoHit(UiFactory::Icon(p, icon, UiRect::Center({64, 64}, {0, 70}), UiPalette::white, "Icon"));
     Body(p, text, {700, 70}, {0, -45});
     GameObject* root = DialogRoot(panel);
     engine::Ref<GameObject> r(root);
-    OnClick(UiFactory::MakeButton(p, okName, "OK", UiRect::At(UiAnchor::Bottom, {0, 40}, {320, 110})),
-            [r] { if (r) r->SetActive(false); });
+    OnClick(UiFactory::MakeButton(p, okName, "OK", UiRect::At(UiAnchor::Bottom, {0, 40}, {320, 110})), [r] {
+        if (r) r->SetActive(false);
+    });
     return root;
 }
 
@@ -65,11 +68,13 @@ void RickshawPicture(GameObject* parent, Vector2 at) {
     part("Nose", UiAnchor::BottomLeft, {0, 34}, {130, 96}, green);
     part("Body", UiAnchor::BottomRight, {-10, 34}, {270, 112}, green);
     part("Seat", UiAnchor::BottomRight, {-40, 120}, {120, 44}, Color::Hex(0x7A4A2A));
-    NoHit(UiFactory::Icon(pic, "Circle", UiRect::At(UiAnchor::BottomLeft, {8, 90}, {30, 30}), Color::Hex(0xFFF4C2),
-                          "Headlight"));
+    NoHit(UiFactory::Icon(pic, "Circle", UiRect::At(UiAnchor::BottomLeft, {8, 90}, {30, 30}),
+                          Color::Hex(0xFFF4C2), "Headlight"));
     auto wheel = [pic, tyre](float x, float size) {
-        NoHit(UiFactory::Icon(pic, "Circle", UiRect::At(UiAnchor::Bottom, {x, 0}, {size, size}), tyre, "Wheel"));
-        NoHit(UiFactory::Icon(pic, "Circle", UiRect::At(UiAnchor::Bottom, {x, size * 0.3f}, {size * 0.4f, size * 0.4f}),
+        NoHit(UiFactory::Icon(pic, "Circle", UiRect::At(UiAnchor::Bottom, {x, 0}, {size, size}), tyre,
+                              "Wheel"));
+        NoHit(UiFactory::Icon(pic, "Circle",
+                              UiRect::At(UiAnchor::Bottom, {x, size * 0.3f}, {size * 0.4f, size * 0.4f}),
                               Color::Hex(0xC9CDD3), "Hub"));
     };
     wheel(-120, 70);
@@ -84,38 +89,48 @@ void BuildRequestPanels(GameObject* hud, GamePlayScript& game) {
     engine::Image* panel = Screen(hud, "ClientPanel", "New customer", {1000, 660});
     GameObject* p = panel->gameObject();
     auto* client = DialogRoot(panel)->AddComponent<ClientPanel>();
-    NoHit(UiFactory::Icon(p, "Circle", UiRect::Center({170, 170}, {-330, 100}), UiPalette::secondary, "FaceBack"));
+    NoHit(UiFactory::Icon(p, "Circle", UiRect::Center({170, 170}, {-330, 100}), UiPalette::secondary,
+                          "FaceBack"));
     NoHit(UiFactory::Icon(p, "FaceHappy", UiRect::Center({140, 140}, {-330, 100}), Color::white(), "Face"));
-    client->clientName = UiFactory::Label(p, "Customer", UiRect::Center({600, 80}, {90, 130}), 52, UiPalette::ink,
-                                          TextAnchor::MiddleLeft, true, "ClientName");
-    client->clientType = UiFactory::Label(p, "Passenger", UiRect::Center({600, 60}, {90, 65}), UiFontSizes::body,
-                                          UiPalette::inkSoft, TextAnchor::MiddleLeft, false, "ClientType");
+    client->clientName = UiFactory::Label(p, "Customer", UiRect::Center({600, 80}, {90, 130}), 52,
+                                          UiPalette::ink, TextAnchor::MiddleLeft, true, "ClientName");
+    client->clientType =
+        UiFactory::Label(p, "Passenger", UiRect::Center({600, 60}, {90, 65}), UiFontSizes::body,
+                         UiPalette::inkSoft, TextAnchor::MiddleLeft, false, "ClientType");
     // The rule this customer cares about; the panel shows one of the two.
     auto rule = [p](const std::string& name, const std::string& text) {
-        engine::Image* box = NoHit(UiFactory::Panel(p, UiRect::Center({860, 100}, {0, -60}),
-                                                   Color::Hex(0xE5413B, 0.12f), name));
+        engine::Image* box = NoHit(
+            UiFactory::Panel(p, UiRect::Center({860, 100}, {0, -60}), Color::Hex(0xE5413B, 0.12f), name));
         NoHit(UiFactory::Icon(box->gameObject(), "Circle", UiRect::At(UiAnchor::Left, {24, 0}, {60, 60}),
                               UiPalette::accentRed, "Mark"));
-        UiFactory::Label(box->gameObject(), "!", UiRect::At(UiAnchor::Left, {24, 0}, {60, 60}), UiFontSizes::body,
-                         UiPalette::white, TextAnchor::MiddleCenter, true, "MarkText");
-        UiFactory::Label(box->gameObject(), text, UiRect::At(UiAnchor::Left, {110, 0}, {730, 90}), UiFontSizes::body,
-                         UiPalette::accentRed, TextAnchor::MiddleLeft, true, "Text");
+        UiFactory::Label(box->gameObject(), "!", UiRect::At(UiAnchor::Left, {24, 0}, {60, 60}),
+                         UiFontSizes::body, UiPalette::white, TextAnchor::MiddleCenter, true, "MarkText");
+        UiFactory::Label(box->gameObject(), text, UiRect::At(UiAnchor::Left, {110, 0}, {730, 90}),
+                         UiFontSizes::body, UiPalette::accentRed, TextAnchor::MiddleLeft, true, "Text");
         box->gameObject()->SetActive(false);
         return box->gameObject();
     };
     client->Overspeed = rule("Overspeed", "Please don't drive too fast!");
     client->redlight = rule("RedLight", "Please stop at red lights!");
-    OnClick(UiFactory::MakeButton(p, "ClientPanelOkButton", "Let's go!", UiRect::At(UiAnchor::Bottom, {0, 44}, {440, 120})),
-            [g] { if (g) g->OK_ButtonPressedClientPanel(); });
+    OnClick(UiFactory::MakeButton(p, "ClientPanelOkButton", "Let's go!",
+                                  UiRect::At(UiAnchor::Bottom, {0, 44}, {440, 120})),
+            [g] {
+                if (g) g->OK_ButtonPressedClientPanel();
+            });
     game.clientPanelObject = DialogRoot(panel);
 
     engine::Image* vip = Screen(hud, "VipCarPanel", "VIP customer", {900, 560}, UiPalette::accentBlue);
-    NoHit(UiFactory::Icon(vip->gameObject(), "Circle", UiRect::Center({110, 110}, {0, 75}), UiPalette::accentBlue, "IconBack"));
-    NoHit(UiFactory::Icon(vip->gameObject(), "Star", UiRect::Center({64, 64}, {0, 75}), UiPalette::white, "Icon"));
-    Body(vip->gameObject(), "This customer only rides in a luxury car. Find another fare for now!", {760, 100}, {0, -45});
+    NoHit(UiFactory::Icon(vip->gameObject(), "Circle", UiRect::Center({110, 110}, {0, 75}),
+                          UiPalette::accentBlue, "IconBack"));
+    NoHit(UiFactory::Icon(vip->gameObject(), "Star", UiRect::Center({64, 64}, {0, 75}), UiPalette::white,
+                          "Icon"));
+    Body(vip->gameObject(), "This customer only rides in a luxury car. Find another fare for now!",
+         {760, 100}, {0, -45});
     OnClick(UiFactory::MakeButton(vip->gameObject(), "VipCloseButton", "OK",
                                   UiRect::At(UiAnchor::Bottom, {0, 44}, {360, 110})),
-            [] { if (SpawnHandler::instance) SpawnHandler::instance->CrossClickVipCarPanel(); });
+            [] {
+                if (SpawnHandler::instance) SpawnHandler::instance->CrossClickVipCarPanel();
+            });
     game.VipCarPanel = DialogRoot(vip);
 }
 
@@ -124,19 +139,34 @@ void BuildStationDialogs(GameObject* hud, GamePlayScript& game) {
     GameObject* root = nullptr;
     game.fuelPrice = StationDialog(
         hud, "FuelPanel", "Refuel", "Fuel", "Fill up the tank to keep driving.", "Fuel", &root,
-        [g] { if (g) g->FuelFillOnCoins(); }, [g] { if (g) g->WatchVideoToFillFuelCar(); },
-        [g] { if (g) g->CrossClickedFuelDialouge(); });
+        [g] {
+            if (g) g->FuelFillOnCoins();
+        },
+        [g] {
+            if (g) g->WatchVideoToFillFuelCar();
+        },
+        [g] {
+            if (g) g->CrossClickedFuelDialouge();
+        });
     game.FuelPanel = root;
-    game.FullFuelPanel = NoticeDialog(hud, "FullFuelPanel", "Tank full", "Check", "Your tank is already full.",
-                                      "FullFuelOkButton");
+    game.FullFuelPanel = NoticeDialog(hud, "FullFuelPanel", "Tank full", "Check",
+                                      "Your tank is already full.", "FullFuelOkButton");
 
     game.repairPrice = StationDialog(
-        hud, "DemagePanel", "Repair", "Wrench", "Fix the dents to keep your taxi on the road.", "Repair", &root,
-        [g] { if (g) g->RepairCarOnCoins(); }, [g] { if (g) g->WatchVideoToRepairCar(); },
-        [g] { if (g) g->CrossClickedRepairDialouge(); });
+        hud, "DemagePanel", "Repair", "Wrench", "Fix the dents to keep your taxi on the road.", "Repair",
+        &root,
+        [g] {
+            if (g) g->RepairCarOnCoins();
+        },
+        [g] {
+            if (g) g->WatchVideoToRepairCar();
+        },
+        [g] {
+            if (g) g->CrossClickedRepairDialouge();
+        });
     game.DemagePanel = root;
-    game.CarUptoDatePanel =
-        NoticeDialog(hud, "CarUptoDatePanel", "All good!", "Check", "Your taxi needs no repair.", "UpToDateOkButton");
+    game.CarUptoDatePanel = NoticeDialog(hud, "CarUptoDatePanel", "All good!", "Check",
+                                         "Your taxi needs no repair.", "UpToDateOkButton");
 }
 
 // Stands in for the coin store until it exists: tells the player how to earn coins.
@@ -147,8 +177,11 @@ void BuildStorePanel(GameObject* hud, GamePlayScript& game) {
     Body(p, "Deliver customers and pick up coins on the road to earn more.", {760, 100}, {0, -40});
     GameObject* root = DialogRoot(panel);
     engine::Ref<GameObject> r(root);
-    OnClick(UiFactory::MakeButton(p, "StoreCloseButton", "OK", UiRect::At(UiAnchor::Bottom, {0, 40}, {320, 110})),
-            [r] { if (r) r->SetActive(false); });
+    OnClick(
+        UiFactory::MakeButton(p, "StoreCloseButton", "OK", UiRect::At(UiAnchor::Bottom, {0, 40}, {320, 110})),
+        [r] {
+            if (r) r->SetActive(false);
+        });
     game.StorePanel = root;
 }
 
@@ -157,14 +190,15 @@ void BuildStorePanel(GameObject* hud, GamePlayScript& game) {
 void BuildFreeVehicleOffer(GamePlayScript& game) {
     engine::Ref<GamePlayScript> g(&game);
     GameObject* canvas = UiFactory::CreateCanvas("FreeRickshwaCanvas", 10)->gameObject();
-    engine::Image* panel = Screen(canvas, "FreeRickshwaOffer", "Free rickshaw!", {900, 700}, Color::Hex(0x2FA84F));
+    engine::Image* panel =
+        Screen(canvas, "FreeRickshwaOffer", "Free rickshaw!", {900, 700}, Color::Hex(0x2FA84F));
     GameObject* p = panel->gameObject();
     RickshawPicture(p, {0, 70});
     Body(p, "Thanks for all your rides! A new rickshaw is waiting for you.", {800, 110}, {0, -115});
     GameObject* root = DialogRoot(panel);
     engine::Ref<GameObject> r(root);
-    OnClick(UiFactory::MakeButton(p, "OfferCloseButton", "No thanks", UiRect::At(UiAnchor::Bottom, {0, 40}, {360, 110}),
-                                  ButtonStyle::Secondary),
+    OnClick(UiFactory::MakeButton(p, "OfferCloseButton", "No thanks",
+                                  UiRect::At(UiAnchor::Bottom, {0, 40}, {360, 110}), ButtonStyle::Secondary),
             [g, r] {
                 if (r) r->SetActive(false);
                 if (g) g->LevelComplete();

@@ -44,8 +44,8 @@ engine::Text* Body(GameObject* panel, const std::string& text, Vector2 size, Vec
 GameObject* BuildControls(GameObject* hud);
 
 // The driving view.
-GameObject* BalanceBadge(GameObject* hud, const std::string& name, const std::string& icon, const UiRect& rect,
-                         BalanceText::Balance balance, engine::Text** balanceOut);
+GameObject* BalanceBadge(GameObject* hud, const std::string& name, const std::string& icon,
+                         const UiRect& rect, BalanceText::Balance balance, engine::Text** balanceOut);
 // A needle dial whose scale spans `sweep` degrees, centred on the top, with a red
 // band from `redFrom` to `redTo` degrees into the sweep. The returned needle reads
 // 0 at the start of the scale when its z angle is 0 and turns clockwise as the

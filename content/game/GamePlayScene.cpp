@@ -1,25 +1,23 @@
 #include <algorithm>
 
-#include "content/game/GameScenes.h"
 #include "content/city/CityLayers.h"
 #include "content/city/CityLayout.h"
 #include "content/city/MinimapCamera.h"
 #include "content/game/GamePlayEnvironmentLoader.h"
 #include "content/game/GamePlayHud.h"
+#include "content/game/GameScenes.h"
 #include "content/templates/CharacterTemplates.h"
 #include "content/templates/RideTemplates.h"
 #include "content/templates/TaxiTemplates.h"
 #include "content/visuals/Visuals.h"
 #include "engine/core/Find.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/nav/NavMesh.h"
-#include "engine/physics/Physics.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/vehicle/VehicleFollowCamera.h"
-#include "game/taxi/SpawnHandler.h"
-#include "game/vehicle/VehicleStandardInput.h"
-#include "engine/core/GameObject.h"
 #include "game/levels/LevelPropertiesCareerMode.h"
 #include "game/menu/TimerScript.h"
 #include "game/taxi/FinalPoint.h"
@@ -27,6 +25,8 @@
 #include "game/taxi/LevelFinalPoint.h"
 #include "game/taxi/PickPointsCustomers.h"
 #include "game/taxi/ReturnToRoad.h"
+#include "game/taxi/SpawnHandler.h"
+#include "game/vehicle/VehicleStandardInput.h"
 
 namespace content {
 namespace {
@@ -50,7 +50,8 @@ ReturnToRoad::Streets StreetsOfTheCity() {
         for (const CityLaneChain& lane : city ? city->laneChains : std::vector<CityLaneChain>{})
             for (size_t i = 0; i + 1 < lane.points.size(); ++i) {
                 engine::Vector3 a = lane.points[i], ab = lane.points[i + 1] - a;
-                float t = engine::Mathf::Clamp01(engine::Vector3::Dot(near - a, ab) / std::max(1e-6f, ab.sqrMagnitude()));
+                float t = engine::Mathf::Clamp01(engine::Vector3::Dot(near - a, ab) /
+                                                 std::max(1e-6f, ab.sqrMagnitude()));
                 engine::Vector3 q = a + ab * t, d = q - near;
                 if (d.x * d.x + d.z * d.z < best) best = d.x * d.x + d.z * d.z, point = q, along = ab;
             }
@@ -83,7 +84,8 @@ void BuildGamePlayObjects(const CityLayout* city) {
     // The taxi's travelling spot volume looks for customer spots only: everything else it
     // sweeps over (buildings, roads, traffic) would cost overlap tests every physics step.
     for (int layer = 0; layer < 32; ++layer)
-        engine::Physics::IgnoreLayerCollision(TaxiTemplates::kPointsLayer, layer, layer != city_layers::kIgnoreCamera);
+        engine::Physics::IgnoreLayerCollision(TaxiTemplates::kPointsLayer, layer,
+                                              layer != city_layers::kIgnoreCamera);
 
     // The spawner comes first: the controller's creation reads the vehicle in play from it.
     auto* spawner = GameObject::Create("SpawnHandler")->AddComponent<SpawnHandler>();
@@ -164,10 +166,12 @@ void BuildGamePlayObjects(const CityLayout* city) {
         target->transform()->SetPosition(spot.lanePoint);
         toCustomer->transform()->SetPosition(spot.lanePoint);
         GameObject* waiting = Node("CustomerSpot", root);
-        if (spot.object) waiting->transform()->SetPositionAndRotation(spot.position, spot.object->transform()->rotation());
+        if (spot.object)
+            waiting->transform()->SetPositionAndRotation(spot.position, spot.object->transform()->rotation());
         auto* level = waiting->AddComponent<LevelFinalPoint>();
         if (spot.object)
-            if (auto* own = spot.object->GetComponent<FinalPoint>()) level->FinalPosition = own->FinalPosition;
+            if (auto* own = spot.object->GetComponent<FinalPoint>())
+                level->FinalPosition = own->FinalPosition;
     }
 }
 

@@ -36,9 +36,9 @@ void Road(GameObject* canvas) {
     road->sprite = nullptr;
     road->raycastTarget = false;
     for (int i = 0; i < 8; ++i) {
-        engine::Image* paint = UiFactory::Panel(road->gameObject(),
-                                                UiRect::At(UiAnchor::Left, {60.0f + i * 250.0f, 0}, {140, 14}),
-                                                Color::Hex(0xF2F2F2), "LanePaint");
+        engine::Image* paint = UiFactory::Panel(
+            road->gameObject(), UiRect::At(UiAnchor::Left, {60.0f + i * 250.0f, 0}, {140, 14}),
+            Color::Hex(0xF2F2F2), "LanePaint");
         paint->sprite = nullptr;
         paint->raycastTarget = false;
     }
@@ -60,50 +60,55 @@ void BuildSplash(engine::Scene&) {
     Road(canvas);
     UiFactory::Label(canvas, "CITY CAB", UiRect::Center({1400, 220}, {0, 140}), 150, UiPalette::ink,
                      TextAnchor::MiddleCenter, true, "Title");
-    UiFactory::Label(canvas, "Pick up. Drive. Deliver.", UiRect::Center({1200, 90}, {0, -10}), 48, UiPalette::ink,
-                     TextAnchor::MiddleCenter, false, "Subtitle");
-    UiFactory::Label(canvas, "Loading...", UiRect::At(UiAnchor::Bottom, {0, 250}, {600, 60}), UiFontSizes::label,
-                     UiPalette::inkSoft, TextAnchor::MiddleCenter, false, "Loading");
+    UiFactory::Label(canvas, "Pick up. Drive. Deliver.", UiRect::Center({1200, 90}, {0, -10}), 48,
+                     UiPalette::ink, TextAnchor::MiddleCenter, false, "Subtitle");
+    UiFactory::Label(canvas, "Loading...", UiRect::At(UiAnchor::Bottom, {0, 250}, {600, 60}),
+                     UiFontSizes::label, UiPalette::inkSoft, TextAnchor::MiddleCenter, false, "Loading");
 }
 
 void BuildMainMenu(engine::Scene&) {
     GameObject* canvas = UiFactory::CreateCanvas("MainMenuCanvas")->gameObject();
     Backdrop(canvas, Color::Hex(0xA8D8FF));
     Road(canvas);
-    UiFactory::Label(canvas, "CITY CAB", UiRect::At(UiAnchor::Top, {0, -60}, {1200, 150}), 110, UiPalette::ink,
-                     TextAnchor::MiddleCenter, true, "Title");
+    UiFactory::Label(canvas, "CITY CAB", UiRect::At(UiAnchor::Top, {0, -60}, {1200, 150}), 110,
+                     UiPalette::ink, TextAnchor::MiddleCenter, true, "Title");
 
     // Header: coins and experience, counted up each time the menu shows.
     engine::Text* coins = UiFactory::Badge(canvas, "COINSobject", "Coin", "0",
                                            UiRect::At(UiAnchor::TopLeft, {30, -30}, {300, 84}));
     coins->gameObject()->AddComponent<CoinsText>()->current = 0;
-    engine::Text* xp =
-        UiFactory::Badge(canvas, "XPobject", "Star", "0", UiRect::At(UiAnchor::TopLeft, {30, -128}, {300, 84}));
+    engine::Text* xp = UiFactory::Badge(canvas, "XPobject", "Star", "0",
+                                        UiRect::At(UiAnchor::TopLeft, {30, -128}, {300, 84}));
     xp->gameObject()->AddComponent<CoinsText>()->current = 1;
 
     // The mode choice.
-    engine::Image* panel = UiFactory::Panel(canvas, UiRect::Center({980, 560}, {0, -20}), UiPalette::panel, "ModePanel");
+    engine::Image* panel =
+        UiFactory::Panel(canvas, UiRect::Center({980, 560}, {0, -20}), UiPalette::panel, "ModePanel");
     UiFactory::Label(panel->gameObject(), "Choose your shift", UiRect::At(UiAnchor::Top, {0, -30}, {900, 80}),
                      UiFontSizes::body, UiPalette::inkSoft, TextAnchor::MiddleCenter, true);
-    OnClick(UiFactory::MakeButton(panel->gameObject(), "FreeModeButton", "Free Ride", UiRect::Center({640, 110}, {0, 110})),
+    OnClick(UiFactory::MakeButton(panel->gameObject(), "FreeModeButton", "Free Ride",
+                                  UiRect::Center({640, 110}, {0, 110})),
             [] { PlayMode(0); });
-    OnClick(UiFactory::MakeButton(panel->gameObject(), "CareerModeButton", "Career", UiRect::Center({640, 110}, {0, -20})),
+    OnClick(UiFactory::MakeButton(panel->gameObject(), "CareerModeButton", "Career",
+                                  UiRect::Center({640, 110}, {0, -20})),
             [] { PlayMode(1); });
     OnClick(UiFactory::MakeButton(panel->gameObject(), "LevelModeButton", "Taxi Levels",
                                   UiRect::Center({640, 110}, {0, -150}), ButtonStyle::Secondary),
             [] { PlayMode(2); });
 
     // Day or night city.
-    engine::Ref<engine::Text> envLabel = UiFactory::Label(canvas, "Day city", UiRect::At(UiAnchor::BottomRight, {-60, 380}, {320, 60}),
-                                                          UiFontSizes::label, UiPalette::ink, TextAnchor::MiddleCenter, true,
-                                                          "EnvironmentLabel");
-    OnClick(UiFactory::MakeButton(canvas, "DayButton", "Day", UiRect::At(UiAnchor::BottomRight, {-230, 260}, {150, 100}),
+    engine::Ref<engine::Text> envLabel = UiFactory::Label(
+        canvas, "Day city", UiRect::At(UiAnchor::BottomRight, {-60, 380}, {320, 60}), UiFontSizes::label,
+        UiPalette::ink, TextAnchor::MiddleCenter, true, "EnvironmentLabel");
+    OnClick(UiFactory::MakeButton(canvas, "DayButton", "Day",
+                                  UiRect::At(UiAnchor::BottomRight, {-230, 260}, {150, 100}),
                                   ButtonStyle::Secondary),
             [envLabel] {
                 VehicleSelection::SelectEnvironment(0);
                 if (envLabel) envLabel->SetText("Day city");
             });
-    OnClick(UiFactory::MakeButton(canvas, "NightButton", "Night", UiRect::At(UiAnchor::BottomRight, {-60, 260}, {150, 100}),
+    OnClick(UiFactory::MakeButton(canvas, "NightButton", "Night",
+                                  UiRect::At(UiAnchor::BottomRight, {-60, 260}, {150, 100}),
                                   ButtonStyle::Secondary),
             [envLabel] {
                 VehicleSelection::SelectEnvironment(1);

@@ -28,7 +28,8 @@ void BuildTestTrackWithControls(engine::Scene& scene) {
         if (n == "Wall") DressBlock(go, engine::Color::Hex(0xE5413B));
         if (n == "Trigger Zone") {
             DressBlock(go, engine::Color::Hex(0x3B8FD1, 0.3f));
-            go->GetComponentInChildren<engine::MeshRenderer>()->material()->shading = engine::Shading::Transparent;
+            go->GetComponentInChildren<engine::MeshRenderer>()->material()->shading =
+                engine::Shading::Transparent;
         }
         if (n == "Main Camera") AddCamera(go);
     }
@@ -66,15 +67,23 @@ void BuildTestTrackWithControls(engine::Scene& scene) {
     engine::Ref<VehicleStandardInput> in(input);
     engine::GameObject* arrows = UiFactory::Node(controls, "ArrowsLayout", UiRect::Fill())->gameObject();
     HeldButton(arrows, "SteerLeft", "ArrowLeft", UiRect::At(UiAnchor::BottomLeft, {60, 60}, {190, 190}),
-               [in](int d) { if (in) in->SteerInput(d ? -1.0f : 0.0f); });
+               [in](int d) {
+                   if (in) in->SteerInput(d ? -1.0f : 0.0f);
+               });
     HeldButton(arrows, "SteerRight", "ArrowRight", UiRect::At(UiAnchor::BottomLeft, {290, 60}, {190, 190}),
-               [in](int d) { if (in) in->SteerInput(d ? 1.0f : 0.0f); });
+               [in](int d) {
+                   if (in) in->SteerInput(d ? 1.0f : 0.0f);
+               });
     arrows->AddComponent<ResetButtonControls>()->inp = in;
     input->Controls = {arrows};
     HeldButton(controls, "Accelerator", "ArrowUp", UiRect::At(UiAnchor::BottomRight, {-60, 60}, {200, 260}),
-               [in](int d) { if (in) in->RaceInput(d); });
+               [in](int d) {
+                   if (in) in->RaceInput(d);
+               });
     HeldButton(controls, "Brake", "ArrowDown", UiRect::At(UiAnchor::BottomRight, {-290, 60}, {190, 190}),
-               [in](int d) { if (in) in->BrakeInput(d); });
+               [in](int d) {
+                   if (in) in->BrakeInput(d);
+               });
 }
 
 }  // namespace content

@@ -22,8 +22,9 @@ inline engine::GameObject* DialogRoot(engine::Image* panel) {
 
 // A button that sends 1 while held and 0 on release (pedals, arrows). Its press
 // puts the on-screen driving controls in charge until the next key or stick input.
-inline engine::Button* HeldButton(engine::GameObject* parent, const std::string& name, const std::string& icon,
-                                  const engine::UiRect& rect, std::function<void(int)> send) {
+inline engine::Button* HeldButton(engine::GameObject* parent, const std::string& name,
+                                  const std::string& icon, const engine::UiRect& rect,
+                                  std::function<void(int)> send) {
     engine::Button* b = engine::UiFactory::IconButton(parent, name, icon, rect);
     auto* trigger = b->gameObject()->AddComponent<engine::EventTrigger>();
     trigger->onPointerDown.AddListener([send](const engine::PointerEventData&) {
@@ -41,8 +42,9 @@ struct IconLabelButtonParts {
     engine::Button* button = nullptr;
     engine::Text* label = nullptr;
 };
-inline IconLabelButtonParts IconLabelButton(engine::GameObject* parent, const std::string& name, const std::string& icon,
-                                            const std::string& label, const engine::UiRect& rect,
+inline IconLabelButtonParts IconLabelButton(engine::GameObject* parent, const std::string& name,
+                                            const std::string& icon, const std::string& label,
+                                            const engine::UiRect& rect,
                                             engine::ButtonStyle style = engine::ButtonStyle::Primary) {
     using engine::UiFactory;
     IconLabelButtonParts out;
@@ -56,9 +58,10 @@ inline IconLabelButtonParts IconLabelButton(engine::GameObject* parent, const st
                         engine::UiRect::At(engine::UiAnchor::Left, {h * 0.25f, 0}, {h * 0.66f, h * 0.66f}),
                         engine::UiPalette::ink, "IconBack")
             ->raycastTarget = false;
-    engine::Image* ic = UiFactory::Icon(out.button->gameObject(), icon,
-                                        engine::UiRect::At(engine::UiAnchor::Left, {h * 0.3f, 0}, {h * 0.56f, h * 0.56f}),
-                                        icon == "Coin" ? engine::Color::white() : ink);
+    engine::Image* ic =
+        UiFactory::Icon(out.button->gameObject(), icon,
+                        engine::UiRect::At(engine::UiAnchor::Left, {h * 0.3f, 0}, {h * 0.56f, h * 0.56f}),
+                        icon == "Coin" ? engine::Color::white() : ink);
     ic->raycastTarget = false;
     engine::UiRect textRect = engine::UiRect::Fill();
     textRect.size = {-h * 1.0f, 0};
@@ -71,8 +74,9 @@ inline IconLabelButtonParts IconLabelButton(engine::GameObject* parent, const st
 
 // The round close (X) button at the right end of a dialog's title bar.
 inline engine::Button* CloseButton(engine::Image* panel, const std::string& name) {
-    return engine::UiFactory::IconButton(panel->gameObject(), name, "Close",
-                                         engine::UiRect::At(engine::UiAnchor::TopRight, {-22, -20}, {80, 80}));
+    return engine::UiFactory::IconButton(
+        panel->gameObject(), name, "Close",
+        engine::UiRect::At(engine::UiAnchor::TopRight, {-22, -20}, {80, 80}));
 }
 
 }  // namespace content

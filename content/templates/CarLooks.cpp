@@ -69,11 +69,11 @@ GameObject* Look(GameObject& parent, const std::string& name, const MeshBuilder&
 std::string LookKey(const engine::VehicleDescriptor& d, CarKind kind, const CarPaint& p) {
     char buf[512];
     auto hex = [](const Color& c) { return c.ToRGBA8(); };
-    std::snprintf(buf, sizeof buf, "%d|%g %g %g|%g|%g|%g %g %g|%g|%g %g %g %g|%d|%x %x %x %x|%d %d", int(kind),
-                  d.bodySize.x, d.bodySize.y, d.bodySize.z, d.bodyClearance, d.bodyOffsetZ, d.cabinSize.x,
-                  d.cabinSize.y, d.cabinSize.z, d.cabinOffsetZ, d.wheelRadius, d.wheelBase, d.frontTrack,
-                  d.rearTrack, int(d.threeWheels), hex(p.body), hex(p.roof), hex(p.trim), hex(p.stripe),
-                  int(p.checkers), int(p.roofSign));
+    std::snprintf(buf, sizeof buf, "%d|%g %g %g|%g|%g|%g %g %g|%g|%g %g %g %g|%d|%x %x %x %x|%d %d",
+                  int(kind), d.bodySize.x, d.bodySize.y, d.bodySize.z, d.bodyClearance, d.bodyOffsetZ,
+                  d.cabinSize.x, d.cabinSize.y, d.cabinSize.z, d.cabinOffsetZ, d.wheelRadius, d.wheelBase,
+                  d.frontTrack, d.rearTrack, int(d.threeWheels), hex(p.body), hex(p.roof), hex(p.trim),
+                  hex(p.stripe), int(p.checkers), int(p.roofSign));
     return buf;
 }
 
@@ -92,7 +92,8 @@ void Checkers(MeshBuilder& mb, float x, float y, float z0, float z1, float squar
 void Wheel(GameObject& wheel, float radius, bool rickshaw) {
     MeshBuilder mb;
     // Wheels spin about their x axis: the cylinders lie along X.
-    mb.SetTransform(engine::Matrix4x4::TRS(Vector3::zero(), engine::Quaternion::Euler(0, 0, 90), Vector3::one()));
+    mb.SetTransform(
+        engine::Matrix4x4::TRS(Vector3::zero(), engine::Quaternion::Euler(0, 0, 90), Vector3::one()));
     mb.SetColor(kTyre).Cylinder({}, radius, rickshaw ? 0.14f : 0.24f, 18);
     mb.SetColor(kHub).Cylinder({}, radius * 0.55f, rickshaw ? 0.16f : 0.26f, 10);
     mb.SetColor(Color::Hex(0x7A7F87)).Cylinder({}, radius * 0.18f, rickshaw ? 0.18f : 0.28f, 6);
@@ -107,7 +108,8 @@ void CarBody(GameObject& body, GameObject& cabin, const engine::VehicleDescripto
     const float hw = 0.5f * s.x;
 
     MeshBuilder mb;
-    mb.SetColor(p.body).BevelledBox({0, yc + 0.05f, zc}, {s.x, s.y - 0.1f, s.z}, kind == CarKind::VintageCab ? 0.2f : 0.12f);
+    mb.SetColor(p.body).BevelledBox({0, yc + 0.05f, zc}, {s.x, s.y - 0.1f, s.z},
+                                    kind == CarKind::VintageCab ? 0.2f : 0.12f);
     // Sills and bumpers in trim: a darker base so the body sits on the wheels.
     mb.SetColor(p.trim).BevelledBox({0, y0 + 0.08f, zc}, {s.x * 1.01f, 0.16f, s.z * 0.96f}, 0.04f);
     for (float z : {front, back}) {
@@ -129,26 +131,28 @@ void CarBody(GameObject& body, GameObject& cabin, const engine::VehicleDescripto
             mb.SetColor(p.stripe).Box({x * (hw + 0.01f), yc, zc}, {0.02f, 0.08f, s.z * 0.8f});
         // Wheel arches as dark half-rings are too costly; dark blocks read the same from the chase camera.
         for (float az : {0.5f * d.wheelBase, -0.5f * d.wheelBase})
-            mb.SetColor(Color::Hex(0x1A1B1E)).Box({x * (hw - 0.005f), d.wheelRadius + 0.05f, az},
-                                                  {0.02f, 0.2f, d.wheelRadius * 2.3f});
+            mb.SetColor(Color::Hex(0x1A1B1E))
+                .Box({x * (hw - 0.005f), d.wheelRadius + 0.05f, az}, {0.02f, 0.2f, d.wheelRadius * 2.3f});
         // Mirrors.
         mb.SetColor(p.trim).Box({x * (hw + 0.08f), top - 0.05f, zc + 0.25f * s.z}, {0.14f, 0.1f, 0.08f});
     }
     switch (kind) {
-    case CarKind::VintageCab:
-        // Flowing mudguards over the front wheels and a running board.
-        for (float x : {-1.0f, 1.0f}) {
-            mb.SetColor(p.trim).BevelledBox({x * (hw + 0.04f), d.wheelRadius * 1.5f, 0.5f * d.wheelBase},
-                                            {0.3f, 0.12f, d.wheelRadius * 2.6f}, 0.05f);
-            mb.SetColor(p.trim).Box({x * (hw + 0.05f), y0 + 0.02f, 0}, {0.18f, 0.04f, d.wheelBase * 0.6f});
-        }
-        break;
-    case CarKind::Sports:
-        mb.SetColor(p.trim).Box({0, top + 0.12f, back + 0.15f}, {s.x * 0.9f, 0.05f, 0.28f});
-        for (float x : {-0.6f, 0.6f}) mb.SetColor(p.trim).Box({x, top + 0.05f, back + 0.15f}, {0.05f, 0.12f, 0.1f});
-        break;
-    default:
-        break;
+        case CarKind::VintageCab:
+            // Flowing mudguards over the front wheels and a running board.
+            for (float x : {-1.0f, 1.0f}) {
+                mb.SetColor(p.trim).BevelledBox({x * (hw + 0.04f), d.wheelRadius * 1.5f, 0.5f * d.wheelBase},
+                                                {0.3f, 0.12f, d.wheelRadius * 2.6f}, 0.05f);
+                mb.SetColor(p.trim).Box({x * (hw + 0.05f), y0 + 0.02f, 0},
+                                        {0.18f, 0.04f, d.wheelBase * 0.6f});
+            }
+            break;
+        case CarKind::Sports:
+            mb.SetColor(p.trim).Box({0, top + 0.12f, back + 0.15f}, {s.x * 0.9f, 0.05f, 0.28f});
+            for (float x : {-0.6f, 0.6f})
+                mb.SetColor(p.trim).Box({x, top + 0.05f, back + 0.15f}, {0.05f, 0.12f, 0.1f});
+            break;
+        default:
+            break;
     }
     Look(body, "BodyLook", mb);
 
@@ -165,7 +169,8 @@ void CarBody(GameObject& body, GameObject& cabin, const engine::VehicleDescripto
     if (kind == CarKind::Suv || kind == CarKind::Estate) {
         // Roof rails.
         for (float x : {-1.0f, 1.0f})
-            cb.SetColor(Color::Hex(0x30343A)).Box({x * (0.5f * c.x - 0.1f), top + c.y + 0.09f, cz}, {0.05f, 0.06f, c.z * 0.85f});
+            cb.SetColor(Color::Hex(0x30343A))
+                .Box({x * (0.5f * c.x - 0.1f), top + c.y + 0.09f, cz}, {0.05f, 0.06f, c.z * 0.85f});
     }
     Look(cabin, "CabinLook", cb);
     if (p.roofSign) {
@@ -180,7 +185,8 @@ void CarBody(GameObject& body, GameObject& cabin, const engine::VehicleDescripto
 // Open-sided three-wheeler: a pressed-steel front cowl with the handlebar
 // behind it, a floor pan, a bench over the engine at the back and a canopy
 // on posts.
-void RickshawBody(GameObject& body, GameObject& cabin, const engine::VehicleDescriptor& d, const CarPaint& p) {
+void RickshawBody(GameObject& body, GameObject& cabin, const engine::VehicleDescriptor& d,
+                  const CarPaint& p) {
     const Vector3 s = d.bodySize;
     const float y0 = d.bodyClearance, top = y0 + s.y;
     const float zc = d.bodyOffsetZ, front = zc + 0.5f * s.z, back = zc - 0.5f * s.z;
@@ -189,7 +195,8 @@ void RickshawBody(GameObject& body, GameObject& cabin, const engine::VehicleDesc
     MeshBuilder mb;
     mb.SetColor(p.trim).Box({0, y0 + 0.06f, zc}, {s.x * 0.96f, 0.12f, s.z * 0.96f});  // floor pan
     // Cowl: narrow at the nose, full width at the driver.
-    mb.SetColor(p.body).BevelledBox({0, y0 + 0.5f * s.y + 0.05f, front - 0.25f}, {s.x * 0.7f, s.y + 0.1f, 0.45f}, 0.1f);
+    mb.SetColor(p.body).BevelledBox({0, y0 + 0.5f * s.y + 0.05f, front - 0.25f},
+                                    {s.x * 0.7f, s.y + 0.1f, 0.45f}, 0.1f);
     mb.SetColor(p.body).BevelledBox({0, y0 + 0.35f, front - 0.6f}, {s.x, 0.45f, 0.35f}, 0.06f);
     mb.SetColor(kHeadLamp).Box({0, top - 0.05f, front + 0.0f}, {0.2f, 0.16f, 0.05f});
     // Windscreen above the cowl and the handlebar behind it.
@@ -209,7 +216,8 @@ void RickshawBody(GameObject& body, GameObject& cabin, const engine::VehicleDesc
         for (float x : {-1.0f, 1.0f})
             mb.SetColor(p.stripe).Box({x * (hw + 0.01f), y0 + 0.3f, back + 0.55f}, {0.02f, 0.06f, 0.95f});
     // Front mudguard over the single wheel.
-    mb.SetColor(p.body).BevelledBox({0, d.wheelRadius * 2.0f + 0.03f, 0.5f * d.wheelBase}, {0.22f, 0.06f, 0.5f}, 0.02f);
+    mb.SetColor(p.body).BevelledBox({0, d.wheelRadius * 2.0f + 0.03f, 0.5f * d.wheelBase},
+                                    {0.22f, 0.06f, 0.5f}, 0.02f);
     Look(body, "BodyLook", mb);
 
     // Canopy: yellow top on four dark posts, with a rolled-up side flap look.
@@ -218,10 +226,12 @@ void RickshawBody(GameObject& body, GameObject& cabin, const engine::VehicleDesc
     MeshBuilder cb;
     for (float x : {-1.0f, 1.0f})
         for (float z : {front - 0.5f, back + 0.1f})
-            cb.SetColor(Color::Hex(0x2B2F36)).Box({x * (hw - 0.04f), 0.5f * (top + roofY), z}, {0.04f, roofY - top, 0.04f});
+            cb.SetColor(Color::Hex(0x2B2F36))
+                .Box({x * (hw - 0.04f), 0.5f * (top + roofY), z}, {0.04f, roofY - top, 0.04f});
     cb.SetColor(p.roof).BevelledBox({0, roofY, zc - 0.15f}, {s.x + 0.08f, 0.14f, s.z * 0.82f}, 0.06f);
     cb.SetColor(Color::Hex(0x1E1F22)).Box({0, roofY - 0.09f, zc - 0.15f}, {s.x + 0.1f, 0.04f, s.z * 0.82f});
-    cb.SetColor(p.roof).Box({0, 0.5f * (top + roofY) + 0.1f, back + 0.08f}, {s.x * 0.98f, roofY - top - 0.2f, 0.04f});
+    cb.SetColor(p.roof).Box({0, 0.5f * (top + roofY) + 0.1f, back + 0.08f},
+                            {s.x * 0.98f, roofY - top - 0.2f, 0.04f});
     Look(cabin, "CabinLook", cb);
     if (p.roofSign) {
         MeshBuilder sb;
@@ -292,7 +302,8 @@ void CarLooks::DressLights(GameObject& root) {
         tail->transform()->SetLocalRotation(brake->localRotation());
         MeshBuilder lens;
         lens.SetColor(Color::Hex(0xD01E17)).Box({}, {0.3f, 0.14f, 0.04f});
-        Look(*tail, "Glow", lens, engine::Shading::Unlit)->GetComponent<engine::MeshRenderer>()->castShadows = false;
+        Look(*tail, "Glow", lens, engine::Shading::Unlit)->GetComponent<engine::MeshRenderer>()->castShadows =
+            false;
         tail->SetActive(false);
     }
     for (Transform* child : root.transform()->children()) {
@@ -322,14 +333,15 @@ void CarLooks::DressLights(GameObject& root) {
             const float y = -go->transform()->localPosition().y + 0.35f;
             // Fades out with distance in bands, as additive black adds nothing.
             constexpr int kBands = 6;
-            constexpr float kLength = 18.0f, kNear = 0.15f, kFar = 2.2f;  // metres: reaching past the bonnet in the chase view
+            constexpr float kLength = 18.0f, kNear = 0.15f,
+                            kFar = 2.2f;  // metres: reaching past the bonnet in the chase view
             for (int i = 0; i < kBands; ++i) {
                 const float t0 = float(i) / kBands, t1 = float(i + 1) / kBands;
                 const float w0 = kNear + (kFar - kNear) * t0, w1 = kNear + (kFar - kNear) * t1;
                 const float k = 0.5f * (1.0f - 0.6f * t0);
                 cone.SetColor(Color(k, k * 0.95f, k * 0.75f, 1.0f));
-                cone.Quad({-w0, y, 0.2f + kLength * t0}, {w0, y, 0.2f + kLength * t0}, {w1, y, 0.2f + kLength * t1},
-                          {-w1, y, 0.2f + kLength * t1}, Vector3::up());
+                cone.Quad({-w0, y, 0.2f + kLength * t0}, {w0, y, 0.2f + kLength * t0},
+                          {w1, y, 0.2f + kLength * t1}, {-w1, y, 0.2f + kLength * t1}, Vector3::up());
             }
             GameObject* pool = Look(*go, "Cone", cone, engine::Shading::Additive);
             pool->GetComponent<engine::MeshRenderer>()->castShadows = false;

@@ -15,12 +15,12 @@ namespace content {
 enum class CarKind { Hatchback, Saloon, Estate, Suv, Van, VintageCab, Sports, Rickshaw };
 
 struct CarPaint {
-    engine::Color body = engine::Color::Hex(0xFFC21A);   // taxi yellow
-    engine::Color roof = engine::Color::Hex(0xFFC21A);   // roof panel (rickshaw canopy)
-    engine::Color trim = engine::Color::Hex(0x2B2F36);   // bumpers, sills
-    engine::Color stripe = engine::Color::Hex(0x1E1F22); // side band; alpha 0 for none
-    bool checkers = false;  // chequered band along the sides
-    bool roofSign = false;  // the lit taxi sign
+    engine::Color body = engine::Color::Hex(0xFFC21A);    // taxi yellow
+    engine::Color roof = engine::Color::Hex(0xFFC21A);    // roof panel (rickshaw canopy)
+    engine::Color trim = engine::Color::Hex(0x2B2F36);    // bumpers, sills
+    engine::Color stripe = engine::Color::Hex(0x1E1F22);  // side band; alpha 0 for none
+    bool checkers = false;                                // chequered band along the sides
+    bool roofSign = false;                                // the lit taxi sign
 };
 
 class CarLooks {

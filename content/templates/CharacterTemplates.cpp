@@ -63,7 +63,7 @@ struct Request {
     bool redlight;
 };
 const Request kRequests[] = {
-    {"Office worker", true, false}, {"Student", false, false},   {"Doctor", true, true},
+    {"Office worker", true, false}, {"Student", false, false},    {"Doctor", true, true},
     {"Tourist", false, true},       {"Shopkeeper", false, false}, {"Teacher", true, false},
     {"Engineer", false, true},      {"Nurse", true, true},        {"Musician", false, false},
     {"Lawyer", true, false},        {"Chef", false, true},        {"Photographer", true, true},
@@ -101,7 +101,8 @@ GameObject* Model(GameObject& root, const PersonMeshes& meshes) {
 
 // The mark a customer leaves on the pavement once it gives up on the taxi.
 engine::MeshPtr CheckingBoxMesh() {
-    static const engine::MeshPtr mesh = engine::MeshBuilder::MakeCylinder(0.45f, 0.03f, 16, Color::Hex(0xBFC7D5));
+    static const engine::MeshPtr mesh =
+        engine::MeshBuilder::MakeCylinder(0.45f, 0.03f, 16, Color::Hex(0xBFC7D5));
     return mesh;
 }
 
@@ -150,7 +151,8 @@ engine::TemplateRef Customer(const Wardrobe& w, const Request& r) {
         GameObject* mark = GameObject::Create("CheckingBox", &root);
         mark->transform()->SetLocalPosition({0, 0.02f, 0});
         mark->AddComponent<engine::MeshFilter>()->mesh = CheckingBoxMesh();
-        mark->AddComponent<engine::MeshRenderer>()->SetMaterial(std::make_shared<engine::Material>("CheckingBox", Color::white()));
+        mark->AddComponent<engine::MeshRenderer>()->SetMaterial(
+            std::make_shared<engine::Material>("CheckingBox", Color::white()));
         mark->SetActive(false);
 
         // The collider the taxi's door position is met with is the body's capsule:
@@ -168,7 +170,8 @@ engine::TemplateRef Customer(const Wardrobe& w, const Request& r) {
         rules->overspeed = r.overspeed;
         rules->redlightPanelty = r.redlight;
 
-        root.AddComponent<RagdollScript>()->_customerType = w.female ? CustomerType::female : CustomerType::male;
+        root.AddComponent<RagdollScript>()->_customerType =
+            w.female ? CustomerType::female : CustomerType::male;
 
         // The walking AI for after the ride, off until the game dismisses the customer.
         root.AddComponent<engine::CharacterAIControl>()->SetEnabled(false);

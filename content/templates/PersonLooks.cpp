@@ -21,29 +21,29 @@ namespace {
 
 Color PartColor(HumanBone b, const PersonStyle& s) {
     switch (b) {
-    case HumanBone::Head:
-    case HumanBone::Neck:
-    case HumanBone::LeftHand:
-    case HumanBone::RightHand:
-        return s.skin;
-    case HumanBone::Spine:
-    case HumanBone::Chest:
-    case HumanBone::LeftUpperArm:
-    case HumanBone::RightUpperArm:
-        return s.shirt;
-    case HumanBone::LeftLowerArm:
-    case HumanBone::RightLowerArm:
-        return s.shortSleeves ? s.skin : s.shirt;
-    case HumanBone::Hips:
-    case HumanBone::LeftUpperLeg:
-    case HumanBone::RightUpperLeg:
-        return s.legs;
-    case HumanBone::LeftLowerLeg:
-    case HumanBone::RightLowerLeg:
-        return s.skirt ? s.skin : s.legs;
-    case HumanBone::LeftFoot:
-    case HumanBone::RightFoot:
-        return s.shoes;
+        case HumanBone::Head:
+        case HumanBone::Neck:
+        case HumanBone::LeftHand:
+        case HumanBone::RightHand:
+            return s.skin;
+        case HumanBone::Spine:
+        case HumanBone::Chest:
+        case HumanBone::LeftUpperArm:
+        case HumanBone::RightUpperArm:
+            return s.shirt;
+        case HumanBone::LeftLowerArm:
+        case HumanBone::RightLowerArm:
+            return s.shortSleeves ? s.skin : s.shirt;
+        case HumanBone::Hips:
+        case HumanBone::LeftUpperLeg:
+        case HumanBone::RightUpperLeg:
+            return s.legs;
+        case HumanBone::LeftLowerLeg:
+        case HumanBone::RightLowerLeg:
+            return s.skirt ? s.skin : s.legs;
+        case HumanBone::LeftFoot:
+        case HumanBone::RightFoot:
+            return s.shoes;
     }
     return s.shirt;
 }
@@ -62,28 +62,37 @@ PersonMeshesPtr PersonLooks::Make(const PersonStyle& style) {
         else
             mb.BevelledBox(h.centre, h.size, 0.25f * std::min({h.size.x, h.size.y, h.size.z}));
         switch (h.bone) {
-        case HumanBone::Head: {
-            // Hair cap (longer at the back for long hair), eyes and a nose so the facing reads.
-            const Vector3 c = h.centre, s = h.size;
-            mb.SetColor(style.hair).BevelledBox(c + Vector3{0, 0.32f * s.y, -0.06f * s.z}, {s.x * 1.08f, s.y * 0.4f, s.z * 1.05f}, 0.02f);
-            if (style.longHair)
-                mb.SetColor(style.hair).BevelledBox(c + Vector3{0, -0.25f * s.y, -0.42f * s.z},
-                                                    {s.x * 1.05f, s.y * 1.1f, s.z * 0.25f}, 0.02f);
-            mb.SetColor(Color::Hex(0x1E1F22));
-            for (float x : {-0.22f, 0.22f}) mb.Box(c + Vector3{x * s.x, 0.05f * s.y, 0.5f * s.z}, {0.025f, 0.03f, 0.02f});
-            mb.SetColor(style.skin * 0.92f).Box(c + Vector3{0, -0.08f * s.y, 0.52f * s.z}, {0.03f, 0.05f, 0.03f});
-            break;
-        }
-        case HumanBone::Hips:
-            if (style.skirt)
-                mb.SetColor(style.legs).BevelledBox(h.centre + Vector3{0, -0.16f, 0}, {h.size.x * 1.15f, 0.36f, h.size.z * 1.2f}, 0.03f);
-            break;
-        case HumanBone::Chest:
-            // Collar in the skin colour at the neck line.
-            mb.SetColor(style.skin).Box(h.centre + Vector3{0, 0.5f * h.size.y - 0.01f, 0.2f * h.size.z}, {0.12f, 0.02f, 0.06f});
-            break;
-        default:
-            break;
+            case HumanBone::Head: {
+                // Hair cap (longer at the back for long hair), eyes and a nose so the facing reads.
+                const Vector3 c = h.centre, s = h.size;
+                mb.SetColor(style.hair)
+                    .BevelledBox(c + Vector3{0, 0.32f * s.y, -0.06f * s.z},
+                                 {s.x * 1.08f, s.y * 0.4f, s.z * 1.05f}, 0.02f);
+                if (style.longHair)
+                    mb.SetColor(style.hair)
+                        .BevelledBox(c + Vector3{0, -0.25f * s.y, -0.42f * s.z},
+                                     {s.x * 1.05f, s.y * 1.1f, s.z * 0.25f}, 0.02f);
+                mb.SetColor(Color::Hex(0x1E1F22));
+                for (float x : {-0.22f, 0.22f})
+                    mb.Box(c + Vector3{x * s.x, 0.05f * s.y, 0.5f * s.z}, {0.025f, 0.03f, 0.02f});
+                mb.SetColor(style.skin * 0.92f)
+                    .Box(c + Vector3{0, -0.08f * s.y, 0.52f * s.z}, {0.03f, 0.05f, 0.03f});
+                break;
+            }
+            case HumanBone::Hips:
+                if (style.skirt)
+                    mb.SetColor(style.legs)
+                        .BevelledBox(h.centre + Vector3{0, -0.16f, 0},
+                                     {h.size.x * 1.15f, 0.36f, h.size.z * 1.2f}, 0.03f);
+                break;
+            case HumanBone::Chest:
+                // Collar in the skin colour at the neck line.
+                mb.SetColor(style.skin)
+                    .Box(h.centre + Vector3{0, 0.5f * h.size.y - 0.01f, 0.2f * h.size.z},
+                         {0.12f, 0.02f, 0.06f});
+                break;
+            default:
+                break;
         }
         out->parts.emplace_back(h.bone, mb.Build(std::string(engine::HumanBoneName(h.bone)) + "Look"));
     }

@@ -37,15 +37,18 @@ engine::TemplateRef Make() {
     auto bayMat = std::make_shared<engine::Material>("ReachBay", Color::white(), engine::Shading::Unlit);
     bayMat->castShadows = false;
     auto column = engine::MeshBuilder::MakeBox({2 * hl, 6.0f, 2 * hw}, Color{0.10f, 0.36f, 0.20f, 1.0f});
-    auto columnMat = std::make_shared<engine::Material>("ReachBeacon", Color::white(), engine::Shading::Additive);
+    auto columnMat =
+        std::make_shared<engine::Material>("ReachBeacon", Color::white(), engine::Shading::Additive);
     columnMat->castShadows = false;
     // The column of light over the bay: a camera-facing beam drawn unfogged, so
     // it shows over the roofs from across the city, by day and by night.
     // Blended rather than added, so it keeps its green against a bright day sky.
-    auto beamMat = std::make_shared<engine::Material>("ReachLightColumn", Color::white(), engine::Shading::Transparent);
+    auto beamMat =
+        std::make_shared<engine::Material>("ReachLightColumn", Color::white(), engine::Shading::Transparent);
     beamMat->mainTexture = engine::TextureFactory::Beam();
     auto marker = engine::MeshBuilder::MakeCylinder(9.0f, 0.5f, 16, green);
-    auto markerMat = std::make_shared<engine::Material>("ReachMarker", Color::white(), engine::Shading::Unlit);
+    auto markerMat =
+        std::make_shared<engine::Material>("ReachMarker", Color::white(), engine::Shading::Unlit);
 
     return engine::MakeTemplate("ReachPoint", [=](GameObject& root) {
         root.SetTag("ReachPoint");

@@ -63,6 +63,8 @@ CarPaint Paint(uint32_t body, uint32_t roof, bool checkers, uint32_t stripe = kB
 }
 
 // Index order is the game's vehicle index; rickshaws sit at 3, 7 and 11.
+// Kept by hand as a table, one entry a line.
+// clang-format off
 const TaxiModel kModels[TaxiTemplates::kCount] = {
     {"TaxiHatchback", CarKind::Hatchback, {1.72f, 0.78f, 3.8f}, 0.30f, {1.5f, 0.5f, 2.0f}, -0.3f, 0.31f, 2.45f, 1.48f,
      1050, 22, 38, 1300, true, Paint(kYellow, kYellow, true)},
@@ -89,6 +91,7 @@ const TaxiModel kModels[TaxiTemplates::kCount] = {
     {"RickshawCargo", CarKind::Rickshaw, {}, 0, {}, 0, 0, 0, 0, 480, 12, 38, 200, false,
      Paint(kGreen, kYellow, false, kBlack)},
 };
+// clang-format on
 
 VehicleDescriptor Describe(const TaxiModel& m, int index) {
     VehicleDescriptor d;
@@ -130,7 +133,8 @@ GameObject* Point(GameObject& parent, const std::string& name, const Vector3& lo
 
 void AddLook(GameObject& go, const MeshBuilder& mb, const std::string& name) {
     go.AddComponent<engine::MeshFilter>()->mesh = mb.Build(name);
-    go.AddComponent<engine::MeshRenderer>()->SetMaterial(std::make_shared<engine::Material>(name, Color::white()));
+    go.AddComponent<engine::MeshRenderer>()->SetMaterial(
+        std::make_shared<engine::Material>(name, Color::white()));
 }
 
 // One side's boarding points: where the customer stands to open the door,
@@ -160,7 +164,9 @@ CarPoints* DoorSet(GameObject& root, const VehicleDescriptor& d, const TaxiModel
     stand->SetActive(false);  // shown for the customer who walks to it
     // The customer's feet on the floor by the seat; a seated grown-up is shrunk a little on
     // the way in (the slide scales toward this point's scale) so the head stays under the roof.
-    GameObject* seat = Point(*set, "SittingPosition", {side * (rickshaw ? 0.3f : 0.4f), d.bodyClearance + (rickshaw ? 0.1f : -0.05f), doorZ});
+    GameObject* seat =
+        Point(*set, "SittingPosition",
+              {side * (rickshaw ? 0.3f : 0.4f), d.bodyClearance + (rickshaw ? 0.1f : -0.05f), doorZ});
     seat->transform()->SetLocalScale(Vector3::one() * (rickshaw ? 0.9f : 0.8f));
     GameObject* exit = Point(*set, "ExitPosition", {side * (hw + 1.6f), 0.0f, doorZ});
     // Turned outward, so a customer leaves the seat facing the pavement.
@@ -168,22 +174,26 @@ CarPoints* DoorSet(GameObject& root, const VehicleDescriptor& d, const TaxiModel
     seat->transform()->SetLocalRotation(engine::Quaternion::identity());
 
     // Hinge at the door's front edge; the panel reaches back from it.
-    GameObject* door = Point(*set, "Door", {side * (hw + 0.03f), d.bodyClearance + 0.5f * s.y, doorZ + 0.5f * doorLen});
+    GameObject* door =
+        Point(*set, "Door", {side * (hw + 0.03f), d.bodyClearance + 0.5f * s.y, doorZ + 0.5f * doorLen});
     MeshBuilder mb;
     if (rickshaw) {
         // Open sides: a grab rail swings across the opening instead of a panel.
         mb.SetColor(Color::Hex(0x2B2F36)).Box({0, 0.25f, -0.5f * doorLen}, {0.04f, 0.04f, doorLen});
         mb.SetColor(Color::Hex(0x2B2F36)).Box({0, 0.05f, -doorLen + 0.02f}, {0.04f, 0.4f, 0.04f});
     } else {
-        mb.SetColor(m.paint.body).BevelledBox({0, 0.05f, -0.5f * doorLen}, {0.05f, s.y - 0.1f, doorLen - 0.04f}, 0.02f);
+        mb.SetColor(m.paint.body)
+            .BevelledBox({0, 0.05f, -0.5f * doorLen}, {0.05f, s.y - 0.1f, doorLen - 0.04f}, 0.02f);
         mb.SetColor(Color::Hex(0x3C5A78))
-            .Box({0, 0.5f * s.y + 0.5f * d.cabinSize.y - 0.03f, -0.5f * doorLen}, {0.04f, d.cabinSize.y * 0.8f, doorLen - 0.12f});
+            .Box({0, 0.5f * s.y + 0.5f * d.cabinSize.y - 0.03f, -0.5f * doorLen},
+                 {0.04f, d.cabinSize.y * 0.8f, doorLen - 0.12f});
         mb.SetColor(Color::Hex(0xC9CDD3)).Box({side * 0.03f, 0.2f, -doorLen + 0.15f}, {0.02f, 0.04f, 0.14f});
     }
     AddLook(*door, mb, "DoorPanel");
     auto* animator = door->AddComponent<engine::Animator>();
     engine::AnimatorControllers::Door(
-        *animator, left ? engine::AnimatorControllers::DoorSide::Left : engine::AnimatorControllers::DoorSide::Right,
+        *animator,
+        left ? engine::AnimatorControllers::DoorSide::Left : engine::AnimatorControllers::DoorSide::Right,
         !left);
     // The handle the customer reaches for (right hand on the near door, left on the far
     // one); it swings with the door.
@@ -233,7 +243,13 @@ void GameplayPoints(GameObject& root, const VehicleDescriptor& d, const TaxiMode
     GameObject* arrow = Point(root, "Arrow", {0, height + 1.1f, 0});
     MeshBuilder mb;
     mb.SetColor(Color::Hex(0x35C46A))
-        .Extrude({{-0.2f, -0.8f}, {0.2f, -0.8f}, {0.2f, 0.1f}, {0.5f, 0.1f}, {0.0f, 0.9f}, {-0.5f, 0.1f}, {-0.2f, 0.1f}},
+        .Extrude({{-0.2f, -0.8f},
+                  {0.2f, -0.8f},
+                  {0.2f, 0.1f},
+                  {0.5f, 0.1f},
+                  {0.0f, 0.9f},
+                  {-0.5f, 0.1f},
+                  {-0.2f, 0.1f}},
                  -0.12f, 0.12f);
     AddLook(*arrow, mb, "ArrowLook");
     // A soft glow of its own keeps the arrow readable under the night light.
@@ -244,7 +260,8 @@ void GameplayPoints(GameObject& root, const VehicleDescriptor& d, const TaxiMode
     if (!rickshaw) {
         const float z = d.cabinOffsetZ + 0.5f * d.cabinSize.z - 0.3f;
         MeshBuilder wheel;
-        wheel.SetTransform(engine::Matrix4x4::TRS({-0.35f, top + 0.05f, z}, engine::Quaternion::Euler(-65, 0, 0), Vector3::one()));
+        wheel.SetTransform(engine::Matrix4x4::TRS({-0.35f, top + 0.05f, z},
+                                                  engine::Quaternion::Euler(-65, 0, 0), Vector3::one()));
         wheel.SetColor(Color::Hex(0x1E1F22)).Cylinder({}, 0.19f, 0.04f, 12);
         AddLook(*Point(root, "SteeringWheel", {}), wheel, "SteeringWheel");
     }
@@ -272,9 +289,12 @@ void GameplayPoints(GameObject& root, const VehicleDescriptor& d, const TaxiMode
 // sign glows.
 void NightLook(GameObject& root) {
     constexpr float kStreetLight = 0.45f;
-    const Color sky = engine::RenderSettings::ambientSkyColor, ground = engine::RenderSettings::ambientGroundColor;
+    const Color sky = engine::RenderSettings::ambientSkyColor,
+                ground = engine::RenderSettings::ambientGroundColor;
     const float k = engine::RenderSettings::ambientIntensity;
-    auto tint = [&](float a, float b) { return std::clamp(kStreetLight / std::max(1e-3f, 0.5f * (a + b) * k), 1.0f, 10.0f); };
+    auto tint = [&](float a, float b) {
+        return std::clamp(kStreetLight / std::max(1e-3f, 0.5f * (a + b) * k), 1.0f, 10.0f);
+    };
     const Color streetLit(tint(sky.r, ground.r), tint(sky.g, ground.g), tint(sky.b, ground.b), 1.0f);
     for (engine::MeshRenderer* r : root.GetComponentsInChildren<engine::MeshRenderer>(true)) {
         engine::Material* m = r->material();

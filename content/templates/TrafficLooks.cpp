@@ -48,6 +48,8 @@ struct TrafficCar {
 };
 
 // Private cars in the muted-but-bright city palette; never taxi yellow.
+// Kept by hand as a table, one entry a line.
+// clang-format off
 const TrafficCar kCars[] = {
     {"TrafficHatchRed", CarKind::Hatchback, {1.72f, 0.78f, 3.8f}, 0.3f, {1.5f, 0.5f, 2.0f}, -0.3f, 0.31f, 2.45f, 1.48f, 0xC8352E, 0xC8352E},
     {"TrafficSaloonBlue", CarKind::Saloon, {1.8f, 0.75f, 4.4f}, 0.3f, {1.58f, 0.48f, 2.2f}, -0.2f, 0.33f, 2.7f, 1.55f, 0x2F5FA8, 0x2F5FA8},
@@ -58,12 +60,14 @@ const TrafficCar kCars[] = {
     {"TrafficCompactTeal", CarKind::Hatchback, {1.6f, 0.72f, 3.5f}, 0.3f, {1.45f, 0.52f, 1.8f}, -0.25f, 0.3f, 2.3f, 1.4f, 0x2A9D9A, 0xE8E6E0},
     {"TrafficVintageMaroon", CarKind::VintageCab, {1.75f, 0.78f, 4.3f}, 0.36f, {1.45f, 0.62f, 1.9f}, -0.45f, 0.36f, 2.7f, 1.45f, 0x7A2F3B, 0x7A2F3B},
 };
+// clang-format on
 
 GameObject* Part(GameObject& parent, const char* name, const MeshBuilder& mb, const Vector3& at) {
     GameObject* go = GameObject::Create(name, &parent);
     go->transform()->SetLocalPosition(at);
     go->AddComponent<engine::MeshFilter>()->mesh = mb.Build(name);
-    go->AddComponent<engine::MeshRenderer>()->SetMaterial(std::make_shared<engine::Material>(name, Color::white()));
+    go->AddComponent<engine::MeshRenderer>()->SetMaterial(
+        std::make_shared<engine::Material>(name, Color::white()));
     return go;
 }
 
@@ -112,13 +116,13 @@ engine::TemplateRef Bike(const char* name, uint32_t frameColor, int riderStyle) 
         root.SetTag("Bcycle");
         const Color frame = Color::Hex(frameColor), dark = Color::Hex(0x2B2F36);
         MeshBuilder fb;
-        fb.SetColor(frame).Box({0, 0.62f, 0.05f}, {0.06f, 0.06f, 0.8f});    // top tube
-        fb.SetColor(frame).Box({0, 0.45f, -0.2f}, {0.06f, 0.5f, 0.06f});    // seat tube
-        fb.SetColor(frame).Box({0, 0.45f, 0.4f}, {0.06f, 0.5f, 0.06f});     // head tube
-        fb.SetColor(frame).Box({0, 0.32f, -0.4f}, {0.05f, 0.05f, 0.45f});   // chain stay
-        fb.SetColor(dark).Box({0, 0.74f, -0.22f}, {0.14f, 0.05f, 0.26f});   // saddle
-        fb.SetColor(dark).Box({0, 0.98f, 0.44f}, {0.56f, 0.04f, 0.04f});    // handlebar
-        fb.SetColor(dark).Box({0, 0.8f, 0.44f}, {0.04f, 0.36f, 0.04f});     // stem
+        fb.SetColor(frame).Box({0, 0.62f, 0.05f}, {0.06f, 0.06f, 0.8f});   // top tube
+        fb.SetColor(frame).Box({0, 0.45f, -0.2f}, {0.06f, 0.5f, 0.06f});   // seat tube
+        fb.SetColor(frame).Box({0, 0.45f, 0.4f}, {0.06f, 0.5f, 0.06f});    // head tube
+        fb.SetColor(frame).Box({0, 0.32f, -0.4f}, {0.05f, 0.05f, 0.45f});  // chain stay
+        fb.SetColor(dark).Box({0, 0.74f, -0.22f}, {0.14f, 0.05f, 0.26f});  // saddle
+        fb.SetColor(dark).Box({0, 0.98f, 0.44f}, {0.56f, 0.04f, 0.04f});   // handlebar
+        fb.SetColor(dark).Box({0, 0.8f, 0.44f}, {0.04f, 0.36f, 0.04f});    // stem
         fb.SetColor(Color::Hex(0xC9CDD3)).Cylinder({0, 0.3f, 0}, 0.09f, 0.08f, 10, engine::Axis::X);  // crank
         Part(root, "Frame", fb, {});
         auto* spin = root.AddComponent<engine::WheelsRotation>();
@@ -131,7 +135,8 @@ engine::TemplateRef Bike(const char* name, uint32_t frameColor, int riderStyle) 
             GameObject* w = GameObject::Create("Wheel", &root);
             w->transform()->SetLocalPosition({0, 0.32f, z});
             w->AddComponent<engine::MeshFilter>()->mesh = wheel;
-            w->AddComponent<engine::MeshRenderer>()->SetMaterial(std::make_shared<engine::Material>("Wheel", Color::white()));
+            w->AddComponent<engine::MeshRenderer>()->SetMaterial(
+                std::make_shared<engine::Material>("Wheel", Color::white()));
             spin->wheels.push_back(w->transform());
         }
         auto* box = root.AddComponent<engine::BoxCollider>();
@@ -155,7 +160,8 @@ engine::TemplateRef Bike(const char* name, uint32_t frameColor, int riderStyle) 
         riderGo->transform()->SetLocalPosition({0, -0.2f, -0.22f});
         PersonLooks::Apply(*riderGo, *rider);
         auto* animator = riderGo->AddComponent<engine::Animator>();
-        if (engine::AnimatorControllers::Customer(*animator) && animator->HasState("Sit")) animator->Play("Sit");
+        if (engine::AnimatorControllers::Customer(*animator) && animator->HasState("Sit"))
+            animator->Play("Sit");
         auto* riderBody = riderGo->AddComponent<engine::Rigidbody>();
         riderBody->SetMass(70.0f);
         riderBody->SetIsKinematic(true);
@@ -183,7 +189,8 @@ engine::TemplateRef Pedestrian(int index) {
     // The customers' wardrobe with the shirts and trousers swapped round, so
     // walkers do not look like the customer waiting at the corner.
     PersonStyle s = CharacterTemplates::CustomerStyle(index % CharacterTemplates::CustomerCount());
-    const PersonStyle other = CharacterTemplates::CustomerStyle((index + 5) % CharacterTemplates::CustomerCount());
+    const PersonStyle other =
+        CharacterTemplates::CustomerStyle((index + 5) % CharacterTemplates::CustomerCount());
     s.shirt = other.shirt;
     if (!s.skirt) s.legs = other.legs;
     PersonMeshesPtr meshes = PersonLooks::Make(s);

@@ -23,7 +23,8 @@ void AddMesh(GameObject* go, engine::MeshPtr mesh, Color color) {
 
 namespace {
 
-GameObject* Part(GameObject* parent, const std::string& name, const Vector3& local, engine::MeshPtr mesh, Color c) {
+GameObject* Part(GameObject* parent, const std::string& name, const Vector3& local, engine::MeshPtr mesh,
+                 Color c) {
     GameObject* go = GameObject::Create(name, parent);
     go->transform()->SetLocalPosition(local);
     AddMesh(go, std::move(mesh), c);
@@ -44,7 +45,8 @@ void DressBlock(GameObject* go, Color color, float bevel) {
 GameObject* AddSun(bool night) {
     GameObject* sun = GameObject::Create("Sun");
     auto* light = sun->AddComponent<engine::Light>();
-    sun->transform()->SetRotation(engine::Quaternion::LookRotation(Vector3{-0.4f, -1.0f, -0.3f}.normalized()));
+    sun->transform()->SetRotation(
+        engine::Quaternion::LookRotation(Vector3{-0.4f, -1.0f, -0.3f}.normalized()));
     engine::RenderSettings::ApplyLook(night ? engine::RenderLook::Night() : engine::RenderLook::Day(), light);
     return sun;
 }

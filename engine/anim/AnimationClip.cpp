@@ -13,8 +13,10 @@ constexpr float kMinLength = 1.0f / 30.0f;  // seconds; one frame of a 30 fps ke
 // Finds the keys around `time` and the blend factor between them (keys sorted,
 // at least one). When a single key applies, a == b and f is 0.
 template <class Key>
-void Bracket(const std::vector<Key>& keys, float time, float length, bool loop, size_t& a, size_t& b, float& f) {
-    auto after = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
+void Bracket(const std::vector<Key>& keys, float time, float length, bool loop, size_t& a, size_t& b,
+             float& f) {
+    auto after =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
     size_t n = keys.size();
     size_t i = static_cast<size_t>(after - keys.begin());  // first key strictly after `time`
     f = 0.0f;
@@ -44,7 +46,8 @@ void Bracket(const std::vector<Key>& keys, float time, float length, bool loop, 
 
 template <class Key, class V>
 void Insert(std::vector<Key>& keys, float time, const V& value) {
-    auto it = std::lower_bound(keys.begin(), keys.end(), time, [](const Key& k, float t) { return k.time < t; });
+    auto it =
+        std::lower_bound(keys.begin(), keys.end(), time, [](const Key& k, float t) { return k.time < t; });
     if (it != keys.end() && it->time == time)
         it->value = value;
     else
@@ -79,8 +82,8 @@ bool AnimationClip::CheckKey(const std::string& target, float& time, bool finite
         return false;
     }
     if (time < 0.0f || time > length_) {
-        Debug::LogWarning("AnimationClip '" + name_ + "': key at " + std::to_string(time) + " s on '" + target +
-                          "' lies outside the clip; clamped");
+        Debug::LogWarning("AnimationClip '" + name_ + "': key at " + std::to_string(time) + " s on '" +
+                          target + "' lies outside the clip; clamped");
         time = std::clamp(time, 0.0f, length_);
     }
     return true;

@@ -47,10 +47,14 @@ struct Pose {
     static int MirrorOf(int bone) {
         constexpr int arm = static_cast<int>(B::RightUpperArm) - static_cast<int>(B::LeftUpperArm);
         constexpr int leg = static_cast<int>(B::RightUpperLeg) - static_cast<int>(B::LeftUpperLeg);
-        if (bone >= static_cast<int>(B::LeftUpperArm) && bone < static_cast<int>(B::RightUpperArm)) return bone + arm;
-        if (bone >= static_cast<int>(B::RightUpperArm) && bone <= static_cast<int>(B::RightHand)) return bone - arm;
-        if (bone >= static_cast<int>(B::LeftUpperLeg) && bone < static_cast<int>(B::RightUpperLeg)) return bone + leg;
-        if (bone >= static_cast<int>(B::RightUpperLeg) && bone <= static_cast<int>(B::RightFoot)) return bone - leg;
+        if (bone >= static_cast<int>(B::LeftUpperArm) && bone < static_cast<int>(B::RightUpperArm))
+            return bone + arm;
+        if (bone >= static_cast<int>(B::RightUpperArm) && bone <= static_cast<int>(B::RightHand))
+            return bone - arm;
+        if (bone >= static_cast<int>(B::LeftUpperLeg) && bone < static_cast<int>(B::RightUpperLeg))
+            return bone + leg;
+        if (bone >= static_cast<int>(B::RightUpperLeg) && bone <= static_cast<int>(B::RightFoot))
+            return bone - leg;
         return bone;
     }
 };
@@ -92,13 +96,16 @@ void Span(AnimationClip& clip, float t0, const Pose& a, float t1, const Pose& b,
     for (int i = 0; i <= steps; ++i) {
         const float f = static_cast<float>(i) / static_cast<float>(steps);
         Pose mid;
-        for (size_t j = 0; j < mid.euler.size(); ++j) mid.euler[j] = Vector3::LerpUnclamped(a.euler[j], b.euler[j], f);
+        for (size_t j = 0; j < mid.euler.size(); ++j)
+            mid.euler[j] = Vector3::LerpUnclamped(a.euler[j], b.euler[j], f);
         mid.hips = Vector3::LerpUnclamped(a.hips, b.hips, f);
         Key(clip, Mathf::LerpUnclamped(t0, t1, f), mid);
     }
 }
 
-void Key(AnimationClip& clip, B bone, float time, Vector3 degrees) { clip.AddEulerKey(Name(bone), time, degrees); }
+void Key(AnimationClip& clip, B bone, float time, Vector3 degrees) {
+    clip.AddEulerKey(Name(bone), time, degrees);
+}
 
 std::shared_ptr<AnimationClip> Humanoid(const std::string& name, float seconds, bool loop) {
     auto clip = std::make_shared<AnimationClip>(name, seconds, loop);
@@ -160,11 +167,20 @@ std::shared_ptr<AnimationClip> MakeIdle() {
     auto clip = Humanoid("Idle", 4.0f, true);
     // A slow breath and a glance from side to side; arms relaxed a little away from the body.
     Key(*clip, 0.0f,
-        Pose{}.Set(B::Head, {0, -3, 0}).Set(B::LeftUpperArm, {0, 0, -5}).Set(B::RightUpperArm, {0, 0, 5})
-            .Set(B::LeftLowerArm, {-8, 0, 0}).Set(B::RightLowerArm, {-8, 0, 0}));
+        Pose{}
+            .Set(B::Head, {0, -3, 0})
+            .Set(B::LeftUpperArm, {0, 0, -5})
+            .Set(B::RightUpperArm, {0, 0, 5})
+            .Set(B::LeftLowerArm, {-8, 0, 0})
+            .Set(B::RightLowerArm, {-8, 0, 0}));
     Key(*clip, 2.0f,
-        Pose{}.Set(B::Chest, {2, 0, 0}).Set(B::Head, {2, 3, 0}).Set(B::LeftUpperArm, {2, 0, -6})
-            .Set(B::RightUpperArm, {2, 0, 6}).Set(B::LeftLowerArm, {-10, 0, 0}).Set(B::RightLowerArm, {-10, 0, 0}));
+        Pose{}
+            .Set(B::Chest, {2, 0, 0})
+            .Set(B::Head, {2, 3, 0})
+            .Set(B::LeftUpperArm, {2, 0, -6})
+            .Set(B::RightUpperArm, {2, 0, 6})
+            .Set(B::LeftLowerArm, {-10, 0, 0})
+            .Set(B::RightLowerArm, {-10, 0, 0}));
     return clip;
 }
 
@@ -197,10 +213,19 @@ std::shared_ptr<AnimationClip> MakeWalk(const std::string& name) {
         std::vector<std::pair<float, Vector3>> keys;  // left side; the right side runs half a stride later
     };
     const std::vector<Joint> joints = {
-        {B::LeftUpperLeg, B::RightUpperLeg, {{0.0f, {-25, 0, 0}}, {0.25f, {-5, 0, 0}}, {0.5f, {20, 0, 0}}, {0.75f, {0, 0, 0}}}},
-        {B::LeftLowerLeg, B::RightLowerLeg,
-         {{0.0f, {5, 0, 0}}, {0.2f, {12, 0, 0}}, {0.5f, {15, 0, 0}}, {0.65f, {55, 0, 0}}, {0.85f, {25, 0, 0}}}},
-        {B::LeftFoot, B::RightFoot, {{0.0f, {-10, 0, 0}}, {0.2f, {0, 0, 0}}, {0.5f, {20, 0, 0}}, {0.7f, {0, 0, 0}}}},
+        {B::LeftUpperLeg,
+         B::RightUpperLeg,
+         {{0.0f, {-25, 0, 0}}, {0.25f, {-5, 0, 0}}, {0.5f, {20, 0, 0}}, {0.75f, {0, 0, 0}}}},
+        {B::LeftLowerLeg,
+         B::RightLowerLeg,
+         {{0.0f, {5, 0, 0}},
+          {0.2f, {12, 0, 0}},
+          {0.5f, {15, 0, 0}},
+          {0.65f, {55, 0, 0}},
+          {0.85f, {25, 0, 0}}}},
+        {B::LeftFoot,
+         B::RightFoot,
+         {{0.0f, {-10, 0, 0}}, {0.2f, {0, 0, 0}}, {0.5f, {20, 0, 0}}, {0.7f, {0, 0, 0}}}},
         {B::LeftUpperArm, B::RightUpperArm, {{0.0f, {20, 0, -4}}, {0.5f, {-20, 0, -4}}}},
         {B::LeftLowerArm, B::RightLowerArm, {{0.0f, {-10, 0, 0}}, {0.5f, {-30, 0, 0}}}},
     };
@@ -248,7 +273,9 @@ std::shared_ptr<AnimationClip> MakeOpenDoor() {
                       .Set(B::LeftUpperLeg, {-8, 0, 0})
                       .Set(B::LeftLowerLeg, {10, 0, 0});
     Pose done = pulled;
-    done.Offset({0, 0, -0.08f}).Set(B::Chest, {0, 0, 0}).Set(B::RightUpperArm, {-30, 0, 12})
+    done.Offset({0, 0, -0.08f})
+        .Set(B::Chest, {0, 0, 0})
+        .Set(B::RightUpperArm, {-30, 0, 12})
         .Set(B::RightLowerArm, {-55, 0, 0});
     Key(*clip, 0.0f, kStand);
     Key(*clip, 0.35f, reach);
@@ -299,7 +326,10 @@ constexpr float kDoorOpenDegrees = 70.0f;
 std::shared_ptr<AnimationClip> MakeRearDoorOut() {
     // The rear right door opens, stays open while the passenger climbs out, and closes.
     auto clip = std::make_shared<AnimationClip>("rightdoorout", 2.0f, false);
-    for (auto [t, deg] : {std::pair{0.0f, 0.0f}, {0.4f, -kDoorOpenDegrees}, {1.5f, -kDoorOpenDegrees}, {1.85f, -6.0f},
+    for (auto [t, deg] : {std::pair{0.0f, 0.0f},
+                          {0.4f, -kDoorOpenDegrees},
+                          {1.5f, -kDoorOpenDegrees},
+                          {1.85f, -6.0f},
                           {2.0f, 0.0f}})
         clip->AddRotationKey("", t, Quaternion::AngleAxis(deg, Vector3::up()));
     return clip;
@@ -348,13 +378,14 @@ const std::vector<std::string>& AnimationClipLibrary::Names() {
 }
 
 std::shared_ptr<AnimationClip> AnimationClipLibrary::MakeDoorSwing(const std::string& name, float fromDegrees,
-                                                          float toDegrees, float seconds) {
+                                                                   float toDegrees, float seconds) {
     auto clip = std::make_shared<AnimationClip>(name, seconds, false);
     // Fast at first and settling at the end, as a door pushed once and let go.
     const float len = clip->length();
     for (auto [f, s] : {std::pair{0.0f, 0.0f}, {0.4f, 0.7f}, {0.75f, 0.96f}, {1.0f, 1.0f}})
-        clip->AddRotationKey("", f * len, Quaternion::AngleAxis(Mathf::LerpUnclamped(fromDegrees, toDegrees, s),
-                                                                Vector3::up()));
+        clip->AddRotationKey(
+            "", f * len,
+            Quaternion::AngleAxis(Mathf::LerpUnclamped(fromDegrees, toDegrees, s), Vector3::up()));
     return clip;
 }
 

@@ -23,8 +23,8 @@ public:
     // to `toDegrees` over `seconds`, easing into the end; for doors other than the
     // standard ones. Positive angles swing a left-side door (hinged at its front
     // edge) outward.
-    static std::shared_ptr<AnimationClip> MakeDoorSwing(const std::string& name, float fromDegrees, float toDegrees,
-                                                        float seconds);
+    static std::shared_ptr<AnimationClip> MakeDoorSwing(const std::string& name, float fromDegrees,
+                                                        float toDegrees, float seconds);
 };
 
 }  // namespace engine

@@ -29,14 +29,20 @@ struct Limb {
 Limb LimbOf(AvatarIKGoal goal) {
     switch (goal) {
         case AvatarIKGoal::LeftFoot:
-            return {HumanBone::LeftUpperLeg, HumanBone::LeftLowerLeg, HumanBone::LeftFoot, {-0.1f, 0.0f, 1.0f}};
+            return {
+                HumanBone::LeftUpperLeg, HumanBone::LeftLowerLeg, HumanBone::LeftFoot, {-0.1f, 0.0f, 1.0f}};
         case AvatarIKGoal::RightFoot:
-            return {HumanBone::RightUpperLeg, HumanBone::RightLowerLeg, HumanBone::RightFoot, {0.1f, 0.0f, 1.0f}};
+            return {
+                HumanBone::RightUpperLeg, HumanBone::RightLowerLeg, HumanBone::RightFoot, {0.1f, 0.0f, 1.0f}};
         case AvatarIKGoal::LeftHand:
-            return {HumanBone::LeftUpperArm, HumanBone::LeftLowerArm, HumanBone::LeftHand, {-0.5f, -1.0f, -0.5f}};
+            return {
+                HumanBone::LeftUpperArm, HumanBone::LeftLowerArm, HumanBone::LeftHand, {-0.5f, -1.0f, -0.5f}};
         case AvatarIKGoal::RightHand:
         default:
-            return {HumanBone::RightUpperArm, HumanBone::RightLowerArm, HumanBone::RightHand, {0.5f, -1.0f, -0.5f}};
+            return {HumanBone::RightUpperArm,
+                    HumanBone::RightLowerArm,
+                    HumanBone::RightHand,
+                    {0.5f, -1.0f, -0.5f}};
     }
 }
 
@@ -49,7 +55,9 @@ float Weight(float w) { return std::isfinite(w) ? std::clamp(w, 0.0f, 1.0f) : 0.
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-bool Same(const Quaternion& a, const Quaternion& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+bool Same(const Quaternion& a, const Quaternion& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
 bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
 // Depth first from `t`, not entering descendants driven by an Animator of their own.
@@ -77,7 +85,8 @@ std::string Animator::Who() const { return "Animator on '" + gameObject()->name(
 // ---------------------------------------------------------------------------
 // Set-up
 // ---------------------------------------------------------------------------
-bool Animator::AddState(const std::string& name, std::shared_ptr<const AnimationClip> clip, float stateSpeed) {
+bool Animator::AddState(const std::string& name, std::shared_ptr<const AnimationClip> clip,
+                        float stateSpeed) {
     if (FindState(name) >= 0) {
         Debug::LogWarning(Who() + ": state '" + name + "' already exists; kept the first");
         return false;
@@ -102,7 +111,8 @@ bool Animator::AddTransition(const AnimatorTransition& t) {
     resolved.from = t.from.empty() ? -1 : FindState(t.from);
     resolved.to = FindState(t.to);
     if ((!t.from.empty() && resolved.from < 0) || resolved.to < 0) {
-        Debug::LogWarning(Who() + ": transition '" + t.from + "' -> '" + t.to + "' names a missing state; refused");
+        Debug::LogWarning(Who() + ": transition '" + t.from + "' -> '" + t.to +
+                          "' names a missing state; refused");
         return false;
     }
     if (t.conditions.empty() && !(t.exitTime >= 0.0f)) {
@@ -152,7 +162,8 @@ int Animator::DeclareParameter(const std::string& name, bool initial) {
 }
 
 void Animator::WarnParameter(const std::string& name) const {
-    if (std::find(warnedParameters_.begin(), warnedParameters_.end(), name) != warnedParameters_.end()) return;
+    if (std::find(warnedParameters_.begin(), warnedParameters_.end(), name) != warnedParameters_.end())
+        return;
     warnedParameters_.push_back(name);
     Debug::LogWarning(Who() + ": no parameter '" + name + "'");
 }
@@ -171,7 +182,8 @@ float Animator::EffectiveSpeed() const { return (std::isfinite(speed) && speed >
 void Animator::Play(const std::string& state, float normalizedTime) {
     int s = FindState(state);
     if (s < 0) {
-        Debug::LogWarning(Who() + ": no state '" + state + "' to play; staying in '" + currentStateName() + "'");
+        Debug::LogWarning(Who() + ": no state '" + state + "' to play; staying in '" + currentStateName() +
+                          "'");
         return;
     }
     current_ = {s, (std::isfinite(normalizedTime) ? normalizedTime : 0.0f) * StateLength(s)};
@@ -181,8 +193,8 @@ void Animator::Play(const std::string& state, float normalizedTime) {
 void Animator::CrossFade(const std::string& state, float normalizedDuration) {
     int s = FindState(state);
     if (s < 0) {
-        Debug::LogWarning(Who() + ": no state '" + state + "' to cross-fade to; staying in '" + currentStateName() +
-                          "'");
+        Debug::LogWarning(Who() + ": no state '" + state + "' to cross-fade to; staying in '" +
+                          currentStateName() + "'");
         return;
     }
     float seconds = std::isfinite(normalizedDuration) ? normalizedDuration * StateLength(s) : 0.0f;
@@ -231,7 +243,9 @@ const std::string& Animator::currentStateName() const {
     return current_.state >= 0 ? states_[static_cast<size_t>(current_.state)].name : kNoState;
 }
 
-float Animator::normalizedTime() const { return current_.state >= 0 ? current_.time / StateLength(current_.state) : 0.0f; }
+float Animator::normalizedTime() const {
+    return current_.state >= 0 ? current_.time / StateLength(current_.state) : 0.0f;
+}
 
 const AnimationClip* Animator::currentClip() const {
     return current_.state >= 0 ? states_[static_cast<size_t>(current_.state)].clip.get() : nullptr;
@@ -242,7 +256,8 @@ void Animator::TakeTransition() {
         if (t.from >= 0 ? t.from != current_.state : t.to == current_.state) continue;
         if (t.exitTime >= 0.0f && normalizedTime() < t.exitTime) continue;
         bool holds = true;
-        for (const auto& [p, value] : t.conditions) holds = holds && parameters_[static_cast<size_t>(p)].second == value;
+        for (const auto& [p, value] : t.conditions)
+            holds = holds && parameters_[static_cast<size_t>(p)].second == value;
         if (!holds) continue;
         StartFade(t.to, t.blendSeconds);
         return;
@@ -345,10 +360,12 @@ void Animator::Evaluate(float deltaSeconds) {
     if (!states_.empty()) {
         if (current_.state < 0) current_ = {0, 0.0f};
         if (!fading_) TakeTransition();
-        const float step = (std::isfinite(deltaSeconds) ? std::max(0.0f, deltaSeconds) : 0.0f) * EffectiveSpeed();
+        const float step =
+            (std::isfinite(deltaSeconds) ? std::max(0.0f, deltaSeconds) : 0.0f) * EffectiveSpeed();
         current_.time += step * states_[static_cast<size_t>(current_.state)].speed;
         if (fading_) {
-            if (!fadeFromSnapshot_) previous_.time += step * states_[static_cast<size_t>(previous_.state)].speed;
+            if (!fadeFromSnapshot_)
+                previous_.time += step * states_[static_cast<size_t>(previous_.state)].speed;
             fadeElapsed_ += step;
             if (fadeElapsed_ >= fadeDuration_) fading_ = false;
         }
@@ -399,8 +416,12 @@ void Animator::SetIKHintPosition(AvatarIKGoal goal, const Vector3& position) {
 
 Vector3 Animator::GetIKPosition(AvatarIKGoal goal) const { return goals_[GoalIndex(goal)].position; }
 Quaternion Animator::GetIKRotation(AvatarIKGoal goal) const { return goals_[GoalIndex(goal)].rotation; }
-float Animator::GetIKPositionWeight(AvatarIKGoal goal) const { return goals_[GoalIndex(goal)].positionWeight; }
-float Animator::GetIKRotationWeight(AvatarIKGoal goal) const { return goals_[GoalIndex(goal)].rotationWeight; }
+float Animator::GetIKPositionWeight(AvatarIKGoal goal) const {
+    return goals_[GoalIndex(goal)].positionWeight;
+}
+float Animator::GetIKRotationWeight(AvatarIKGoal goal) const {
+    return goals_[GoalIndex(goal)].rotationWeight;
+}
 
 Transform* Animator::GetBoneTransform(HumanBone bone) {
     if (!rigFound_) {
@@ -423,10 +444,12 @@ void Animator::ApplyIK() {
         const Goal& g = goals_[static_cast<size_t>(i)];
         if (g.positionWeight <= 0.0f && g.rotationWeight <= 0.0f) continue;
         const Limb limb = LimbOf(static_cast<AvatarIKGoal>(i));
-        TwoBoneIK::Chain chain{GetBoneTransform(limb.upper), GetBoneTransform(limb.lower), GetBoneTransform(limb.end)};
+        TwoBoneIK::Chain chain{GetBoneTransform(limb.upper), GetBoneTransform(limb.lower),
+                               GetBoneTransform(limb.end)};
         if (!chain.upper || !chain.lower || !chain.end) continue;
         if (g.positionWeight > 0.0f) {
-            Vector3 pole = g.hasHint ? g.hint - chain.upper->position() : transform()->TransformDirection(limb.pole);
+            Vector3 pole =
+                g.hasHint ? g.hint - chain.upper->position() : transform()->TransformDirection(limb.pole);
             TwoBoneIK::Solve(chain, g.position, g.positionWeight, pole, g.hasHint);
         }
         if (g.rotationWeight > 0.0f)

@@ -32,7 +32,8 @@ public:
     // Adds a state playing `clip` at `stateSpeed`; a null clip is a state that
     // holds the rest pose. The first state added is where the animator starts.
     // A duplicate name is logged and refused.
-    bool AddState(const std::string& name, std::shared_ptr<const AnimationClip> clip, float stateSpeed = 1.0f);
+    bool AddState(const std::string& name, std::shared_ptr<const AnimationClip> clip,
+                  float stateSpeed = 1.0f);
     bool HasState(const std::string& name) const;
     // Both states must exist; a transition with neither a condition nor an exit
     // time would fire every frame and is refused. Logged when refused.
@@ -90,13 +91,13 @@ public:
 
 private:
     struct Binding {
-        std::string target;          // object name; "" is this object
+        std::string target;  // object name; "" is this object
         Ref<Transform> transform;
-        Quaternion restRotation;     // local pose when bound: clips rotate and offset from it
+        Quaternion restRotation;  // local pose when bound: clips rotate and offset from it
         Vector3 restPosition;
-        bool writesPosition = false; // some state has an offset track for it
-        Quaternion lastRotation;     // last local pose asked for, to skip unchanged writes
-        Quaternion storedRotation;   // what the transform held after that write
+        bool writesPosition = false;  // some state has an offset track for it
+        Quaternion lastRotation;      // last local pose asked for, to skip unchanged writes
+        Quaternion storedRotation;    // what the transform held after that write
         Vector3 lastPosition;
         bool written = false;
     };
@@ -104,8 +105,8 @@ private:
         std::string name;
         std::shared_ptr<const AnimationClip> clip;
         float speed = 1.0f;
-    // Plays on unscaled time, for characters in menus shown while the game is paused.
-    bool unscaledTime = false;
+        // Plays on unscaled time, for characters in menus shown while the game is paused.
+        bool unscaledTime = false;
         std::vector<int> trackBindings;  // per clip track: index into bindings_, -1 when not found
     };
     struct Transition {

@@ -46,7 +46,8 @@ bool AnimatorControllers::Customer(Animator& a) {
 }
 
 bool AnimatorControllers::Passenger(Animator& a) {
-    bool ok = AddStates(a, {{"Idle", "Idle"}, {"idletocar", "idletocar"}, {"sitCar", "sitCar"}, {"outofcar", "outofcar"}});
+    bool ok = AddStates(
+        a, {{"Idle", "Idle"}, {"idletocar", "idletocar"}, {"sitCar", "sitCar"}, {"outofcar", "outofcar"}});
     if (!ok) return false;
     When(a, "Idle", "idletocar", {{"idletocar", true}}, 0.2f);
     When(a, "idletocar", "sitCar", {{"sitCar", true}}, 0.25f);

@@ -16,9 +16,9 @@ HumanoidProportions HumanoidProportions::ForHeight(float metres) {
     HumanoidProportions p;
     if (!std::isfinite(metres) || metres < 0.3f || metres > 3.0f) return p;
     float k = metres / p.height();
-    for (float* v : {&p.ankleHeight, &p.footLength, &p.lowerLeg, &p.upperLeg, &p.hipSpacing, &p.pelvis, &p.spine,
-                     &p.chest, &p.upperChest, &p.shoulderDrop, &p.shoulderSpacing, &p.neck, &p.head, &p.upperArm,
-                     &p.lowerArm, &p.hand})
+    for (float* v : {&p.ankleHeight, &p.footLength, &p.lowerLeg, &p.upperLeg, &p.hipSpacing, &p.pelvis,
+                     &p.spine, &p.chest, &p.upperChest, &p.shoulderDrop, &p.shoulderSpacing, &p.neck, &p.head,
+                     &p.upperArm, &p.lowerArm, &p.hand})
         *v *= k;
     return p;
 }

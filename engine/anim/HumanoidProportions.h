@@ -14,13 +14,13 @@ struct HumanoidProportions {
     float hipSpacing = 0.18f;   // between the two hip joints
     float pelvis = 0.06f;       // hips origin above the hip joints
     // Trunk, hips origin up to the crown.
-    float spine = 0.10f;           // hips to the spine joint (waist)
-    float chest = 0.14f;           // spine joint to the chest joint
-    float upperChest = 0.22f;      // chest joint to the base of the neck
-    float shoulderDrop = 0.04f;    // shoulder joints below the base of the neck
-    float shoulderSpacing = 0.38f; // between the two shoulder joints
-    float neck = 0.07f;            // base of the neck to the base of the skull
-    float head = 0.20f;            // base of the skull to the crown
+    float spine = 0.10f;            // hips to the spine joint (waist)
+    float chest = 0.14f;            // spine joint to the chest joint
+    float upperChest = 0.22f;       // chest joint to the base of the neck
+    float shoulderDrop = 0.04f;     // shoulder joints below the base of the neck
+    float shoulderSpacing = 0.38f;  // between the two shoulder joints
+    float neck = 0.07f;             // base of the neck to the base of the skull
+    float head = 0.20f;             // base of the skull to the crown
     // Arms, from the shoulder down.
     float upperArm = 0.29f;  // shoulder to elbow
     float lowerArm = 0.26f;  // elbow to wrist

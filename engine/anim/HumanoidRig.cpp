@@ -12,8 +12,9 @@ struct BonePlacement {
 
 HumanoidProportions Checked(const HumanoidProportions& p, const char* caller) {
     if (p.Valid()) return p;
-    Debug::LogWarning(std::string("HumanoidRig.") + caller +
-                      ": proportions have a non-positive or non-finite length; using the default 1.75 m person");
+    Debug::LogWarning(
+        std::string("HumanoidRig.") + caller +
+        ": proportions have a non-positive or non-finite length; using the default 1.75 m person");
     return {};
 }
 
@@ -54,7 +55,8 @@ Rig HumanoidRig::Build(GameObject* root, const HumanoidProportions& proportions)
     rig.SetRoot(root);
     // Layout lists every parent before its children, so the parent is always built already.
     for (const BonePlacement& place : Layout(p)) {
-        GameObject* parent = place.bone == HumanBone::Hips ? root : rig.GetBone(HumanBoneParent(place.bone))->gameObject();
+        GameObject* parent =
+            place.bone == HumanBone::Hips ? root : rig.GetBone(HumanBoneParent(place.bone))->gameObject();
         GameObject* go = GameObject::Create(std::string(HumanBoneName(place.bone)), parent);
         go->transform()->SetLocalPosition(place.offset);
         rig.SetBone(place.bone, go->transform());
@@ -70,10 +72,15 @@ std::vector<RigVisualHint> HumanoidRig::VisualHints(const HumanoidProportions& p
         return RigVisualHint{b, S::Capsule, {0, -length * 0.5f, 0}, {thickness, length, thickness}};
     };
     std::vector<RigVisualHint> hints = {
-        {HumanBone::Hips, S::Box, {0, (p.spine - p.pelvis) * 0.5f, 0},
+        {HumanBone::Hips,
+         S::Box,
+         {0, (p.spine - p.pelvis) * 0.5f, 0},
          {p.hipSpacing * 1.8f, p.spine + p.pelvis, 0.20f * k}},
         {HumanBone::Spine, S::Box, {0, p.chest * 0.5f, 0}, {p.shoulderSpacing * 0.78f, p.chest, 0.19f * k}},
-        {HumanBone::Chest, S::Box, {0, p.upperChest * 0.5f, 0}, {p.shoulderSpacing * 1.05f, p.upperChest, 0.21f * k}},
+        {HumanBone::Chest,
+         S::Box,
+         {0, p.upperChest * 0.5f, 0},
+         {p.shoulderSpacing * 1.05f, p.upperChest, 0.21f * k}},
         {HumanBone::Neck, S::Capsule, {0, p.neck * 0.5f, 0}, {0.09f * k, p.neck + 0.02f * k, 0.09f * k}},
         {HumanBone::Head, S::Box, {0, p.head * 0.5f, 0.01f * k}, {0.17f * k, p.head, 0.20f * k}},
     };
@@ -81,13 +88,16 @@ std::vector<RigVisualHint> HumanoidRig::VisualHints(const HumanoidProportions& p
         const int b = static_cast<int>(side);
         hints.push_back(limb(side, p.upperArm, 0.09f * k));
         hints.push_back(limb(static_cast<HumanBone>(b + 1), p.lowerArm, 0.075f * k));
-        hints.push_back({static_cast<HumanBone>(b + 2), S::Box, {0, -p.hand * 0.5f, 0}, {0.045f * k, p.hand, 0.09f * k}});
+        hints.push_back(
+            {static_cast<HumanBone>(b + 2), S::Box, {0, -p.hand * 0.5f, 0}, {0.045f * k, p.hand, 0.09f * k}});
     }
     for (HumanBone side : {HumanBone::LeftUpperLeg, HumanBone::RightUpperLeg}) {
         const int b = static_cast<int>(side);
         hints.push_back(limb(side, p.upperLeg, 0.14f * k));
         hints.push_back(limb(static_cast<HumanBone>(b + 1), p.lowerLeg, 0.11f * k));
-        hints.push_back({static_cast<HumanBone>(b + 2), S::Box, {0, -p.ankleHeight * 0.5f, p.footLength * 0.3f},
+        hints.push_back({static_cast<HumanBone>(b + 2),
+                         S::Box,
+                         {0, -p.ankleHeight * 0.5f, p.footLength * 0.3f},
                          {0.10f * k, p.ankleHeight, p.footLength}});
     }
     return hints;

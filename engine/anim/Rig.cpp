@@ -9,7 +9,8 @@ void Collect(Transform* t, Rig& rig) {
     // A nested object with its own Animator (a passenger seated in an animated car)
     // is another character: its bones are not ours.
     if (t->gameObject()->GetComponent<Animator>()) return;
-    if (auto bone = HumanBoneFromName(t->gameObject()->name()); bone && !rig.GetBone(*bone)) rig.SetBone(*bone, t);
+    if (auto bone = HumanBoneFromName(t->gameObject()->name()); bone && !rig.GetBone(*bone))
+        rig.SetBone(*bone, t);
     for (Transform* child : t->children()) Collect(child, rig);
 }
 

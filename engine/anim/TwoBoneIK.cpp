@@ -30,7 +30,8 @@ Quaternion TwoBoneIK::RotationBetween(const Vector3& from, const Vector3& to) {
     return Quaternion::Normalize({c.x, c.y, c.z, norms + d});
 }
 
-bool TwoBoneIK::Solve(const Chain& chain, const Vector3& target, float weight, const Vector3& pole, bool poleIsHint) {
+bool TwoBoneIK::Solve(const Chain& chain, const Vector3& target, float weight, const Vector3& pole,
+                      bool poleIsHint) {
     if (!chain.upper || !chain.lower || !chain.end) return false;
     if (!Finite(target) || !std::isfinite(weight) || !Finite(pole)) return false;
     weight = std::clamp(weight, 0.0f, 1.0f);

@@ -22,7 +22,8 @@ public:
     // current bend and the pole only settles a limb that is (nearly) straight.
     // Returns false (and changes nothing) for a broken chain, zero-length
     // segments or a non-finite target or weight.
-    static bool Solve(const Chain& chain, const Vector3& target, float weight, const Vector3& pole, bool poleIsHint);
+    static bool Solve(const Chain& chain, const Vector3& target, float weight, const Vector3& pole,
+                      bool poleIsHint);
     // The shortest rotation taking direction `from` to `to`, accurate for tiny angles.
     static Quaternion RotationBetween(const Vector3& from, const Vector3& to);
 };

@@ -13,8 +13,6 @@ void AudioListener::SetVolume(float volume) {
     g_volume.store(std::min(volume, 1.0f), std::memory_order_relaxed);
 }
 
-float AudioListener::volume() {
-    return g_volume.load(std::memory_order_relaxed);
-}
+float AudioListener::volume() { return g_volume.load(std::memory_order_relaxed); }
 
 }  // namespace engine

@@ -52,23 +52,13 @@ AudioService::~AudioService() {
     if (g_current == this) g_current = nullptr;
 }
 
-AudioService* AudioService::Current() {
-    return g_current;
-}
+AudioService* AudioService::Current() { return g_current; }
 
-bool AudioService::deviceOpen() const {
-    return impl_->device != nullptr;
-}
-int AudioService::sampleRate() const {
-    return impl_->config.sampleRate;
-}
-size_t AudioService::activeVoices() const {
-    return impl_->mixer->activeVoices();
-}
+bool AudioService::deviceOpen() const { return impl_->device != nullptr; }
+int AudioService::sampleRate() const { return impl_->config.sampleRate; }
+size_t AudioService::activeVoices() const { return impl_->mixer->activeVoices(); }
 
-void AudioService::Submit(detail::MixCommand&& command) {
-    impl_->pending.push_back(std::move(command));
-}
+void AudioService::Submit(detail::MixCommand&& command) { impl_->pending.push_back(std::move(command)); }
 
 void AudioService::NotePlay(const AudioSource& source, const AudioClip& clip, bool oneShot, float volume) {
     Engine* e = Engine::TryCurrent();
@@ -176,8 +166,6 @@ void AudioService::ApplicationPause(bool paused) {
     if (impl_->device) impl_->device->SetPaused(paused);
 }
 
-void AudioService::Quit() {
-    impl_->device.reset();
-}
+void AudioService::Quit() { impl_->device.reset(); }
 
 }  // namespace engine

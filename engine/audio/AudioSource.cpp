@@ -34,9 +34,7 @@ void SendToMixer(MixCommand c) {
 
 }  // namespace
 
-AudioSource::AudioSource() : id_(g_nextSourceId++) {
-    Registry().push_back(this);
-}
+AudioSource::AudioSource() : id_(g_nextSourceId++) { Registry().push_back(this); }
 
 AudioSource::~AudioSource() {
     auto& all = Registry();
@@ -47,9 +45,7 @@ AudioSource::~AudioSource() {
     SendToMixer(std::move(c));
 }
 
-const std::vector<AudioSource*>& AudioSource::All() {
-    return Registry();
-}
+const std::vector<AudioSource*>& AudioSource::All() { return Registry(); }
 
 float AudioSource::EffectiveGain() const {
     if (mute || !isActiveAndEnabled() || !(volume > 0.0f)) return 0.0f;
@@ -161,9 +157,7 @@ void AudioSource::UnPause() {
     SendToMixer(std::move(c));
 }
 
-bool AudioSource::isPlaying() const {
-    return mainVoice_ != 0 && !paused_ && !resumeOnEnable_;
-}
+bool AudioSource::isPlaying() const { return mainVoice_ != 0 && !paused_ && !resumeOnEnable_; }
 
 void AudioSource::OnEnable() {
     if (resumeOnEnable_) {
@@ -183,9 +177,7 @@ void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::Start() {
-    ResolveAutoPlay();
-}
+void AudioSource::Start() { ResolveAutoPlay(); }
 
 void AudioSource::ResolveAutoPlay() {
     if (!pendingAutoPlay_) return;

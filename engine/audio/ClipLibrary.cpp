@@ -70,8 +70,6 @@ const std::vector<std::string>& ClipLibrary::Names() {
     return Lib().names;
 }
 
-void ClipLibrary::Clear() {
-    Lib() = Library();
-}
+void ClipLibrary::Clear() { Lib() = Library(); }
 
 }  // namespace engine

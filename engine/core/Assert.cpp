@@ -9,8 +9,8 @@
 namespace engine::detail {
 
 void AssertFailed(const char* condition, std::string_view message, const char* file, int line) {
-    const std::string text = std::string("core: invariant broken at ") + file + ":" + std::to_string(line) + ": " +
-                             condition + " (" + std::string(message) + ")";
+    const std::string text = std::string("core: invariant broken at ") + file + ":" + std::to_string(line) +
+                             ": " + condition + " (" + std::string(message) + ")";
     Debug::LogError(text);
     std::fflush(stderr);
     std::abort();

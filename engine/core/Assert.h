@@ -11,8 +11,8 @@ namespace engine::detail {
 }  // namespace engine::detail
 
 #if defined(TAXI_ASSERTS)
-#define TAXI_ASSERT(condition, message)                                                   \
-    do {                                                                                  \
+#define TAXI_ASSERT(condition, message)                                                              \
+    do {                                                                                             \
         if (!(condition)) ::engine::detail::AssertFailed(#condition, (message), __FILE__, __LINE__); \
     } while (false)
 #else

@@ -22,15 +22,21 @@ void Component::SetEnabled(bool on) {
     if (!e.constructing() && awoken_) e.RefreshComponent(this);
 }
 
-RoutineId Component::StartRoutine(Routine routine) { return detail::EngineAccess::Current().StartRoutine(this, std::move(routine)); }
+RoutineId Component::StartRoutine(Routine routine) {
+    return detail::EngineAccess::Current().StartRoutine(this, std::move(routine));
+}
 void Component::StopRoutine(RoutineId id) { detail::EngineAccess::Current().StopRoutine(id); }
 void Component::StopAllRoutines() { detail::EngineAccess::Current().StopRoutinesOf(this); }
 
 void Component::ScheduleCall(std::string key, std::function<void()> fn, float delay, float period) {
     detail::EngineAccess::Current().ScheduleCall(this, std::move(key), std::move(fn), delay, period);
 }
-void Component::CancelCalls(const std::string& key) { detail::EngineAccess::Current().CancelCalls(this, key); }
-bool Component::HasCalls(const std::string& key) const { return detail::EngineAccess::Current().HasCalls(this, key); }
+void Component::CancelCalls(const std::string& key) {
+    detail::EngineAccess::Current().CancelCalls(this, key);
+}
+bool Component::HasCalls(const std::string& key) const {
+    return detail::EngineAccess::Current().HasCalls(this, key);
+}
 
 namespace {
 std::mutex& OrderMutex() {

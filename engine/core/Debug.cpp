@@ -23,9 +23,12 @@ LogState& State() {
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "";
-        case LogLevel::Warning: return "[warning] ";
-        case LogLevel::Error: return "[error] ";
+        case LogLevel::Info:
+            return "";
+        case LogLevel::Warning:
+            return "[warning] ";
+        case LogLevel::Error:
+            return "[error] ";
     }
     return "";
 }
@@ -41,14 +44,16 @@ void Debug::Write(LogLevel level, const std::string& text) {
     std::lock_guard lock(s.mutex);
     // The capture is bounded so a long soak run cannot grow without limit.
     constexpr size_t kMaxCaptured = 200000;
-    if (s.captured.size() >= kMaxCaptured) s.captured.erase(s.captured.begin(), s.captured.begin() + kMaxCaptured / 2);
+    if (s.captured.size() >= kMaxCaptured)
+        s.captured.erase(s.captured.begin(), s.captured.begin() + kMaxCaptured / 2);
     s.captured.push_back({level, text});
     if (!s.quiet) std::fprintf(stderr, "%s%s\n", Prefix(level), text.c_str());
     if (s.file.IsOpen()) {
         std::string error;
         const std::string line = std::string(Prefix(level)) + text + '\n';
         if (!s.file.Append(line, error)) {
-            if (!s.fileFailed) std::fprintf(stderr, "[error] cannot write %s: %s\n", s.file.path().c_str(), error.c_str());
+            if (!s.fileFailed)
+                std::fprintf(stderr, "[error] cannot write %s: %s\n", s.file.path().c_str(), error.c_str());
             s.fileFailed = true;
         } else {
             s.fileFailed = false;

@@ -30,7 +30,8 @@ inline void Call(Component* c, const char* hook, F&& f) {
     } catch (const std::exception& e) {
         Debug::LogError(c->TypeName() + "." + hook + " on '" + c->gameObject()->name() + "': " + e.what());
     } catch (...) {
-        Debug::LogError(c->TypeName() + "." + hook + " on '" + c->gameObject()->name() + "': unknown exception");
+        Debug::LogError(c->TypeName() + "." + hook + " on '" + c->gameObject()->name() +
+                        "': unknown exception");
     }
 }
 
@@ -39,7 +40,9 @@ constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 namespace detail {
-void ArmWait(RoutineTask* task, WaitKind kind, double seconds) { EngineAccess::Current().ArmWait(task, kind, seconds); }
+void ArmWait(RoutineTask* task, WaitKind kind, double seconds) {
+    EngineAccess::Current().ArmWait(task, kind, seconds);
+}
 }  // namespace detail
 
 Engine::Engine(EngineConfig config) : config_(config), scenes_(*this) {
@@ -74,14 +77,14 @@ void Engine::Frame(double unscaledSeconds) {
     if (shutDown_) return;
     FramePhases::Scope framePhase(Phase::Engine);  // each step below charges its own phase
     inFrame_ = true;
-    DrainPosted();                                                // actions posted by other threads
-    if (paused_) {                                                // a full-screen ad covers the game:
-        RunServices(Phase::Input, &EngineService::PollInput);    //   only the window and the ad card run
+    DrainPosted();                                             // actions posted by other threads
+    if (paused_) {                                             // a full-screen ad covers the game:
+        RunServices(Phase::Input, &EngineService::PollInput);  //   only the window and the ad card run
         RunServices(Phase::Render, &EngineService::Render);
         inFrame_ = false;
         return;
     }
-    ++clock_.frameCount;                                          // clocks
+    ++clock_.frameCount;  // clocks
     clock_.unscaledDeltaTime = static_cast<float>(unscaledSeconds);
     clock_.unscaledTime += unscaledSeconds;
     double capped = std::min(unscaledSeconds, static_cast<double>(config_.maximumDeltaTime));
@@ -89,20 +92,20 @@ void Engine::Frame(double unscaledSeconds) {
     clock_.time += capped * clock_.timeScale;
     clock_.accumulator += capped * clock_.timeScale;
 
-    RunServices(Phase::Input, &EngineService::PollInput);         // 1. input
-    MergeNewComponents();                                         // 2. Start of components new this frame
+    RunServices(Phase::Input, &EngineService::PollInput);  // 1. input
+    MergeNewComponents();                                  // 2. Start of components new this frame
     RunStartPass();
-    RunFixedSteps();                                              // 3. fixed steps the scaled time owes
+    RunFixedSteps();  // 3. fixed steps the scaled time owes
     RunHooks(updaters_, Component::kNoUpdate, "Update", &Component::Update);  // 4. Update
-    RunDelayedCalls();                                            // 5. delayed calls, then routine resumes
+    RunDelayedCalls();  // 5. delayed calls, then routine resumes
     ResumeRoutines(detail::WaitKind::Frame);
     RunHooks(lateUpdaters_, Component::kNoLateUpdate, "LateUpdate", &Component::LateUpdate);  // 6. LateUpdate
     RunServices(Phase::Animation, &EngineService::AfterLateUpdate);  // animation and the IK pass
-    scenes_.ProcessLoads();                                       // 7. scene-load progress and activation
-    RunDeferredDestroys();                                        // 8. deferred destroys
-    RunServices(Phase::Render, &EngineService::Render);           // 9. render
-    ResumeRoutines(detail::WaitKind::EndOfFrame);                 //    end-of-frame waits
-    RunServices(Phase::Audio, &EngineService::Audio);             // 10. audio
+    scenes_.ProcessLoads();                                          // 7. scene-load progress and activation
+    RunDeferredDestroys();                                           // 8. deferred destroys
+    RunServices(Phase::Render, &EngineService::Render);              // 9. render
+    ResumeRoutines(detail::WaitKind::EndOfFrame);                    //    end-of-frame waits
+    RunServices(Phase::Audio, &EngineService::Audio);                // 10. audio
     callbackScene_ = nullptr;
     inFrame_ = false;
 }
@@ -152,7 +155,8 @@ void Engine::RunFixedSteps() {
         RunHooks(fixedUpdaters_, Component::kNoFixedUpdate, "FixedUpdate", &Component::FixedUpdate);
         {
             FramePhases::Scope phase(Phase::Physics);
-            for (auto& s : services_) s->FixedStep(static_cast<float>(step));  // physics step + trigger/collision callbacks
+            for (auto& s : services_)
+                s->FixedStep(static_cast<float>(step));  // physics step + trigger/collision callbacks
         }
         clock_.fixedTime += step;
         clock_.inFixedStep = false;
@@ -234,7 +238,8 @@ void Engine::CompactComponents() {
     // The hook lists too, at once: the destroyed are about to be freed.
     for (auto* list : {&updaters_, &lateUpdaters_, &fixedUpdaters_})
         list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
-    newComponents_.erase(std::remove_if(newComponents_.begin(), newComponents_.end(), gone), newComponents_.end());
+    newComponents_.erase(std::remove_if(newComponents_.begin(), newComponents_.end(), gone),
+                         newComponents_.end());
     componentsDirty_ = false;
 }
 
@@ -506,8 +511,8 @@ void Engine::NotifySceneChanged() {
 RoutineId Engine::StartRoutine(Component* owner, Routine routine) {
     if (!owner || !routine.handle()) return 0;
     if (!owner->gameObject()->activeInHierarchy() || owner->destroyed_) {
-        Debug::LogWarning("Routine couldn't be started because the game object '" + owner->gameObject()->name() +
-                          "' is inactive");
+        Debug::LogWarning("Routine couldn't be started because the game object '" +
+                          owner->gameObject()->name() + "' is inactive");
         return 0;
     }
     auto task = std::make_unique<detail::RoutineTask>();
@@ -570,9 +575,15 @@ void Engine::ResumeRoutines(detail::WaitKind phase) {
         bool ready = false;
         if (phase == WaitKind::Frame) {
             switch (t->wait) {
-                case WaitKind::Frame: ready = later; break;
-                case WaitKind::Scaled: ready = later && clock_.time + kTimeEpsilon >= t->until; break;
-                case WaitKind::Realtime: ready = later && clock_.unscaledTime + kTimeEpsilon >= t->until; break;
+                case WaitKind::Frame:
+                    ready = later;
+                    break;
+                case WaitKind::Scaled:
+                    ready = later && clock_.time + kTimeEpsilon >= t->until;
+                    break;
+                case WaitKind::Realtime:
+                    ready = later && clock_.unscaledTime + kTimeEpsilon >= t->until;
+                    break;
                 case WaitKind::Until:
                     try {
                         ready = !t->predicate || t->predicate();
@@ -581,8 +592,11 @@ void Engine::ResumeRoutines(detail::WaitKind phase) {
                         t->stopped = true;
                     }
                     break;
-                case WaitKind::Operation: ready = !t->operation || t->operation->isDone(); break;
-                default: break;
+                case WaitKind::Operation:
+                    ready = !t->operation || t->operation->isDone();
+                    break;
+                default:
+                    break;
             }
         } else {
             ready = t->wait == phase;
@@ -617,7 +631,8 @@ void Engine::StopRoutinesOf(const Component* owner) {
 // ---------------------------------------------------------------------------
 // Delayed calls
 // ---------------------------------------------------------------------------
-void Engine::ScheduleCall(Component* owner, std::string key, std::function<void()> fn, float delay, float period) {
+void Engine::ScheduleCall(Component* owner, std::string key, std::function<void()> fn, float delay,
+                          float period) {
     if (!owner || owner->destroyed_) return;
     if (period == 0.0f) {
         Debug::LogError("A repeating call needs a period above 0 (" + owner->TypeName() + ")");

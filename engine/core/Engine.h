@@ -136,7 +136,9 @@ private:
     struct CallKey {
         double fireAt;           // game time it is due
         unsigned long long seq;  // scheduling order, for calls due at the same time
-        bool operator<(const CallKey& o) const { return fireAt != o.fireAt ? fireAt < o.fireAt : seq < o.seq; }
+        bool operator<(const CallKey& o) const {
+            return fireAt != o.fireAt ? fireAt < o.fireAt : seq < o.seq;
+        }
     };
     struct DelayedCall {
         Ref<Component> owner;
@@ -177,18 +179,19 @@ private:
     SceneManager scenes_;
     std::vector<std::unique_ptr<EngineService>> services_;
 
-    std::vector<Component*> components_;     // Update order: (executionOrder, sequence)
-    std::vector<Component*> updaters_, lateUpdaters_, fixedUpdaters_;  // components_ less those without the hook
+    std::vector<Component*> components_;  // Update order: (executionOrder, sequence)
+    std::vector<Component*> updaters_, lateUpdaters_,
+        fixedUpdaters_;  // components_ less those without the hook
     bool hookListsDirty_ = false;
-    bool inHookLoop_ = false;  // a per-frame hook loop is walking the lists
+    bool inHookLoop_ = false;                // a per-frame hook loop is walking the lists
     std::vector<Component*> newComponents_;  // added since the last merge
     std::vector<Component*> startQueue_;
-    bool componentsDirty_ = false;           // some entry was freed and must be compacted
+    bool componentsDirty_ = false;  // some entry was freed and must be compacted
     unsigned long long nextSequence_ = 1;
 
     std::vector<std::unique_ptr<detail::RoutineTask>> routines_;
     RoutineId nextRoutineId_ = 1;
-    CallMap calls_;  // ordered by due time
+    CallMap calls_;              // ordered by due time
     bool runningCalls_ = false;  // RunDelayedCalls holds iterators into calls_
     unsigned long long nextCallSeq_ = 1;
     std::vector<PendingDestroy> destroys_;

@@ -15,7 +15,8 @@ int ParseInt(const std::string& text) {
     long long value = 0;
     for (; i < n; ++i) {
         char c = text[i];
-        if (c < '0' || c > '9') throw FormatException("Input string was not in a correct format: '" + text + "'");
+        if (c < '0' || c > '9')
+            throw FormatException("Input string was not in a correct format: '" + text + "'");
         value = value * 10 + (c - '0');
         if (value > static_cast<long long>(INT_MAX) + 1)
             throw FormatException("Value was either too large or too small for an Int32: '" + text + "'");

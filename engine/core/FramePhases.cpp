@@ -34,24 +34,37 @@ std::array<double, FramePhases::kCount> FramePhases::Totals() {
     State& s = S();
     SwitchTo(s, s.current);  // brings the phase in force up to now
     std::array<double, kCount> out{};
-    for (int i = 0; i < kCount; ++i) out[static_cast<size_t>(i)] = s.nanoseconds[static_cast<size_t>(i)] * 1e-9;
+    for (int i = 0; i < kCount; ++i)
+        out[static_cast<size_t>(i)] = s.nanoseconds[static_cast<size_t>(i)] * 1e-9;
     return out;
 }
 
 const char* FramePhases::Name(Phase p) {
     switch (p) {
-        case Phase::Outside: return "outside";
-        case Phase::Engine: return "engine";
-        case Phase::Input: return "input";
-        case Phase::Gameplay: return "gameplay";
-        case Phase::Physics: return "physics";
-        case Phase::Navigation: return "navigation";
-        case Phase::Traffic: return "traffic";
-        case Phase::Animation: return "animation";
-        case Phase::Interface: return "interface";
-        case Phase::Render: return "render";
-        case Phase::Audio: return "audio";
-        case Phase::Count: break;
+        case Phase::Outside:
+            return "outside";
+        case Phase::Engine:
+            return "engine";
+        case Phase::Input:
+            return "input";
+        case Phase::Gameplay:
+            return "gameplay";
+        case Phase::Physics:
+            return "physics";
+        case Phase::Navigation:
+            return "navigation";
+        case Phase::Traffic:
+            return "traffic";
+        case Phase::Animation:
+            return "animation";
+        case Phase::Interface:
+            return "interface";
+        case Phase::Render:
+            return "render";
+        case Phase::Audio:
+            return "audio";
+        case Phase::Count:
+            break;
     }
     return "?";
 }

@@ -4,8 +4,8 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
-#include "engine/core/detail/EngineAccess.h"
 #include "engine/core/Scene.h"
+#include "engine/core/detail/EngineAccess.h"
 
 namespace engine {
 

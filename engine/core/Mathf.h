@@ -75,8 +75,8 @@ struct Mathf {
         }
         return output;
     }
-    static float SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float deltaTime,
-                                 float maxSpeed = Infinity) {
+    static float SmoothDampAngle(float current, float target, float& velocity, float smoothTime,
+                                 float deltaTime, float maxSpeed = Infinity) {
         target = current + DeltaAngle(current, target);
         return SmoothDamp(current, target, velocity, smoothTime, deltaTime, maxSpeed);
     }

@@ -22,8 +22,8 @@ void ThrowNullRef(const char* typeName, bool wasSet) {
     if (wasSet)
         throw NullReferenceException(std::string("The object of type '") + typeName +
                                      "' has been destroyed but you are still trying to access it.");
-    throw NullReferenceException(std::string("Object reference not set to an instance of an object (") + typeName +
-                                 ").");
+    throw NullReferenceException(std::string("Object reference not set to an instance of an object (") +
+                                 typeName + ").");
 }
 
 }  // namespace detail

@@ -51,8 +51,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* p) : slot_(p ? p->slot() : nullptr) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : slot_(o.rawSlot()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : slot_(o.rawSlot()) {}
 
     T* get() const { return (slot_ && slot_->ptr) ? static_cast<T*>(slot_->ptr) : nullptr; }
     T* operator->() const {
@@ -69,7 +68,9 @@ public:
     const std::shared_ptr<detail::ObjectSlot>& rawSlot() const { return slot_; }
 
     template <class U>
-    bool operator==(const Ref<U>& o) const { return static_cast<const void*>(get()) == static_cast<const void*>(o.get()); }
+    bool operator==(const Ref<U>& o) const {
+        return static_cast<const void*>(get()) == static_cast<const void*>(o.get());
+    }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
     bool operator==(const T* p) const { return get() == p; }
 

@@ -23,7 +23,9 @@ struct Quaternion {
     static Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3::up());
     static Quaternion FromToRotation(const Vector3& from, const Vector3& to);
     static Quaternion Inverse(const Quaternion& q) { return {-q.x, -q.y, -q.z, q.w}; }
-    static float Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static float Dot(const Quaternion& a, const Quaternion& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
     // Angle in degrees between two rotations: 2·acos(min(|a·b|, 1)).
     static float Angle(const Quaternion& a, const Quaternion& b);
     static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
@@ -47,7 +49,9 @@ struct Quaternion {
         return v + t * w + Vector3::Cross(u, t);
     }
     // Approximate equality: the rotations differ by a negligible angle.
-    bool operator==(const Quaternion& o) const { return Dot(*this, o) > 0.999999f || Dot(*this, o) < -0.999999f; }
+    bool operator==(const Quaternion& o) const {
+        return Dot(*this, o) > 0.999999f || Dot(*this, o) < -0.999999f;
+    }
     bool operator!=(const Quaternion& o) const { return !(*this == o); }
 };
 

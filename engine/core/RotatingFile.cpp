@@ -10,9 +10,7 @@
 
 namespace engine {
 
-RotatingFile::~RotatingFile() {
-    Close();
-}
+RotatingFile::~RotatingFile() { Close(); }
 
 std::filesystem::path RotatingFile::OlderCopy(const std::filesystem::path& file) {
     return std::filesystem::path(file.string() + ".1");

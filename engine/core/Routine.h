@@ -109,22 +109,23 @@ struct PromiseBase {
         void await_resume() {}
     };
     WaitAwaiter await_transform(WaitForSeconds w) { return {task, WaitKind::Scaled, w.seconds, {}, {}}; }
-    WaitAwaiter await_transform(WaitForSecondsRealtime w) { return {task, WaitKind::Realtime, w.seconds, {}, {}}; }
+    WaitAwaiter await_transform(WaitForSecondsRealtime w) {
+        return {task, WaitKind::Realtime, w.seconds, {}, {}};
+    }
     WaitAwaiter await_transform(NextFrame) { return {task, WaitKind::Frame, 0, {}, {}}; }
     WaitAwaiter await_transform(WaitForEndOfFrame) { return {task, WaitKind::EndOfFrame, 0, {}, {}}; }
     WaitAwaiter await_transform(WaitForFixedUpdate) { return {task, WaitKind::FixedUpdate, 0, {}, {}}; }
-    WaitAwaiter await_transform(WaitUntil w) { return {task, WaitKind::Until, 0, std::move(w.predicate), {}}; }
+    WaitAwaiter await_transform(WaitUntil w) {
+        return {task, WaitKind::Until, 0, std::move(w.predicate), {}};
+    }
     template <class Op>
-        requires std::is_base_of_v<AsyncOperation, Op>
-    WaitAwaiter await_transform(std::shared_ptr<Op> op) {
+    requires std::is_base_of_v<AsyncOperation, Op> WaitAwaiter await_transform(std::shared_ptr<Op> op) {
         return {task, WaitKind::Operation, 0, {}, std::static_pointer_cast<AsyncOperation>(std::move(op))};
     }
     // Awaiting a nested routine: see BasicRoutine's awaiter below.
     template <class R>
-        requires requires(R r) { r.IsRoutine(); }
-    R&& await_transform(R&& r) {
-        return std::forward<R>(r);
-    }
+    requires requires(R r) { r.IsRoutine(); }
+    R&& await_transform(R&& r) { return std::forward<R>(r); }
 };
 
 template <class T>
@@ -170,8 +171,10 @@ public:
     }
     T await_resume() {
         if (!handle_) {
-            if constexpr (std::is_void_v<T>) return;
-            else return T{};
+            if constexpr (std::is_void_v<T>)
+                return;
+            else
+                return T{};
         }
         auto& p = handle_.promise();
         if (p.error) std::rethrow_exception(p.error);
@@ -191,7 +194,9 @@ namespace detail {
 template <class T>
 struct Promise : PromiseBase {
     std::optional<T> value;
-    BasicRoutine<T> get_return_object() { return BasicRoutine<T>(std::coroutine_handle<Promise>::from_promise(*this)); }
+    BasicRoutine<T> get_return_object() {
+        return BasicRoutine<T>(std::coroutine_handle<Promise>::from_promise(*this));
+    }
     void return_value(T v) { value = std::move(v); }
 };
 

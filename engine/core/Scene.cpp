@@ -5,7 +5,8 @@
 namespace engine {
 
 Scene::~Scene() {
-    // Children before parents is not required: transforms hold plain pointers and never dereference them on destruction.
+    // Children before parents is not required: transforms hold plain pointers and never dereference them on
+    // destruction.
     while (!objects_.empty()) objects_.pop_back();
 }
 

@@ -5,8 +5,8 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
-#include "engine/core/detail/EngineAccess.h"
 #include "engine/core/Scene.h"
+#include "engine/core/detail/EngineAccess.h"
 
 namespace engine {
 
@@ -26,7 +26,8 @@ std::string SceneManager::NameOfBuildIndex(int buildIndex) const {
     return {};
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::Request(const std::string& name, LoadSceneMode mode, bool direct) {
+std::shared_ptr<AsyncOperation> SceneManager::Request(const std::string& name, LoadSceneMode mode,
+                                                      bool direct) {
     auto op = std::make_shared<AsyncOperation>();
     if (!IsRegistered(name)) {
         Debug::LogError("Scene '" + name + "' cannot be loaded: no scene of that name is registered");

@@ -2,8 +2,8 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
-#include "engine/core/detail/EngineAccess.h"
 #include "engine/core/Scene.h"
+#include "engine/core/detail/EngineAccess.h"
 
 namespace engine {
 namespace {
@@ -31,7 +31,8 @@ GameObject* Build(const Template& t, Transform* parent, const Vector3* pos, cons
 
 GameObject* Instantiate(const Template& t) { return Build(t, nullptr, nullptr, nullptr); }
 GameObject* Instantiate(const Template& t, Transform* parent) { return Build(t, parent, nullptr, nullptr); }
-GameObject* Instantiate(const Template& t, const Vector3& position, const Quaternion& rotation, Transform* parent) {
+GameObject* Instantiate(const Template& t, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
     return Build(t, parent, &position, &rotation);
 }
 

@@ -23,7 +23,8 @@ struct Template {
 
 using TemplateRef = std::shared_ptr<const Template>;
 
-inline TemplateRef MakeTemplate(std::string name, std::function<void(GameObject&)> build, bool active = true) {
+inline TemplateRef MakeTemplate(std::string name, std::function<void(GameObject&)> build,
+                                bool active = true) {
     return std::make_shared<const Template>(Template{std::move(name), std::move(build), active});
 }
 
@@ -32,8 +33,11 @@ GameObject* Instantiate(const Template& t, Transform* parent);
 GameObject* Instantiate(const Template& t, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
 inline GameObject* Instantiate(const TemplateRef& t) { return t ? Instantiate(*t) : nullptr; }
-inline GameObject* Instantiate(const TemplateRef& t, Transform* parent) { return t ? Instantiate(*t, parent) : nullptr; }
-inline GameObject* Instantiate(const TemplateRef& t, const Vector3& p, const Quaternion& r, Transform* parent = nullptr) {
+inline GameObject* Instantiate(const TemplateRef& t, Transform* parent) {
+    return t ? Instantiate(*t, parent) : nullptr;
+}
+inline GameObject* Instantiate(const TemplateRef& t, const Vector3& p, const Quaternion& r,
+                               Transform* parent = nullptr) {
     return t ? Instantiate(*t, p, r, parent) : nullptr;
 }
 

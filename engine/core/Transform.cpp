@@ -12,8 +12,8 @@ const std::string& Transform::name() const { return gameObject_->name(); }
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount())
-        throw IndexOutOfRangeException("Transform child out of bounds: index " + std::to_string(index) + " of " +
-                                       std::to_string(childCount()) + " under '" + name() + "'");
+        throw IndexOutOfRangeException("Transform child out of bounds: index " + std::to_string(index) +
+                                       " of " + std::to_string(childCount()) + " under '" + name() + "'");
     return children_[static_cast<size_t>(index)];
 }
 
@@ -103,7 +103,9 @@ void Transform::UpdateWorld() const {
 namespace {
 // Exactly the same value: such a write changes nothing, so the subtree is not marked.
 bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-bool Same(const Quaternion& a, const Quaternion& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+bool Same(const Quaternion& a, const Quaternion& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
 }  // namespace
 
 void Transform::SetLocalPosition(const Vector3& p) {

@@ -73,7 +73,9 @@ public:
     void Rotate(const Vector3& eulerDegrees, Space space = Space::Self);
     void Rotate(const Vector3& axis, float degrees, Space space = Space::Self);
     void LookAt(const Vector3& target, const Vector3& worldUp = Vector3::up());
-    void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up()) { LookAt(target.position(), worldUp); }
+    void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up()) {
+        LookAt(target.position(), worldUp);
+    }
 
     // Increases whenever the world pose of this transform may have changed (own or ancestor's move).
     // Reading it brings the world pose up to date, which is what lets a move stop marking

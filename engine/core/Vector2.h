@@ -22,8 +22,16 @@ struct Vector2 {
     constexpr Vector2 operator-() const { return {-x, -y}; }
     constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
-    Vector2& operator+=(const Vector2& o) { x += o.x; y += o.y; return *this; }
-    Vector2& operator-=(const Vector2& o) { x -= o.x; y -= o.y; return *this; }
+    Vector2& operator+=(const Vector2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vector2& operator-=(const Vector2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     bool operator==(const Vector2& o) const { return (*this - o).sqrMagnitude() < 1e-10f; }
     bool operator!=(const Vector2& o) const { return !(*this == o); }
 
@@ -35,7 +43,9 @@ struct Vector2 {
     }
     static constexpr float Dot(const Vector2& a, const Vector2& b) { return a.x * b.x + a.y * b.y; }
     static float Distance(const Vector2& a, const Vector2& b) { return (a - b).magnitude(); }
-    static Vector2 Lerp(const Vector2& a, const Vector2& b, float t) { return a + (b - a) * Mathf::Clamp01(t); }
+    static Vector2 Lerp(const Vector2& a, const Vector2& b, float t) {
+        return a + (b - a) * Mathf::Clamp01(t);
+    }
     // Unsigned angle in degrees; directions shorter than 1e-15 give 0.
     static float Angle(const Vector2& a, const Vector2& b) {
         float denom = std::sqrt(a.sqrMagnitude() * b.sqrMagnitude());

@@ -9,28 +9,16 @@
 namespace engine {
 namespace {
 
-detail::InputState& State() {
-    return detail::InputState::Get();
-}
+detail::InputState& State() { return detail::InputState::Get(); }
 
-bool ValidButton(int button) {
-    return button >= 0 && button <= 2;
-}
+bool ValidButton(int button) { return button >= 0 && button <= 2; }
 
 }  // namespace
 
-bool Input::GetKey(const KeyName& key) {
-    return State().KeyHeld(detail::CanonicalKeyName(key));
-}
-bool Input::GetKeyDown(const KeyName& key) {
-    return State().KeyDown(detail::CanonicalKeyName(key));
-}
-bool Input::GetKeyUp(const KeyName& key) {
-    return State().KeyUp(detail::CanonicalKeyName(key));
-}
-bool Input::anyKey() {
-    return State().AnyKey();
-}
+bool Input::GetKey(const KeyName& key) { return State().KeyHeld(detail::CanonicalKeyName(key)); }
+bool Input::GetKeyDown(const KeyName& key) { return State().KeyDown(detail::CanonicalKeyName(key)); }
+bool Input::GetKeyUp(const KeyName& key) { return State().KeyUp(detail::CanonicalKeyName(key)); }
+bool Input::anyKey() { return State().AnyKey(); }
 
 float Input::GetAxis(const std::string& name) {
     const detail::AxisState* a = State().Axis(name);
@@ -63,12 +51,8 @@ bool Input::GetMouseButtonUp(int button) {
     if (!ValidButton(button)) return false;
     return button == 0 ? State().PointerEnded(0) : State().KeyUp(detail::kMouseButtonKey[button]);
 }
-Vector2 Input::mousePosition() {
-    return State().PointerPosition(0);
-}
-int Input::touchCount() {
-    return static_cast<int>(State().Touches().size());
-}
+Vector2 Input::mousePosition() { return State().PointerPosition(0); }
+int Input::touchCount() { return static_cast<int>(State().Touches().size()); }
 Touch Input::GetTouch(int index) {
     const auto& touches = State().Touches();
     if (index < 0 || static_cast<size_t>(index) >= touches.size()) {
@@ -80,18 +64,10 @@ Touch Input::GetTouch(int index) {
     }
     return touches[static_cast<size_t>(index)];
 }
-const std::vector<Touch>& Input::touches() {
-    return State().Touches();
-}
-Vector3 Input::acceleration() {
-    return State().Acceleration();
-}
-void Input::NoteTouchControlPress() {
-    State().NoteTouchControlPress();
-}
-bool Input::touchControlsInUse() {
-    return State().touchControlsInUse();
-}
+const std::vector<Touch>& Input::touches() { return State().Touches(); }
+Vector3 Input::acceleration() { return State().Acceleration(); }
+void Input::NoteTouchControlPress() { State().NoteTouchControlPress(); }
+bool Input::touchControlsInUse() { return State().touchControlsInUse(); }
 
 void Input::InjectKey(const KeyName& key, bool down) {
     const std::string& name = detail::CanonicalKeyName(key);
@@ -107,9 +83,7 @@ void Input::InjectKey(const KeyName& key, bool down) {
     State().Queue(std::move(e));
 }
 
-void Input::InjectAxis(const std::string& name, float value) {
-    State().InjectAxis(name, value);
-}
+void Input::InjectAxis(const std::string& name, float value) { State().InjectAxis(name, value); }
 
 namespace {
 void QueuePointer(detail::InputEvent::Kind kind, int fingerId, Vector2 position) {
@@ -134,11 +108,7 @@ void Input::InjectPointerMove(int fingerId, Vector2 position) {
 void Input::InjectPointerUp(int fingerId, Vector2 position) {
     QueuePointer(detail::InputEvent::Kind::PointerUp, fingerId, position);
 }
-void Input::InjectAcceleration(Vector3 g) {
-    State().InjectAcceleration(g);
-}
-void Input::ResetAll() {
-    State().Reset();
-}
+void Input::InjectAcceleration(Vector3 g) { State().InjectAcceleration(g); }
+void Input::ResetAll() { State().Reset(); }
 
 }  // namespace engine

@@ -56,9 +56,7 @@ InputService::InputService() : registry_(std::make_shared<Subscription::Registry
     VirtualInput::Reset();
 }
 
-InputService::~InputService() {
-    Quit();
-}
+InputService::~InputService() { Quit(); }
 
 void InputService::Quit() {
     pump_.reset();

@@ -64,8 +64,6 @@ void VirtualInput::SetButton(const std::string& name, bool down) {
     b.held = down;
 }
 
-void VirtualInput::Reset() {
-    State() = VirtualState();
-}
+void VirtualInput::Reset() { State() = VirtualState(); }
 
 }  // namespace engine

@@ -18,9 +18,7 @@ namespace {
 
 constexpr const char* kFolderName = "taxi-game";
 
-std::string ErrnoText(int error) {
-    return std::strerror(error);
-}
+std::string ErrnoText(int error) { return std::strerror(error); }
 
 // Every missing component gets 0700: the profile is private to the player.
 void CreateFolder(const std::filesystem::path& folder) {
@@ -120,8 +118,8 @@ std::optional<std::string> ReadFileCapped(const std::filesystem::path& file, siz
 namespace {
 
 bool IsOwnName(const std::string& name) {
-    static constexpr const char* kPrefixes[] = {"profile.db", "debug.log", "analytics.jsonl", "settings.json",
-                                                "navmesh-", "."};
+    static constexpr const char* kPrefixes[] = {"profile.db",    "debug.log", "analytics.jsonl",
+                                                "settings.json", "navmesh-",  "."};
     for (const char* prefix : kPrefixes)
         if (name.starts_with(prefix)) return true;
     return false;

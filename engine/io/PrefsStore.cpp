@@ -431,24 +431,16 @@ std::string PrefsStore::GetString(const std::string& key, const std::string& def
     return def;
 }
 
-bool PrefsStore::SetInt(const std::string& key, int value) {
-    return Store(key, value);
-}
-bool PrefsStore::SetFloat(const std::string& key, float value) {
-    return Store(key, value);
-}
-bool PrefsStore::SetString(const std::string& key, const std::string& value) {
-    return Store(key, value);
-}
+bool PrefsStore::SetInt(const std::string& key, int value) { return Store(key, value); }
+bool PrefsStore::SetFloat(const std::string& key, float value) { return Store(key, value); }
+bool PrefsStore::SetString(const std::string& key, const std::string& value) { return Store(key, value); }
 
 size_t PrefsStore::Bytes(const std::string& key, const Value& value) {
     const auto* s = std::get_if<std::string>(&value);
     return key.size() + (s ? s->size() : sizeof(int));
 }
 
-bool PrefsStore::HasKey(const std::string& key) const {
-    return values.count(key) != 0;
-}
+bool PrefsStore::HasKey(const std::string& key) const { return values.count(key) != 0; }
 
 void PrefsStore::DeleteKey(const std::string& key) {
     const auto it = values.find(key);
@@ -549,7 +541,8 @@ bool PrefsStore::Reopen(bool durable) {
             if (reopenFailures % 100 == 0)
                 logLine = "Preferences: " + file.string() + " still cannot be written (" + problem + ")";
         } else {
-            logLine = "Preferences: " + file.string() + " can be written again; saving the progress kept since";
+            logLine =
+                "Preferences: " + file.string() + " can be written again; saving the progress kept since";
             reopenFailures = 0;
             saveProblem.clear();
         }
@@ -723,9 +716,7 @@ PrefsStore::Stats PrefsStore::GetStats() const {
     return stats;
 }
 
-bool PrefsStore::IsPersistent() const {
-    return writable;
-}
+bool PrefsStore::IsPersistent() const { return writable; }
 
 bool PrefsStore::SavesProgress() const {
     std::lock_guard lock(stateMutex);

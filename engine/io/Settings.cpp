@@ -77,10 +77,14 @@ std::optional<Settings::Value> FromJson(const nlohmann::json& j, Settings::Type 
 
 const char* Settings::TypeName(Type type) {
     switch (type) {
-        case Type::String: return "string";
-        case Type::Int: return "integer";
-        case Type::Float: return "number";
-        case Type::Bool: return "boolean";
+        case Type::String:
+            return "string";
+        case Type::Int:
+            return "integer";
+        case Type::Float:
+            return "number";
+        case Type::Bool:
+            return "boolean";
     }
     return "?";
 }
@@ -101,13 +105,15 @@ bool Settings::Load(const std::filesystem::path& file, bool explicitFile) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
         if (explicitFile)
-            Debug::LogWarning("Settings: " + file.string() + " does not exist; the built-in settings are in force");
+            Debug::LogWarning("Settings: " + file.string() +
+                              " does not exist; the built-in settings are in force");
         return true;
     }
     const std::optional<std::string> text = ReadFileCapped(file, kMaxFileBytes);
     if (!text) {
-        Debug::LogError("Settings: cannot read " + file.string() + " (not a regular file, unreadable, or over " +
-                        std::to_string(kMaxFileBytes) + " bytes); the built-in settings are in force");
+        Debug::LogError("Settings: cannot read " + file.string() +
+                        " (not a regular file, unreadable, or over " + std::to_string(kMaxFileBytes) +
+                        " bytes); the built-in settings are in force");
         return false;
     }
     const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
@@ -164,9 +170,7 @@ std::string Settings::Describe(const Entry& entry) {
     return ToJson(entry.value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void Settings::Clear() {
-    Slots().clear();
-}
+void Settings::Clear() { Slots().clear(); }
 
 Settings::Check Settings::HttpAddress(bool allowEmpty) {
     return [allowEmpty](const Value& v) -> std::string {
@@ -174,7 +178,8 @@ Settings::Check Settings::HttpAddress(bool allowEmpty) {
         if (!s) return "is not a string";
         if (s->empty()) return allowEmpty ? "" : "is empty";
         std::string lower(s->substr(0, 8));
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         const size_t rest = lower.starts_with("https://") ? 8 : lower.starts_with("http://") ? 7 : 0;
         if (rest == 0) return "is not an http:// or https:// address";
         if (s->size() == rest || (*s)[rest] == '/') return "has no host";

@@ -29,13 +29,13 @@ public:
     using Check = std::function<std::string(const Value&)>;
 
     struct Setting {
-        std::string key;           // as the file names it, e.g. "NativeAdsHandler.configFileUrl"
+        std::string key;  // as the file names it, e.g. "NativeAdsHandler.configFileUrl"
         Type type = Type::String;
-        Value defaultValue;        // of `type`
-        std::string appliesTo;     // where the value is used, for the listing
-        Check check;               // optional
+        Value defaultValue;                       // of `type`
+        std::string appliesTo;                    // where the value is used, for the listing
+        Check check;                              // optional
         std::function<void(const Value&)> apply;  // hands a value to its owner; optional
-        bool secret = false;       // never logged or printed
+        bool secret = false;                      // never logged or printed
     };
 
     struct Entry {
@@ -66,9 +66,9 @@ public:
     static void Clear();
 
     // Checks for common kinds of value.
-    static Check HttpAddress(bool allowEmpty);    // an http:// or https:// address, no spaces
-    static Check PackageId();                     // a store package id: letters, digits, '_', dotted
-    static Check AdUnitId();                      // "ca-app-pub-" + 16 digits + "/" + 10 digits
+    static Check HttpAddress(bool allowEmpty);  // an http:// or https:// address, no spaces
+    static Check PackageId();                   // a store package id: letters, digits, '_', dotted
+    static Check AdUnitId();                    // "ca-app-pub-" + 16 digits + "/" + 10 digits
     static Check IntRange(std::int64_t min, std::int64_t max);
 };
 

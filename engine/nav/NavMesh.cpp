@@ -67,12 +67,8 @@ std::atomic<std::uint64_t> g_nextSerial{1};
 
 constexpr const char* kAreaNames[] = {"Walkable", "Road"};
 
-const float* F(const Vector3& v) {
-    return &v.x;
-}
-Vector3 V(const float* f) {
-    return {f[0], f[1], f[2]};
-}
+const float* F(const Vector3& v) { return &v.x; }
+Vector3 V(const float* f) { return {f[0], f[1], f[2]}; }
 
 int AreaMaskOf(const dtNavMesh& mesh, dtPolyRef ref) {
     const dtMeshTile* tile = nullptr;
@@ -116,12 +112,8 @@ int NavMesh::GetAreaFromName(std::string_view name) {
     return -1;
 }
 
-NavMesh* NavMesh::Current() {
-    return g_current;
-}
-void NavMesh::SetCurrent(NavMesh* mesh) {
-    g_current = mesh;
-}
+NavMesh* NavMesh::Current() { return g_current; }
+void NavMesh::SetCurrent(NavMesh* mesh) { g_current = mesh; }
 
 NavMesh::NavMesh(std::unique_ptr<detail::NavMeshImpl> impl)
     : impl_(std::move(impl)), serial_(g_nextSerial++) {}
@@ -229,9 +221,7 @@ float NavMesh::GetAreaCost(int area) const {
     return area >= 0 && area < kMaxAreas ? impl_->areaCosts[static_cast<size_t>(area)] : 1.0f;
 }
 
-std::vector<unsigned char> NavMesh::Serialize() const {
-    return detail::WriteImage(*impl_);
-}
+std::vector<unsigned char> NavMesh::Serialize() const { return detail::WriteImage(*impl_); }
 
 std::unique_ptr<NavMesh> NavMesh::Load(std::span<const unsigned char> bytes) {
     std::string why;
@@ -259,11 +249,7 @@ int NavMesh::polygonCount() const {
     return n;
 }
 
-std::uint64_t NavMesh::inputHash() const {
-    return impl_->inputHash;
-}
-const NavBuildSettings& NavMesh::settings() const {
-    return impl_->settings;
-}
+std::uint64_t NavMesh::inputHash() const { return impl_->inputHash; }
+const NavBuildSettings& NavMesh::settings() const { return impl_->settings; }
 
 }  // namespace engine

@@ -38,7 +38,8 @@ bool CheckSettings(const NavBuildSettings& s) {
         return Fail("agent radius, height and climb must be finite and not negative");
     if (!(s.agentMaxSlope >= 0 && s.agentMaxSlope < 90))
         return Fail("maximum slope must be in [0, 90) degrees");
-    if (s.tileSize < detail::kMinTileCells || s.tileSize > detail::kMaxTileCells) return Fail("tile size must be 16 to 4096 cells");
+    if (s.tileSize < detail::kMinTileCells || s.tileSize > detail::kMaxTileCells)
+        return Fail("tile size must be 16 to 4096 cells");
     if (!nonNegative(s.minRegionArea) || !nonNegative(s.mergeRegionArea) || !nonNegative(s.maxEdgeLength) ||
         !nonNegative(s.maxSimplificationError) || !nonNegative(s.detailSampleDistance) ||
         !nonNegative(s.detailSampleMaxError))

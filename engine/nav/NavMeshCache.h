@@ -1,10 +1,9 @@
 #pragma once
 // Keeps built navigation meshes in a folder (the machine's user cache folder,
-// shared by every data folder), one file per input named after the input's content hash, so a city is built once
-// and loaded in milliseconds afterwards. A file that is missing, damaged or of
-// another version is rebuilt and replaced in one step (temporary file, then
-// rename). A file whose hashes match but whose settings or tiling differ from
-// what the input builds is stale too. Safe to call from a worker thread.
+// shared by every data folder), one file per input named after the input's content hash, so a city is built
+// once and loaded in milliseconds afterwards. A file that is missing, damaged or of another version is
+// rebuilt and replaced in one step (temporary file, then rename). A file whose hashes match but whose
+// settings or tiling differ from what the input builds is stale too. Safe to call from a worker thread.
 #include <filesystem>
 #include <memory>
 

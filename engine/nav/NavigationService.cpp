@@ -11,21 +11,15 @@ NavigationService::NavigationService(int initialCapacity)
 
 NavigationService::~NavigationService() = default;
 
-void NavigationService::AfterLateUpdate() {
-    Step(Time::deltaTime());
-}
+void NavigationService::AfterLateUpdate() { Step(Time::deltaTime()); }
 
-void NavigationService::Quit() {
-    crowd_->Release();
-}
+void NavigationService::Quit() { crowd_->Release(); }
 
 void NavigationService::Step(float seconds) {
     FramePhases::Scope phase(Phase::Navigation);  // the crowd: avoidance, path following, agent moves
     crowd_->Step(seconds);
 }
 
-int NavigationService::placedAgentCount() const {
-    return crowd_->placedCount();
-}
+int NavigationService::placedAgentCount() const { return crowd_->placedCount(); }
 
 }  // namespace engine

@@ -45,7 +45,8 @@ SurfaceView ViewOf(const btCollisionObject* object) {
 bool RayShortcut(const btCollisionObject& object, const btVector3& from, const btVector3& to, bool& hit,
                  btScalar& fraction, btVector3& normal) {
     int triangle = -1;
-    return detail::RayShortcut(object, detail::WorldImpl::TagOf(&object), from, to, hit, fraction, normal, triangle);
+    return detail::RayShortcut(object, detail::WorldImpl::TagOf(&object), from, to, hit, fraction, normal,
+                               triangle);
 }
 
 }  // namespace engine::physics_ext

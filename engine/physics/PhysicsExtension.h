@@ -64,9 +64,9 @@ BodyView ViewOf(const Rigidbody* rb);
 
 // A Bullet collision object of the world, as something might stand on it.
 struct SurfaceView {
-    bool known = false;    // one of the world's objects
-    bool solid = false;    // takes part in contacts (not a trigger, not a body without solid colliders)
-    uint64_t bodyId = 0;   // the body it is, or belongs to; 0 for static geometry
+    bool known = false;   // one of the world's objects
+    bool solid = false;   // takes part in contacts (not a trigger, not a body without solid colliders)
+    uint64_t bodyId = 0;  // the body it is, or belongs to; 0 for static geometry
     int layer = 0;
 };
 SurfaceView ViewOf(const btCollisionObject* object);

@@ -32,27 +32,17 @@ PhysicsWorld::~PhysicsWorld() {
     if (g_world == this) g_world = nullptr;
 }
 
-PhysicsWorld* PhysicsWorld::Current() {
-    return g_world;
-}
+PhysicsWorld* PhysicsWorld::Current() { return g_world; }
 
-void PhysicsWorld::FixedStep(float stepSeconds) {
-    impl_->Step(stepSeconds);
-}
+void PhysicsWorld::FixedStep(float stepSeconds) { impl_->Step(stepSeconds); }
 
-Vector3 PhysicsWorld::gravity() const {
-    return impl_->gravity();
-}
-void PhysicsWorld::SetGravity(const Vector3& g) {
-    impl_->SetGravity(g);
-}
+Vector3 PhysicsWorld::gravity() const { return impl_->gravity(); }
+void PhysicsWorld::SetGravity(const Vector3& g) { impl_->SetGravity(g); }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     impl_->IgnoreLayerCollision(a, b, ignore);
 }
-bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
-    return !impl_->LayersCollide(a, b);
-}
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return !impl_->LayersCollide(a, b); }
 
 PhysicsWorld::Stats PhysicsWorld::stats() const {
     Stats s;

@@ -14,9 +14,7 @@ using detail::FromBt;
 using detail::IsFinite;
 using detail::ToBt;
 
-btRigidBody* BulletBody(detail::BodyRecord* r) {
-    return r && r->inWorld ? r->body.get() : nullptr;
-}
+btRigidBody* BulletBody(detail::BodyRecord* r) { return r && r->inWorld ? r->body.get() : nullptr; }
 
 bool CheckFinite(const Rigidbody& rb, const Vector3& v, const char* what) {
     if (IsFinite(v)) return true;
@@ -141,9 +139,7 @@ void Rigidbody::AddForce(const Vector3& f, ForceMode mode) {
     }
 }
 
-void Rigidbody::AddRelativeForce(const Vector3& f, ForceMode mode) {
-    AddForce(rotation() * f, mode);
-}
+void Rigidbody::AddRelativeForce(const Vector3& f, ForceMode mode) { AddForce(rotation() * f, mode); }
 
 void Rigidbody::AddTorque(const Vector3& t, ForceMode mode) {
     if (!CheckFinite(*this, t, "torque") || isKinematic_) return;
@@ -166,9 +162,7 @@ void Rigidbody::AddTorque(const Vector3& t, ForceMode mode) {
     }
 }
 
-void Rigidbody::AddRelativeTorque(const Vector3& t, ForceMode mode) {
-    AddTorque(rotation() * t, mode);
-}
+void Rigidbody::AddRelativeTorque(const Vector3& t, ForceMode mode) { AddTorque(rotation() * t, mode); }
 
 void Rigidbody::AddForceAtPosition(const Vector3& f, const Vector3& worldPoint, ForceMode mode) {
     if (!CheckFinite(*this, f, "force") || !CheckFinite(*this, worldPoint, "position") || isKinematic_)
@@ -195,12 +189,8 @@ void Rigidbody::MoveRotation(const Quaternion& q) {
     hasMoveRotation_ = true;
 }
 
-Vector3 Rigidbody::position() const {
-    return transform()->position();
-}
-Quaternion Rigidbody::rotation() const {
-    return transform()->rotation();
-}
+Vector3 Rigidbody::position() const { return transform()->position(); }
+Quaternion Rigidbody::rotation() const { return transform()->rotation(); }
 
 Vector3 Rigidbody::centerOfMass() const {
     if (record_) return record_->com;

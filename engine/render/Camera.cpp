@@ -14,7 +14,8 @@ namespace {
 // Full 4-component product (the core matrix type divides for us only in MultiplyPoint).
 std::array<float, 4> Mul4(const Matrix4x4& m, const Vector3& p, float w) {
     std::array<float, 4> r{};
-    for (int row = 0; row < 4; ++row) r[row] = m.at(row, 0) * p.x + m.at(row, 1) * p.y + m.at(row, 2) * p.z + m.at(row, 3) * w;
+    for (int row = 0; row < 4; ++row)
+        r[row] = m.at(row, 0) * p.x + m.at(row, 1) * p.y + m.at(row, 2) * p.z + m.at(row, 3) * w;
     return r;
 }
 
@@ -31,7 +32,8 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> cams = detail::RenderWorld::Get().cameras;
-    std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cams.begin(), cams.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return cams;
 }
 

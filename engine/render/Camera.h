@@ -24,16 +24,16 @@ struct ViewportRect {
 
 class Camera : public Component {
 public:
-    float fieldOfView = 60.0f;  // vertical, degrees
+    float fieldOfView = 60.0f;   // vertical, degrees
     float nearClipPlane = 0.3f;  // metres
     float farClipPlane = 1000.0f;
     float depth = 0.0f;
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor = Color::Hex(0xA8D8FF);
     bool orthographic = false;
-    float orthographicSize = 5.0f;   // half the view height in metres
+    float orthographicSize = 5.0f;       // half the view height in metres
     uint32_t cullingMask = 0xFFFFFFFFu;  // bit per GameObject layer
-    TexturePtr targetTexture;            // a render target (Texture::CreateRenderTarget) or null for the screen
+    TexturePtr targetTexture;  // a render target (Texture::CreateRenderTarget) or null for the screen
     ViewportRect rect;
 
     // The enabled camera tagged "MainCamera", else the screen camera of lowest depth; null when none.

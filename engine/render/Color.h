@@ -14,8 +14,9 @@ struct Color {
 
     // 0xRRGGBB, as art.md writes colours.
     static constexpr Color Hex(uint32_t rgb, float alpha = 1.0f) {
-        return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-                static_cast<float>(rgb & 0xFF) / 255.0f, alpha};
+        return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
+                static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f,
+                alpha};
     }
     // "#RRGGBB" or "#RRGGBBAA"; anything else gives `fallback`.
     static Color Parse(std::string_view text, Color fallback);
@@ -28,7 +29,9 @@ struct Color {
 
     constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
     // Scales the colour channels, keeping alpha (the pressed look of buttons).
-    constexpr Color Darker(float fraction) const { return {r * (1 - fraction), g * (1 - fraction), b * (1 - fraction), a}; }
+    constexpr Color Darker(float fraction) const {
+        return {r * (1 - fraction), g * (1 - fraction), b * (1 - fraction), a};
+    }
     constexpr Color operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
     constexpr Color operator*(float s) const { return {r * s, g * s, b * s, a * s}; }
     constexpr Color operator+(const Color& o) const { return {r + o.r, g + o.g, b + o.b, a + o.a}; }

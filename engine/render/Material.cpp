@@ -29,7 +29,8 @@ Color Material::GetColor(const std::string& property) const {
 }
 
 bool Material::HasProperty(const std::string& property) const {
-    return property == "_Color" || property == "_BaseColor" || property == "_EmissionColor" || property == "_MainTex";
+    return property == "_Color" || property == "_BaseColor" || property == "_EmissionColor" ||
+           property == "_MainTex";
 }
 
 void Material::SetTexture(const std::string& property, TexturePtr texture) {

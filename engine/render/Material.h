@@ -20,7 +20,8 @@ enum class Shading {
 
 class Material {
 public:
-    explicit Material(std::string name = "Material", Color color = Color::white(), Shading shading = Shading::Lit);
+    explicit Material(std::string name = "Material", Color color = Color::white(),
+                      Shading shading = Shading::Lit);
     std::shared_ptr<Material> Clone() const;
 
     std::string name;

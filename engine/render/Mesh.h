@@ -24,9 +24,9 @@ public:
 
     std::string name;
     std::vector<Vector3> vertices;
-    std::vector<Vector3> normals;   // one per vertex; missing ones read as up
-    std::vector<uint32_t> colors;   // RGBA8 per vertex (Color::ToRGBA8); missing ones read as white
-    std::vector<Vector2> uv;        // missing ones read as (0, 0)
+    std::vector<Vector3> normals;  // one per vertex; missing ones read as up
+    std::vector<uint32_t> colors;  // RGBA8 per vertex (Color::ToRGBA8); missing ones read as white
+    std::vector<Vector2> uv;       // missing ones read as (0, 0)
     std::vector<uint32_t> triangles;
 
     // Call after editing the arrays: recomputes the bounds and schedules a GPU upload.

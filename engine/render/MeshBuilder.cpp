@@ -28,9 +28,11 @@ float SignedArea(const std::vector<Vector2>& poly) {
 }
 
 bool PointInTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
-    auto cross = [](Vector2 o, Vector2 u, Vector2 v) { return (u.x - o.x) * (v.y - o.y) - (u.y - o.y) * (v.x - o.x); };
+    auto cross = [](Vector2 o, Vector2 u, Vector2 v) {
+        return (u.x - o.x) * (v.y - o.y) - (u.y - o.y) * (v.x - o.x);
+    };
     float d1 = cross(a, b, p), d2 = cross(b, c, p), d3 = cross(c, a, p);
-    bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+    bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
     return !(neg && pos);
 }
 
@@ -91,8 +93,8 @@ void MeshBuilder::AddTriangleOriented(uint32_t a, uint32_t b, uint32_t c, const 
         indices_.insert(indices_.end(), {a, b, c});
 }
 
-void MeshBuilder::Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, const Vector3& outward,
-                       Vector2 uv0, Vector2 uv1) {
+void MeshBuilder::Quad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d,
+                       const Vector3& outward, Vector2 uv0, Vector2 uv1) {
     Vector3 n = outward.normalized();
     uint32_t ia = AddVertex(a, n, {uv0.x, uv0.y});
     uint32_t ib = AddVertex(b, n, {uv1.x, uv0.y});
@@ -111,11 +113,11 @@ void MeshBuilder::Triangle(const Vector3& a, const Vector3& b, const Vector3& c,
 void MeshBuilder::Box(const Vector3& center, const Vector3& size) {
     Vector3 h = size * 0.5f;
     auto P = [&](float x, float y, float z) { return center + Vector3{x * h.x, y * h.y, z * h.z}; };
-    Quad(P(-1, -1, 1), P(1, -1, 1), P(1, 1, 1), P(-1, 1, 1), {0, 0, 1});      // +Z
+    Quad(P(-1, -1, 1), P(1, -1, 1), P(1, 1, 1), P(-1, 1, 1), {0, 0, 1});       // +Z
     Quad(P(1, -1, -1), P(-1, -1, -1), P(-1, 1, -1), P(1, 1, -1), {0, 0, -1});  // -Z
-    Quad(P(1, -1, 1), P(1, -1, -1), P(1, 1, -1), P(1, 1, 1), {1, 0, 0});      // +X
+    Quad(P(1, -1, 1), P(1, -1, -1), P(1, 1, -1), P(1, 1, 1), {1, 0, 0});       // +X
     Quad(P(-1, -1, -1), P(-1, -1, 1), P(-1, 1, 1), P(-1, 1, -1), {-1, 0, 0});  // -X
-    Quad(P(-1, 1, 1), P(1, 1, 1), P(1, 1, -1), P(-1, 1, -1), {0, 1, 0});      // +Y
+    Quad(P(-1, 1, 1), P(1, 1, 1), P(1, 1, -1), P(-1, 1, -1), {0, 1, 0});       // +Y
     Quad(P(-1, -1, -1), P(1, -1, -1), P(1, -1, 1), P(-1, -1, 1), {0, -1, 0});  // -Y
 }
 
@@ -211,7 +213,8 @@ void MeshBuilder::Cylinder(const Vector3& center, float radius, float height, in
         for (int i = 0; i < segments; ++i) {
             float a = 2.0f * Mathf::PI * static_cast<float>(i) / static_cast<float>(segments);
             Vector3 p{std::cos(a) * radius, capSide * hh, std::sin(a) * radius};
-            ring.push_back(AddVertex(center + orient(p), n, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}));
+            ring.push_back(
+                AddVertex(center + orient(p), n, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}));
         }
         for (int i = 0; i < segments; ++i) AddTriangleOriented(c, ring[i], ring[(i + 1) % segments], n);
     }
@@ -221,9 +224,9 @@ void MeshBuilder::Wedge(const Vector3& center, const Vector3& size) {
     Vector3 h = size * 0.5f;
     auto P = [&](float x, float y, float z) { return center + Vector3{x * h.x, y * h.y, z * h.z}; };
     Vector3 slope = Vector3{0, size.z, -size.y}.normalized();
-    Quad(P(-1, -1, -1), P(1, -1, -1), P(1, 1, 1), P(-1, 1, 1), slope);           // ramp surface
-    Quad(P(-1, -1, 1), P(1, -1, 1), P(1, 1, 1), P(-1, 1, 1), {0, 0, 1});        // back wall
-    Quad(P(-1, -1, -1), P(1, -1, -1), P(1, -1, 1), P(-1, -1, 1), {0, -1, 0});    // floor
+    Quad(P(-1, -1, -1), P(1, -1, -1), P(1, 1, 1), P(-1, 1, 1), slope);         // ramp surface
+    Quad(P(-1, -1, 1), P(1, -1, 1), P(1, 1, 1), P(-1, 1, 1), {0, 0, 1});       // back wall
+    Quad(P(-1, -1, -1), P(1, -1, -1), P(1, -1, 1), P(-1, -1, 1), {0, -1, 0});  // floor
     Triangle(P(1, -1, -1), P(1, -1, 1), P(1, 1, 1), {1, 0, 0});
     Triangle(P(-1, -1, -1), P(-1, -1, 1), P(-1, 1, 1), {-1, 0, 0});
 }
@@ -237,8 +240,9 @@ void MeshBuilder::Sphere(const Vector3& center, float radius, int segments) {
         for (int s = 0; s <= segments; ++s) {
             float theta = 2.0f * Mathf::PI * static_cast<float>(s) / static_cast<float>(segments);
             Vector3 n{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
-            grid.push_back(AddVertex(center + n * radius, n,
-                                     {static_cast<float>(s) / segments, 1.0f - static_cast<float>(r) / rings}));
+            grid.push_back(
+                AddVertex(center + n * radius, n,
+                          {static_cast<float>(s) / segments, 1.0f - static_cast<float>(r) / rings}));
         }
     }
     int row = segments + 1;
@@ -304,8 +308,8 @@ void MeshBuilder::Extrude(const std::vector<Vector2>& outline, float bottom, flo
         // Counter-clockwise in (x, z): the outside is to the right of the edge, (e.z, -e.x).
         Vector3 out{e.y, 0, -e.x};
         float len = e.magnitude();
-        Quad({p.x, bottom, p.y}, {q.x, bottom, q.y}, {q.x, top, q.y}, {p.x, top, p.y}, out, {perimeter, bottom},
-             {perimeter + len, top});
+        Quad({p.x, bottom, p.y}, {q.x, bottom, q.y}, {q.x, top, q.y}, {p.x, top, p.y}, out,
+             {perimeter, bottom}, {perimeter + len, top});
         perimeter += len;
     }
     std::vector<int> tris = Triangulate(poly);

@@ -54,10 +54,12 @@ public:
     // One-shape shortcuts.
     static MeshPtr MakeBox(const Vector3& size, const Color& c = Color::white());
     static MeshPtr MakeBevelledBox(const Vector3& size, float bevel, const Color& c = Color::white());
-    static MeshPtr MakeCylinder(float radius, float height, int segments = 16, const Color& c = Color::white());
+    static MeshPtr MakeCylinder(float radius, float height, int segments = 16,
+                                const Color& c = Color::white());
     static MeshPtr MakeSphere(float radius, int segments = 16, const Color& c = Color::white());
     static MeshPtr MakeCapsule(float radius, float height, const Color& c = Color::white());
-    static MeshPtr MakePlane(float sizeX, float sizeZ, const Color& c = Color::white(), Vector2 uvScale = {1, 1});
+    static MeshPtr MakePlane(float sizeX, float sizeZ, const Color& c = Color::white(),
+                             Vector2 uvScale = {1, 1});
     static MeshPtr MakeWedge(const Vector3& size, const Color& c = Color::white());
 
 private:

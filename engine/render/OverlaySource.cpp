@@ -6,6 +6,8 @@ namespace engine {
 
 OverlaySource::~OverlaySource() { UnregisterOverlay(); }
 void OverlaySource::RegisterOverlay() { detail::RenderWorld::Add(detail::RenderWorld::Get().overlays, this); }
-void OverlaySource::UnregisterOverlay() { detail::RenderWorld::Remove(detail::RenderWorld::Get().overlays, this); }
+void OverlaySource::UnregisterOverlay() {
+    detail::RenderWorld::Remove(detail::RenderWorld::Get().overlays, this);
+}
 
 }  // namespace engine

@@ -65,8 +65,8 @@ ParticleSettings ParticleSettings::Preset(ParticlePreset preset) {
             s.sizeEnd = 0.1f;
             s.colorStart = Color::white();
             s.colorEnd = Color::white().WithAlpha(0);
-            s.palette = {Color::Hex(0xFFC21A), Color::Hex(0xE5413B), Color::Hex(0x35C46A), Color::Hex(0x3B8FD1),
-                         Color::Hex(0xD96BE0)};
+            s.palette = {Color::Hex(0xFFC21A), Color::Hex(0xE5413B), Color::Hex(0x35C46A),
+                         Color::Hex(0x3B8FD1), Color::Hex(0xD96BE0)};
             s.additive = true;
             s.playOnAwake = false;
             break;
@@ -113,9 +113,7 @@ float ParticleSystem::Rand01() {
     return static_cast<float>((rng_ * 2685821657736338717ull) >> 40) / static_cast<float>(1ull << 24);
 }
 
-void ParticleSystem::Awake() {
-    rng_ ^= reinterpret_cast<uintptr_t>(this);
-}
+void ParticleSystem::Awake() { rng_ ^= reinterpret_cast<uintptr_t>(this); }
 
 void ParticleSystem::OnEnable() {
     detail::RenderWorld::Add(detail::RenderWorld::Get().particles, this);
@@ -148,7 +146,9 @@ void ParticleSystem::Spawn() {
     Transform* t = transform();
     Vector3 local, dir{0, 1, 0};
     switch (s.shape) {
-        case EmitShape::Point: dir = Vector3{Rand01() * 2 - 1, Rand01() * 2 - 1, Rand01() * 2 - 1}.normalized(); break;
+        case EmitShape::Point:
+            dir = Vector3{Rand01() * 2 - 1, Rand01() * 2 - 1, Rand01() * 2 - 1}.normalized();
+            break;
         case EmitShape::Sphere: {
             Vector3 d{Rand01() * 2 - 1, Rand01() * 2 - 1, Rand01() * 2 - 1};
             dir = d.sqrMagnitude() > 1e-6f ? d.normalized() : Vector3::up();
@@ -171,10 +171,12 @@ void ParticleSystem::Spawn() {
     p.position = t->TransformPoint(local);
     float speed = s.speedMin + (s.speedMax - s.speedMin) * Rand01();
     p.velocity = t->TransformDirection(dir) * speed;
-    if (s.streak && s.shape == EmitShape::Box) p.velocity = Vector3{0, -12.0f, 0} + t->TransformDirection(dir) * speed;
+    if (s.streak && s.shape == EmitShape::Box)
+        p.velocity = Vector3{0, -12.0f, 0} + t->TransformDirection(dir) * speed;
     p.lifetime = std::max(0.01f, s.lifetimeMin + (s.lifetimeMax - s.lifetimeMin) * Rand01());
     p.color = Color::white();
-    if (!s.palette.empty()) p.color = s.palette[static_cast<size_t>(Rand01() * s.palette.size()) % s.palette.size()];
+    if (!s.palette.empty())
+        p.color = s.palette[static_cast<size_t>(Rand01() * s.palette.size()) % s.palette.size()];
     particles_.push_back(p);
 }
 
@@ -188,7 +190,8 @@ void ParticleSystem::Simulate(float dt) {
         p.velocity = (p.velocity + s.gravity * dt) * keep;
         p.position += p.velocity * dt;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                    [](const Particle& p) { return p.age >= p.lifetime; }),
                      particles_.end());
     if (!playing_) return;
     cycleTime_ += dt;

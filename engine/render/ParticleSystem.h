@@ -17,22 +17,22 @@ enum class ParticlePreset { Rain, Sparks, Fireworks, CoinBurst, Smoke };
 enum class EmitShape { Point, Sphere, Box, Cone };
 
 struct ParticleSettings {
-    float duration = 1.0f;        // seconds of emission per cycle
+    float duration = 1.0f;  // seconds of emission per cycle
     bool loop = true;
-    float rate = 10.0f;           // particles per second while emitting
-    int burst = 0;                // emitted at once when a cycle starts
+    float rate = 10.0f;  // particles per second while emitting
+    int burst = 0;       // emitted at once when a cycle starts
     int maxParticles = 500;
-    float lifetimeMin = 1, lifetimeMax = 1;   // seconds
-    float speedMin = 1, speedMax = 1;         // metres per second
-    float sizeStart = 0.2f, sizeEnd = 0.2f;   // metres
+    float lifetimeMin = 1, lifetimeMax = 1;  // seconds
+    float speedMin = 1, speedMax = 1;        // metres per second
+    float sizeStart = 0.2f, sizeEnd = 0.2f;  // metres
     Color colorStart = Color::white(), colorEnd = Color::white().WithAlpha(0);
-    std::vector<Color> palette;   // if set, each particle tints its colour with one of these
+    std::vector<Color> palette;  // if set, each particle tints its colour with one of these
     Vector3 gravity{0, -9.81f, 0};
-    float drag = 0.0f;            // fraction of velocity lost per second
+    float drag = 0.0f;  // fraction of velocity lost per second
     EmitShape shape = EmitShape::Point;
-    Vector3 shapeSize{1, 1, 1};   // box size, or sphere radius in x, or cone: x = angle degrees
-    bool streak = false;          // stretched along velocity (rain)
-    float streakScale = 0.05f;    // streak length per metre per second
+    Vector3 shapeSize{1, 1, 1};  // box size, or sphere radius in x, or cone: x = angle degrees
+    bool streak = false;         // stretched along velocity (rain)
+    float streakScale = 0.05f;   // streak length per metre per second
     bool additive = false;
     bool playOnAwake = true;
 

@@ -71,7 +71,8 @@ bool RenderService::StartWindow(const RenderOptions& o, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the scene draws into our own framebuffers
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, flags);
+    SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
+                                     height_, flags);
     if (!w) {
         error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -94,8 +95,8 @@ bool RenderService::StartWindow(const RenderOptions& o, std::string& error) {
     }
     width_ = window_->width();
     height_ = window_->height();
-    Debug::Log(std::string("Render: window ") + std::to_string(width_) + "x" + std::to_string(height_) + " on " +
-               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    Debug::Log(std::string("Render: window ") + std::to_string(width_) + "x" + std::to_string(height_) +
+               " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return true;
 }
 
@@ -108,8 +109,8 @@ bool RenderService::StartHeadless(std::string& error) {
         egl_.reset();
         return false;
     }
-    Debug::Log(std::string("Render: offscreen ") + std::to_string(width_) + "x" + std::to_string(height_) + " on " +
-               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    Debug::Log(std::string("Render: offscreen ") + std::to_string(width_) + "x" + std::to_string(height_) +
+               " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return true;
 }
 
@@ -154,7 +155,8 @@ void RenderService::Render() {
     stats_.visibleRenderers = s.visibleRenderers;
     stats_.culledRenderers = s.culledRenderers;
     stats_.cameras = s.cameras;
-    stats_.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    stats_.cpuMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     ++frames_;
 }
 

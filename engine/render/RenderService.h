@@ -28,7 +28,7 @@ struct RenderOptions {
     RenderBackend backend = RenderBackend::Headless;
     int width = 1280, height = 720;  // pixels of the window or the offscreen target
     bool vsync = true;
-    int quality = -1;                // 0..5; -1 keeps QualitySettings' level
+    int quality = -1;  // 0..5; -1 keeps QualitySettings' level
     bool fullscreen = false;
     std::string title = "Taxi";
     // Pump SDL events in PollInput; only for runs without the input module.

@@ -31,8 +31,9 @@ StaticBatchResult StaticBatch::Combine(GameObject* root, float regionSize, size_
         if (r->sharedMaterial->transparent()) continue;  // blended surfaces are sorted per object
         Aabb b = r->worldBounds();
         Vector3 c = b.center();
-        auto key = std::make_tuple(static_cast<int>(std::floor(c.x / regionSize)),
-                                   static_cast<int>(std::floor(c.z / regionSize)), r->sharedMaterial->BatchKey());
+        auto key =
+            std::make_tuple(static_cast<int>(std::floor(c.x / regionSize)),
+                            static_cast<int>(std::floor(c.z / regionSize)), r->sharedMaterial->BatchKey());
         Group& g = groups[key];
         if (!g.material) {
             g.material = r->sharedMaterial->Clone();

@@ -19,7 +19,8 @@ class StaticBatch {
 public:
     // regionSize: edge of a square region in metres. Renderers whose mesh has
     // more than `maxVerticesPerSource` vertices are left alone (already large).
-    static StaticBatchResult Combine(GameObject* root, float regionSize = 120.0f, size_t maxVerticesPerSource = 20000);
+    static StaticBatchResult Combine(GameObject* root, float regionSize = 120.0f,
+                                     size_t maxVerticesPerSource = 20000);
 };
 
 }  // namespace engine

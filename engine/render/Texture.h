@@ -19,7 +19,8 @@ public:
     // A CPU image of width x height (clamped to [1, 4096]), filled with `fill`.
     Texture(int width, int height, Color fill = Color::clear(), std::string name = "Texture");
     // A render target; it has no CPU pixels.
-    static std::shared_ptr<Texture> CreateRenderTarget(int width, int height, std::string name = "RenderTarget");
+    static std::shared_ptr<Texture> CreateRenderTarget(int width, int height,
+                                                       std::string name = "RenderTarget");
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;

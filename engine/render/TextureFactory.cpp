@@ -65,7 +65,8 @@ TexturePtr TextureFactory::Windows(bool night, float litFraction, uint32_t seed)
     const Color dayGlass = Color::Hex(0x5E7A96), darkGlass = Color::Hex(0x1A2234), lit = Color::Hex(0xFFD27A);
     for (int wy = 0; wy < 4; ++wy)
         for (int wx = 0; wx < 4; ++wx) {
-            bool on = night && static_cast<float>(Hash(seed * 131u + wy * 4u + wx) % 1000u) < litFraction * 1000.0f;
+            bool on =
+                night && static_cast<float>(Hash(seed * 131u + wy * 4u + wx) % 1000u) < litFraction * 1000.0f;
             Color glass = night ? (on ? lit : darkGlass) : dayGlass;
             // Window band: a darker frame then the pane.
             t->FillRect(wx * 16 + 3, wy * 16 + 4, 10, 9, Color::Hex(0x8A8F96));
@@ -87,7 +88,8 @@ TexturePtr TextureFactory::Sign(SignKind kind) {
         for (int x = 0; x < n; ++x) {
             float px = x + 0.5f - n / 2.0f, py = y + 0.5f - n / 2.0f;
             // Rounded square plate with a white rim.
-            float plateD = std::hypot(std::max(std::fabs(px) - 22.0f, 0.0f), std::max(std::fabs(py) - 22.0f, 0.0f)) - 8;
+            float plateD =
+                std::hypot(std::max(std::fabs(px) - 22.0f, 0.0f), std::max(std::fabs(py) - 22.0f, 0.0f)) - 8;
             Blend(*t, x, y, Color::white(), Coverage(plateD));
             Blend(*t, x, y, plate, Coverage(plateD + 3));
             float d = 1e9f;

@@ -19,7 +19,8 @@ Window::~Window() {
 }
 
 void Window::SetFullscreen(bool on) {
-    if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) !=
+        0) {
         Debug::LogWarning(std::string("Render: fullscreen switch failed: ") + SDL_GetError());
         return;
     }
@@ -27,10 +28,13 @@ void Window::SetFullscreen(bool on) {
     RefreshSize();
 }
 
-void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(static_cast<SDL_Window*>(window_), title.c_str()); }
+void Window::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(static_cast<SDL_Window*>(window_), title.c_str());
+}
 
 void Window::SetVsync(bool on) {
-    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0) Debug::LogWarning("Render: the driver refused to change vsync");
+    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0)
+        Debug::LogWarning("Render: the driver refused to change vsync");
 }
 
 void Window::RefreshSize() {
@@ -60,9 +64,14 @@ void Window::HandleEvent(const void* sdlEvent) {
     if (e.type != SDL_WINDOWEVENT) return;
     switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: RefreshSize(); break;
-        case SDL_WINDOWEVENT_CLOSE: NotifyCloseRequested(); break;
-        default: break;
+        case SDL_WINDOWEVENT_RESIZED:
+            RefreshSize();
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            NotifyCloseRequested();
+            break;
+        default:
+            break;
     }
 }
 

@@ -40,8 +40,8 @@ private:
     Window(void* sdlWindow, void* glContext, bool fullscreen);
     void Swap();
 
-    void* window_;     // SDL_Window*
-    void* context_;    // SDL_GLContext
+    void* window_;   // SDL_Window*
+    void* context_;  // SDL_GLContext
     int width_ = 0, height_ = 0;
     bool fullscreen_ = false;
     std::function<void()> onClose_;

@@ -50,9 +50,7 @@ void PushBounded(std::deque<T>& queue, T item) {
     queue.push_back(std::move(item));
 }
 
-void CloseFile(AnalyticsState& s) {
-    s.file.Close();
-}
+void CloseFile(AnalyticsState& s) { s.file.Close(); }
 
 // Under the mutex, so lines appear in the file in seq order.
 void WriteLine(AnalyticsState& s, const AnalyticsEvent& event) {
@@ -60,7 +58,8 @@ void WriteLine(AnalyticsState& s, const AnalyticsEvent& event) {
     line += '\n';
     std::string error;
     if (!s.file.Append(line, error)) {
-        if (!s.writeFailed) Debug::LogError("Analytics: cannot append to " + s.file.path().string() + ": " + error);
+        if (!s.writeFailed)
+            Debug::LogError("Analytics: cannot append to " + s.file.path().string() + ": " + error);
         s.writeFailed = true;
         return;
     }

@@ -12,8 +12,8 @@ class SceneLoader : public Component {
 public:
     // Starts loading `sceneName`; unknown names are logged and nothing changes.
     static void LoadLevel(const std::string& sceneName);
-    static float progress();             // 0..1 of the load in progress (1 when idle)
-    static double lastLoadSeconds();     // wall-clock seconds of the last finished load
+    static float progress();          // 0..1 of the load in progress (1 when idle)
+    static double lastLoadSeconds();  // wall-clock seconds of the last finished load
     static bool loading();
     // The presentation (created with the loader on first use), for the interface to decorate.
     static GameObject* Presentation();

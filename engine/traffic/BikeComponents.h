@@ -15,20 +15,20 @@ class TrafficVehicle;
 
 class BikeComponents : public Component {
 public:
-    Ref<GameObject> driver;                   // the rider
+    Ref<GameObject> driver;  // the rider
     std::vector<AudioClipPtr> deathSoundClips;
-    bool driving = true;                      // cleared by a crash
-    Ref<Rigidbody> forcePoint;                // the rider body thrown back
-    Ref<TrafficVehicle> trafficVehicle;       // the bike's own traffic component
+    bool driving = true;                 // cleared by a crash
+    Ref<Rigidbody> forcePoint;           // the rider body thrown back
+    Ref<TrafficVehicle> trafficVehicle;  // the bike's own traffic component
     Ref<GameObject> player;
     Ref<GameObject> handleTrigger;
     Ref<Transform> sitPoint;
-    float Angle = 20.0f;   // camera view kept for the kit, degrees
-    float distance = 5.0f; // metres
-    float height = 1.0f;   // metres
+    float Angle = 20.0f;    // camera view kept for the kit, degrees
+    float distance = 5.0f;  // metres
+    float height = 1.0f;    // metres
 
-    static constexpr float kThrowSpeed = 40.0f;   // velocity change given to forcePoint, m/s
-    static constexpr float kRiderLifetime = 10.0f; // seconds from the crash to removal
+    static constexpr float kThrowSpeed = 40.0f;     // velocity change given to forcePoint, m/s
+    static constexpr float kRiderLifetime = 10.0f;  // seconds from the crash to removal
 
     void Awake() override;
     void Update() override;

@@ -12,10 +12,10 @@ namespace engine {
 namespace {
 
 constexpr int kTargetTries = 6;
-constexpr float kArriveSlack = 0.6f;        // counts as arrived this close past the stopping distance, metres
-constexpr float kKerbLookAhead = 1.6f;      // metres ahead of the feet
-constexpr float kKerbCheckPeriod = 0.5f;    // seconds
-constexpr float kKerbCooldown = 10.0f;      // seconds before the next kerb pause
+constexpr float kArriveSlack = 0.6f;      // counts as arrived this close past the stopping distance, metres
+constexpr float kKerbLookAhead = 1.6f;    // metres ahead of the feet
+constexpr float kKerbCheckPeriod = 0.5f;  // seconds
+constexpr float kKerbCooldown = 10.0f;    // seconds before the next kerb pause
 constexpr int kRoadMask = 1 << NavMesh::kRoadArea;
 
 }  // namespace
@@ -71,7 +71,8 @@ bool CharacterAIControl::NearingKerb(const NavMesh& mesh, const NavMeshAgent& ag
     if (v.sqrMagnitude() < 0.04f) return false;
     const Vector3 here = transform()->position();
     NavHit ahead, under;
-    if (!mesh.SamplePosition(here + v.normalized() * kKerbLookAhead, 1.0f, kRoadMask, ahead) || ahead.distance > 0.3f)
+    if (!mesh.SamplePosition(here + v.normalized() * kKerbLookAhead, 1.0f, kRoadMask, ahead) ||
+        ahead.distance > 0.3f)
         return false;
     return !mesh.SamplePosition(here, 1.0f, kRoadMask, under) || under.distance > 0.6f;
 }

@@ -13,10 +13,10 @@ class NavMeshAgent;
 
 class CharacterAIControl : public Component {
 public:
-    float wanderRadius = 25.0f;   // metres from where it stands
-    float minPause = 0.5f;        // seconds between walks
-    float maxPause = 3.0f;        // seconds
-    float crossingPause = 1.5f;   // seconds at a kerb before crossing
+    float wanderRadius = 25.0f;  // metres from where it stands
+    float minPause = 0.5f;       // seconds between walks
+    float maxPause = 3.0f;       // seconds
+    float crossingPause = 1.5f;  // seconds at a kerb before crossing
     int areaMask = 1 << NavMesh::kWalkableArea;
 
     bool waiting() const { return waiting_; }

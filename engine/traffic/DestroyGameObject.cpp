@@ -22,7 +22,8 @@ void DestroyGameObject::CheckDistance() {
     if (!manager || !manager->hasPlayer()) return;
     GameObject* root = myRoot ? myRoot.get() : gameObject();
     if (!root->activeSelf()) return;
-    if (Vector3::Distance(transform()->position(), manager->playerPosition()) > clearDistance) root->SetActive(false);
+    if (Vector3::Distance(transform()->position(), manager->playerPosition()) > clearDistance)
+        root->SetActive(false);
 }
 
 void DestroyGameObject::OnDisable() {

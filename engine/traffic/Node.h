@@ -17,7 +17,7 @@ public:
     float widthDistance = 5.0f;  // lane width in metres
     Color nodeColor = Color::Hex(0x00FF00);
     int trafficMode = 1;
-    std::string nodeState;          // "NextPoint" or "PreviousPoint", set when created
+    std::string nodeState;  // "NextPoint" or "PreviousPoint", set when created
     std::string mode = "OneWay";
     std::string parentPath;
     bool firistNode = false;

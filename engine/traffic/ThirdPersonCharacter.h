@@ -14,8 +14,8 @@ class Animator;
 
 class ThirdPersonCharacter : public Component {
 public:
-    float walkSpeed = 0.0f;          // agent top speed while walking, metres per second; 0 keeps the agent's
-    float walkThreshold = 0.15f;     // speeds above this play "walk", metres per second
+    float walkSpeed = 0.0f;       // agent top speed while walking, metres per second; 0 keeps the agent's
+    float walkThreshold = 0.15f;  // speeds above this play "walk", metres per second
 
     bool walking() const { return walking_; }
 

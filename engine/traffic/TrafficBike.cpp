@@ -13,7 +13,8 @@ TrafficBike::TrafficBike() {
 }
 
 void TrafficBike::Awake() {
-    if (gameObject()->CompareTag("Untagged") || gameObject()->CompareTag("Vehicle")) gameObject()->SetTag("Bcycle");
+    if (gameObject()->CompareTag("Untagged") || gameObject()->CompareTag("Vehicle"))
+        gameObject()->SetTag("Bcycle");
     TrafficVehicle::Awake();
 }
 
@@ -21,8 +22,10 @@ void TrafficBike::OnKnocked(float) {
     // The bike lies where it was hit from now on. With a rider aboard the rider
     // handling throws him first and then marks the bike riderless.
     resumeDelay = 1e9f;
-    if (BikeComponents* bike = GetComponent<BikeComponents>(); bike && bike->driver) bike->driving = false;
-    else status = TrafficStatus::EmptyOn;
+    if (BikeComponents* bike = GetComponent<BikeComponents>(); bike && bike->driver)
+        bike->driving = false;
+    else
+        status = TrafficStatus::EmptyOn;
 }
 
 }  // namespace engine

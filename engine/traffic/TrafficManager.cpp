@@ -27,10 +27,10 @@ Ref<TrafficManager> g_instance;
 Ref<GameObject> g_pendingPlayer;  // registered while no manager was awake
 
 constexpr int kSpawnTries = 12;
-constexpr float kLaneSearchPeriod = 2.0f;   // seconds between looks for lanes while none are known
-constexpr float kVehicleSpacing = 12.0f;    // no spawn this close to another vehicle, metres
-constexpr float kHumanSampleReach = 6.0f;   // metres from the probe to the walkable area
-constexpr float kCullMargin = 20.0f;        // cullers reach past the spawn ring by this, metres
+constexpr float kLaneSearchPeriod = 2.0f;  // seconds between looks for lanes while none are known
+constexpr float kVehicleSpacing = 12.0f;   // no spawn this close to another vehicle, metres
+constexpr float kHumanSampleReach = 6.0f;  // metres from the probe to the walkable area
+constexpr float kCullMargin = 20.0f;       // cullers reach past the spawn ring by this, metres
 
 Node* NodeOf(const Ref<Transform>& t) {
     Transform* tr = t.get();
@@ -51,8 +51,8 @@ void TrafficManager::LowerHumanCount() {
 
 void TrafficManager::Awake() {
     if (TrafficManager* other = g_instance.get(); other && other != this)
-        Debug::LogWarning("traffic: a second TrafficManager on '" + gameObject()->name() + "' replaces the one on '" +
-                          other->gameObject()->name() + "'");
+        Debug::LogWarning("traffic: a second TrafficManager on '" + gameObject()->name() +
+                          "' replaces the one on '" + other->gameObject()->name() + "'");
     g_instance = this;
     if (GameObject* pending = g_pendingPlayer.get()) player_ = pending;
     g_pendingPlayer.reset();
@@ -156,7 +156,8 @@ GameObject* TrafficManager::Equip(GameObject* root, bool human, bool bike) {
     const float reach = std::max(150.0f, spawnRadiusMax + kCullMargin);
     if (human) {
         root->SetTag("People");
-        if (!root->GetComponent<NavMeshAgent>()) root->AddComponent<NavMeshAgent>()->areaMask = 1 << NavMesh::kWalkableArea;
+        if (!root->GetComponent<NavMeshAgent>())
+            root->AddComponent<NavMeshAgent>()->areaMask = 1 << NavMesh::kWalkableArea;
         if (!root->GetComponent<CharacterAIControl>()) root->AddComponent<CharacterAIControl>();
         if (!root->GetComponent<ThirdPersonCharacter>()) root->AddComponent<ThirdPersonCharacter>();
     } else {
@@ -167,8 +168,10 @@ GameObject* TrafficManager::Equip(GameObject* root, bool human, bool bike) {
             body->SetIsKinematic(true);
         }
         if (!root->GetComponent<TrafficVehicle>()) {
-            if (bike) root->AddComponent<TrafficBike>();
-            else root->AddComponent<TrafficVehicle>();
+            if (bike)
+                root->AddComponent<TrafficBike>();
+            else
+                root->AddComponent<TrafficVehicle>();
         }
         root->GetComponent<TrafficVehicle>()->despawnAtEnd = true;
     }

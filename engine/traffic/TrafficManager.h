@@ -21,18 +21,18 @@ public:
     static constexpr int kVehicleLimit = 60;
     static constexpr int kHumanLimit = 120;
 
-    int maxVehicles = 30;            // clamped to [0, kVehicleLimit]
-    int maxHumans = 60;              // clamped to [0, kHumanLimit]
-    float spawnRadiusMin = 60.0f;    // metres from the player
-    float spawnRadiusMax = 150.0f;   // metres
-    float viewConeDistance = 40.0f;  // nothing appears in sight closer than this, metres
-    float viewConeHalfAngle = 60.0f; // degrees either side of the player's forward
+    int maxVehicles = 30;             // clamped to [0, kVehicleLimit]
+    int maxHumans = 60;               // clamped to [0, kHumanLimit]
+    float spawnRadiusMin = 60.0f;     // metres from the player
+    float spawnRadiusMax = 150.0f;    // metres
+    float viewConeDistance = 40.0f;   // nothing appears in sight closer than this, metres
+    float viewConeHalfAngle = 60.0f;  // degrees either side of the player's forward
     float vehiclesPerSecond = 4.0f;
     float humansPerSecond = 6.0f;
-    float bikeShare = 0.15f;         // part of spawned vehicles that are bikes, 0..1
-    float minCruiseSpeed = 8.0f;     // metres per second
-    float maxCruiseSpeed = 14.0f;    // metres per second
-    std::uint64_t seed = 0;          // 0 draws one from engine::Random when woken
+    float bikeShare = 0.15f;       // part of spawned vehicles that are bikes, 0..1
+    float minCruiseSpeed = 8.0f;   // metres per second
+    float maxCruiseSpeed = 14.0f;  // metres per second
+    std::uint64_t seed = 0;        // 0 draws one from engine::Random when woken
 
     // Live counts; game code lowers them (never below 0) when it culls.
     int currentVehicles = 0;
@@ -70,7 +70,7 @@ public:
     // drives on: the start of another lane a short way ahead that does not come
     // back toward it, drawn from the manager's generator; null when none is near.
     Node* NextLaneAfter(const Vector3& position, const Vector3& heading);
-    float junctionReach = 30.0f;     // metres from a lane's end to the next lane's start
+    float junctionReach = 30.0f;  // metres from a lane's end to the next lane's start
 
     // One spawn attempt now, around the player; null when no place fits.
     GameObject* SpawnVehicle();

@@ -19,7 +19,8 @@
 namespace engine {
 namespace {
 
-GameObject* Part(GameObject& parent, const char* name, const MeshPtr& mesh, const Color& color, const Vector3& at) {
+GameObject* Part(GameObject& parent, const char* name, const MeshPtr& mesh, const Color& color,
+                 const Vector3& at) {
     GameObject* go = GameObject::Create(name, &parent);
     go->transform()->SetLocalPosition(at);
     go->AddComponent<MeshFilter>()->mesh = mesh;
@@ -43,7 +44,8 @@ TemplateRef Car(const char* name, Color paint) {
         Part(root, "Body", body, paint, {0, 0.75f, 0});
         Part(root, "Cabin", cabin, Color::Hex(0x2A3440), {0, 1.45f, -0.2f});
         auto* spin = root.AddComponent<WheelsRotation>();
-        const Vector3 wheels[] = {{-0.85f, 0.33f, 1.35f}, {0.85f, 0.33f, 1.35f}, {-0.85f, 0.33f, -1.35f}, {0.85f, 0.33f, -1.35f}};
+        const Vector3 wheels[] = {
+            {-0.85f, 0.33f, 1.35f}, {0.85f, 0.33f, 1.35f}, {-0.85f, 0.33f, -1.35f}, {0.85f, 0.33f, -1.35f}};
         for (const Vector3& at : wheels) {
             GameObject* w = GameObject::Create("Wheel", &root);
             w->transform()->SetLocalPosition(at);

@@ -32,7 +32,7 @@ constexpr float kProbePeriod = 0.2f;       // seconds between looks for other bo
 constexpr float kProbeReach = 20.0f;       // metres ahead of the car that the look covers
 constexpr float kProbeRadius = 1.1f;       // metres; the spheres stand clear of the road
 constexpr float kProbeHeight = 1.3f;       // metres above the car's origin
-constexpr float kHeldGap = 2.0f;           // a blocker this close (bumper gap past the follow gap) holds it up, metres
+constexpr float kHeldGap = 2.0f;  // a blocker this close (bumper gap past the follow gap) holds it up, metres
 constexpr float kCreepGap = 0.3f;          // bumper gap kept to what it pulls out around, metres
 constexpr float kBodyHalfWidth = 1.1f;     // its own half width and a little, while pulling out, metres
 constexpr float kPassClearBehind = 12.0f;  // the lane beside must be clear this far behind, metres
@@ -41,11 +41,12 @@ constexpr float kReturnClear = 8.0f;       // its own lane clear this far past i
 constexpr float kPassRoom = 25.0f;         // lane left past the blocker needed to go around, metres
 constexpr float kShiftPerMetre = 1.0f;     // sideways metres per metre driven while changing lanes
 constexpr float kCrawlShift = 0.6f;        // sideways metres per second at a crawl, nose turned out
-constexpr float kGridlockWait = 12.0f;     // seconds stopped behind traffic before it stops yielding to crossing cars
-constexpr float kHornRepeat = 5.0f;        // seconds between horns while held up
-constexpr float kHornReach = 60.0f;        // metres from the player at which a horn fades out
-constexpr float kStopLineMargin = 0.5f;    // front bumper stops this short of the line, metres
-constexpr float kWreckLifetime = 30.0f;    // a wreck that never settles (fell off the world) goes, seconds
+constexpr float kGridlockWait =
+    12.0f;  // seconds stopped behind traffic before it stops yielding to crossing cars
+constexpr float kHornRepeat = 5.0f;      // seconds between horns while held up
+constexpr float kHornReach = 60.0f;      // metres from the player at which a horn fades out
+constexpr float kStopLineMargin = 0.5f;  // front bumper stops this short of the line, metres
+constexpr float kWreckLifetime = 30.0f;  // a wreck that never settles (fell off the world) goes, seconds
 
 Node* NodeOf(const Ref<Transform>& t) {
     Transform* tr = t.get();
@@ -213,18 +214,20 @@ TrafficVehicle::Blocker TrafficVehicle::Nearest(float shift, float from, float t
             const Footprint mine{me, GroundForward(transform()), halfLength, 0.9f};
             Extent(mine, at, RightOf(otherFwd), s0, s1);
             Extent(mine, at, otherFwd, t0, t1);
-            const bool inTheirWay = s1 > -other->laneHalfWidth && s0 < other->laneHalfWidth && t1 > 0 &&
-                                    t0 < other->lookAhead;
+            const bool inTheirWay =
+                s1 > -other->laneHalfWidth && s0 < other->laneHalfWidth && t1 > 0 && t0 < other->lookAhead;
             if (inTheirWay && sequence() < other->sequence()) continue;
         }
         // Traffic that is under way or queueing is waited for; a wreck or a dropped bike is gone around.
-        const bool stuck = other->wrecked_ || other->status == TrafficStatus::Hit || other->status == TrafficStatus::EmptyOn;
+        const bool stuck =
+            other->wrecked_ || other->status == TrafficStatus::Hit || other->status == TrafficStatus::EmptyOn;
         const bool bike = other->halfLength < 1.5f;
         consider({at, GroundForward(other->transform()), other->halfLength, bike ? 0.4f : 0.9f}, stuck);
     }
     for (ThirdPersonCharacter* walker : ThirdPersonCharacter::All()) {
         Vector3 at = walker->transform()->position();
-        if (Flat(at - me).sqrMagnitude() <= reach2) consider({at, fwd, kWalkerHalfLength, kWalkerHalfLength}, true);
+        if (Flat(at - me).sqrMagnitude() <= reach2)
+            consider({at, fwd, kWalkerHalfLength, kWalkerHalfLength}, true);
     }
     if (TrafficManager* manager = TrafficManager::Instance().get(); manager && manager->hasPlayer()) {
         const Transform* player = manager->player()->transform();
@@ -245,14 +248,17 @@ void TrafficVehicle::ProbeBodies() {
     const GameObject* player = manager ? manager->player() : nullptr;
     const Vector3 me = position_ + Vector3(0, kProbeHeight, 0);
     // As far as it needs to stop from its speed, and a little more.
-    const float reach = std::min(kProbeReach, halfLength + followGap + 4.0f + speed_ * speed_ / (2.0f * comfortDeceleration));
+    const float reach =
+        std::min(kProbeReach, halfLength + followGap + 4.0f + speed_ * speed_ / (2.0f * comfortDeceleration));
     for (float d = halfLength + kProbeRadius; d < reach + kProbeRadius; d += 2.0f * kProbeRadius) {
         for (Collider* c : Physics::OverlapSphere(me + heading_ * d, kProbeRadius, filter)) {
             Rigidbody* rb = c->attachedRigidbody();
             if (!rb) continue;  // the street itself
             GameObject* go = rb->gameObject();
             if (go == gameObject() || go == player || go->GetComponent<TrafficVehicle>()) continue;
-            if (ThirdPersonCharacter* w = go->GetComponent<ThirdPersonCharacter>(); w && w->isActiveAndEnabled()) continue;
+            if (ThirdPersonCharacter* w = go->GetComponent<ThirdPersonCharacter>();
+                w && w->isActiveAndEnabled())
+                continue;
             const Vector3 at = go->transform()->position();
             if (std::find(bodies_.begin(), bodies_.end(), at) == bodies_.end()) bodies_.push_back(at);
         }
@@ -271,7 +277,8 @@ float TrafficVehicle::SpeedLimit() {
     }
     float limit = std::min({cruiseSpeed, signal, LimitForGap(gap)});
     if (shift_ != 0 || shiftTarget_ != 0) limit = std::min(limit, passingSpeed);
-    // A car that has stood for long with crossing traffic in its way stops yielding to it until it is moving again.
+    // A car that has stood for long with crossing traffic in its way stops yielding to it until it is moving
+    // again.
     if (speed_ > 2.0f) {
         crossWait_ = 0;
         ignoreCrossing_ = false;
@@ -328,7 +335,8 @@ void TrafficVehicle::UpdatePassing(float dt, const Blocker& ahead, float signal)
         return;
     }
     if (shift_ != 0) return;  // still coming back
-    const bool held = speed_ < 0.05f && ahead.passable && ahead.gap < kHeldGap && LimitForGap(ahead.gap) < signal;
+    const bool held =
+        speed_ < 0.05f && ahead.passable && ahead.gap < kHeldGap && LimitForGap(ahead.gap) < signal;
     if (!held) {
         heldUp_ = 0;
         nextHorn_ = hornDelay;
@@ -386,7 +394,8 @@ void TrafficVehicle::Advance(float distance) {
         distance -= left;
         Node* next = NodeOf(node->nextNode);
         if (!next)
-            if (TrafficManager* manager = TrafficManager::Instance().get()) next = manager->NextLaneAfter(pos, dir);
+            if (TrafficManager* manager = TrafficManager::Instance().get())
+                next = manager->NextLaneAfter(pos, dir);
         if (next) {
             Vector3 d = Flat(next->transform()->position() - at);
             if (d.sqrMagnitude() > 1e-6f) dir = d.normalized();
@@ -404,9 +413,12 @@ void TrafficVehicle::Advance(float distance) {
     // a lane change points the nose the way it drifts.
     Vector3 facing = dir;
     if (shift_ != shiftBefore)
-        facing = (dir * std::max(distance, std::fabs(shift_ - shiftBefore)) + RightOf(dir) * (shift_ - shiftBefore)).normalized();
+        facing = (dir * std::max(distance, std::fabs(shift_ - shiftBefore)) +
+                  RightOf(dir) * (shift_ - shiftBefore))
+                     .normalized();
     Quaternion want = Quaternion::LookRotation(facing);
-    t->SetPositionAndRotation(position_, Quaternion::RotateTowards(t->rotation(), want, 180.0f * Time::deltaTime()));
+    t->SetPositionAndRotation(position_,
+                              Quaternion::RotateTowards(t->rotation(), want, 180.0f * Time::deltaTime()));
 }
 
 void TrafficVehicle::UpdateWreck(float dt) {
@@ -424,7 +436,8 @@ void TrafficVehicle::UpdateWreck(float dt) {
     if (!flipped && settled && wreckTime_ >= resumeDelay) {
         if (body) body->SetIsKinematic(true);
         Vector3 fwd = transform()->forward();
-        transform()->SetRotation(Quaternion::LookRotation(Flat(fwd).sqrMagnitude() > 0.01f ? Flat(fwd) : heading()));
+        transform()->SetRotation(
+            Quaternion::LookRotation(Flat(fwd).sqrMagnitude() > 0.01f ? Flat(fwd) : heading()));
         RejoinLane();
         RefreshHeading();
         wrecked_ = false;

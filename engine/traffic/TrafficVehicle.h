@@ -31,23 +31,23 @@ enum class TrafficStatus {
 
 class TrafficVehicle : public Component {
 public:
-    float cruiseSpeed = 11.0f;      // metres per second
-    float acceleration = 3.0f;      // metres per second squared
-    float brakeDeceleration = 8.0f; // hardest normal braking, metres per second squared
+    float cruiseSpeed = 11.0f;         // metres per second
+    float acceleration = 3.0f;         // metres per second squared
+    float brakeDeceleration = 8.0f;    // hardest normal braking, metres per second squared
     float comfortDeceleration = 4.0f;  // planned stops use this, metres per second squared
-    float halfLength = 2.2f;        // from the origin to the bumper, metres
-    float laneHalfWidth = 1.4f;     // sideways reach of the lane corridor, metres
-    float followGap = 2.5f;         // bumper-to-bumper gap kept when queued, metres
-    float lookAhead = 40.0f;        // how far ahead it looks, metres
-    float resumeDelay = 3.0f;       // seconds stopped after a knock
-    float knockSpeed = 10.0f;       // impacts above this throw the body free, metres per second
+    float halfLength = 2.2f;           // from the origin to the bumper, metres
+    float laneHalfWidth = 1.4f;        // sideways reach of the lane corridor, metres
+    float followGap = 2.5f;            // bumper-to-bumper gap kept when queued, metres
+    float lookAhead = 40.0f;           // how far ahead it looks, metres
+    float resumeDelay = 3.0f;          // seconds stopped after a knock
+    float knockSpeed = 10.0f;          // impacts above this throw the body free, metres per second
     float flippedDespawnDelay = 6.0f;  // seconds on its side or roof before it goes, seconds
-    float hornDelay = 1.5f;         // seconds held up before it sounds its horn
-    float goAroundDelay = 4.0f;     // seconds held up before it goes around, when it can
-    float passingSpeed = 7.0f;      // top speed while going around, metres per second
-    bool despawnAtEnd = false;      // destroy the object at the end of its lane
+    float hornDelay = 1.5f;            // seconds held up before it sounds its horn
+    float goAroundDelay = 4.0f;        // seconds held up before it goes around, when it can
+    float passingSpeed = 7.0f;         // top speed while going around, metres per second
+    bool despawnAtEnd = false;         // destroy the object at the end of its lane
     TrafficStatus status = TrafficStatus::Driving;
-    bool hazardLights = false;      // blinking after a knock (read by presentation)
+    bool hazardLights = false;  // blinking after a knock (read by presentation)
 
     // Puts the vehicle on `from`, heading to its next node.
     void SetLane(Node* from);
@@ -100,8 +100,8 @@ private:
     mutable Ref<WayControl> heldBy_;  // the stop line it decided to stop at
     Ref<Rigidbody> body_;
     Vector3 heading_ = Vector3::forward();
-    Vector3 position_;  // world position after its last move, read by the cars behind
-    Vector3 lanePos_;   // its point on the lane; the body stands shift_ metres to the right
+    Vector3 position_;       // world position after its last move, read by the cars behind
+    Vector3 lanePos_;        // its point on the lane; the body stands shift_ metres to the right
     float shift_ = 0;        // metres right of the lane
     float shiftTarget_ = 0;  // where it is heading: 0 its own lane, else the lane beside
     float heldUp_ = 0;       // seconds stopped behind something it could go around
@@ -109,7 +109,7 @@ private:
     int horns_ = 0;
     float crossWait_ = 0;          // seconds stopped behind other traffic
     bool ignoreCrossing_ = false;  // stopped so long it no longer yields to crossing cars
-    float probeTimer_ = 0;   // seconds to the next look for other bodies ahead
+    float probeTimer_ = 0;         // seconds to the next look for other bodies ahead
     std::vector<Vector3> bodies_;  // other bodies found ahead at the last look
     Ref<AudioSource> horn_;
     float speed_ = 0;

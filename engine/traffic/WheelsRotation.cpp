@@ -7,8 +7,10 @@
 namespace engine {
 
 void WheelsRotation::Update() {
-    if (BikeComponents* bike = gameObject()->GetComponentInParent<BikeComponents>(); bike && !bike->driving) return;
-    if (TrafficVehicle* vehicle = gameObject()->GetComponentInParent<TrafficVehicle>(); vehicle && vehicle->speed() < 0.1f)
+    if (BikeComponents* bike = gameObject()->GetComponentInParent<BikeComponents>(); bike && !bike->driving)
+        return;
+    if (TrafficVehicle* vehicle = gameObject()->GetComponentInParent<TrafficVehicle>();
+        vehicle && vehicle->speed() < 0.1f)
         return;
     for (const Ref<Transform>& wheel : wheels)
         if (Transform* t = wheel.get()) t->Rotate(Vector3::right(), degreesPerFrame, Space::Self);

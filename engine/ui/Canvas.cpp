@@ -26,7 +26,8 @@ void Walk(GameObject* go, const RectTransform::Frame& frame, const detail::UiCli
     detail::UiClip childClip = clip;
     if (RectMask* mask = go->GetComponent<RectMask>(); mask && mask->enabled()) {
         Vector2 a = frame.toScreen.Apply(frame.min), b = frame.toScreen.Apply(frame.max);
-        Vector2 c = frame.toScreen.Apply({frame.min.x, frame.max.y}), d = frame.toScreen.Apply({frame.max.x, frame.min.y});
+        Vector2 c = frame.toScreen.Apply({frame.min.x, frame.max.y}),
+                d = frame.toScreen.Apply({frame.max.x, frame.min.y});
         float x0 = std::min({a.x, b.x, c.x, d.x}), x1 = std::max({a.x, b.x, c.x, d.x});
         float y0 = std::min({a.y, b.y, c.y, d.y}), y1 = std::max({a.y, b.y, c.y, d.y});
         childClip = clip.Intersect({x0, y0, x1 - x0, y1 - y0});
@@ -34,7 +35,8 @@ void Walk(GameObject* go, const RectTransform::Frame& frame, const detail::UiCli
     const std::vector<Transform*>& children = go->transform()->children();
     bool layered = false;
     for (Transform* child : children)
-        if (const RectTransform* rt = child->gameObject()->GetComponent<RectTransform>(); rt && rt->drawLayer != 0) {
+        if (const RectTransform* rt = child->gameObject()->GetComponent<RectTransform>();
+            rt && rt->drawLayer != 0) {
             layered = true;
             break;
         }
@@ -92,12 +94,14 @@ Camera* Canvas::overlayCamera() const {
 
 Vector2 Canvas::pixelSize() const {
     if (Camera* cam = overlayCamera(); cam && cam->targetTexture)
-        return {static_cast<float>(cam->targetTexture->width()), static_cast<float>(cam->targetTexture->height())};
+        return {static_cast<float>(cam->targetTexture->width()),
+                static_cast<float>(cam->targetTexture->height())};
     return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
 float Canvas::scaleFactor() const {
-    if (scaleMode == CanvasScaleMode::ConstantPixelSize) return constantScaleFactor > 0 ? constantScaleFactor : 1.0f;
+    if (scaleMode == CanvasScaleMode::ConstantPixelSize)
+        return constantScaleFactor > 0 ? constantScaleFactor : 1.0f;
     Vector2 px = pixelSize();
     float rw = referenceResolution.x > 0 ? referenceResolution.x : 1920.0f;
     float rh = referenceResolution.y > 0 ? referenceResolution.y : 1080.0f;

@@ -28,7 +28,7 @@ public:
     int sortingOrder = 0;
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{1920, 1080};
-    float matchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height
+    float matchWidthOrHeight = 0.5f;   // 0 follows the width, 1 the height
     float constantScaleFactor = 1.0f;  // ConstantPixelSize
 
     // Screen pixels per canvas unit.

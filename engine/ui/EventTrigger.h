@@ -11,7 +11,8 @@ namespace engine {
 
 class EventTrigger : public Component, public PointerHandler {
 public:
-    UiEvent<const PointerEventData&> onPointerDown, onPointerUp, onPointerClick, onBeginDrag, onDrag, onEndDrag;
+    UiEvent<const PointerEventData&> onPointerDown, onPointerUp, onPointerClick, onBeginDrag, onDrag,
+        onEndDrag;
 
     bool HandlesDrag() const override { return true; }
     void OnPointerDown(PointerEventData& e) override { onPointerDown.Invoke(e); }

@@ -80,17 +80,24 @@ void Image::DrawFilled(detail::UiDrawContext& ctx, Vector2 min, Vector2 max, uin
     if (fillAmount_ <= 0) return;
     Source s = SourceOf(sprite.get(), texture.get());
     auto uvAt = [&](Vector2 p) {
-        Vector2 t{(p.x - min.x) / std::max(max.x - min.x, 1e-6f), (p.y - min.y) / std::max(max.y - min.y, 1e-6f)};
+        Vector2 t{(p.x - min.x) / std::max(max.x - min.x, 1e-6f),
+                  (p.y - min.y) / std::max(max.y - min.y, 1e-6f)};
         return Lerp2(s.uvMin, s.uvMax, t);
     };
     if (fillMethod == FillMethod::Horizontal || fillMethod == FillMethod::Vertical) {
         Vector2 a = min, b = max;
         if (fillMethod == FillMethod::Horizontal) {
             float w = (max.x - min.x) * fillAmount_;
-            if (fillFromEnd) a.x = max.x - w; else b.x = min.x + w;
+            if (fillFromEnd)
+                a.x = max.x - w;
+            else
+                b.x = min.x + w;
         } else {
             float h = (max.y - min.y) * fillAmount_;
-            if (fillFromEnd) a.y = max.y - h; else b.y = min.y + h;
+            if (fillFromEnd)
+                a.y = max.y - h;
+            else
+                b.y = min.y + h;
         }
         detail::AddRect(ctx, a, b, uvAt(a), uvAt(b), c, s.texture);
         return;
@@ -101,7 +108,8 @@ void Image::DrawFilled(detail::UiDrawContext& ctx, Vector2 min, Vector2 max, uin
     const float sweep = 360.0f * fillAmount_;
     std::vector<float> angles;
     const int steps = std::max(2, static_cast<int>(std::ceil(fillAmount_ * 48)));
-    for (int i = 0; i <= steps; ++i) angles.push_back(sweep * static_cast<float>(i) / static_cast<float>(steps));
+    for (int i = 0; i <= steps; ++i)
+        angles.push_back(sweep * static_cast<float>(i) / static_cast<float>(steps));
     for (float corner : {45.0f, 135.0f, 225.0f, 315.0f})
         if (corner < sweep) angles.push_back(corner);
     std::sort(angles.begin(), angles.end());

@@ -21,7 +21,7 @@ public:
     TexturePtr texture;              // drawn whole when there is no sprite
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
-    bool fillFromEnd = false;        // right-to-left / top-to-bottom / counter-clockwise
+    bool fillFromEnd = false;  // right-to-left / top-to-bottom / counter-clockwise
     bool preserveAspect = false;
 
     float fillAmount() const { return fillAmount_; }

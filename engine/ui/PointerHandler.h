@@ -11,10 +11,10 @@ namespace engine {
 class GameObject;
 
 struct PointerEventData {
-    int pointerId = 0;          // the finger (the mouse is 0)
-    Vector2 position;           // now
-    Vector2 delta;              // since the previous event of this pointer
-    Vector2 pressPosition;      // where it went down
+    int pointerId = 0;      // the finger (the mouse is 0)
+    Vector2 position;       // now
+    Vector2 delta;          // since the previous event of this pointer
+    Vector2 pressPosition;  // where it went down
     bool dragging = false;
     Ref<GameObject> pointerPress;  // the object that took the press
 };

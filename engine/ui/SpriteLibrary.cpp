@@ -41,14 +41,14 @@ std::vector<Vector2> StarPoints(float outer, float inner) {
 
 // Arrow pointing right; other directions rotate the sample point.
 float ArrowRight(Vector2 p) {
-    static const std::vector<Vector2> arrow = {{-0.7f, 0.2f}, {0.05f, 0.2f}, {0.05f, 0.55f}, {0.75f, 0.0f},
+    static const std::vector<Vector2> arrow = {{-0.7f, 0.2f},   {0.05f, 0.2f},  {0.05f, 0.55f}, {0.75f, 0.0f},
                                                {0.05f, -0.55f}, {0.05f, -0.2f}, {-0.7f, -0.2f}};
     return SdPolygon(p, arrow);
 }
 
 float Speaker(Vector2 p) {
     static const std::vector<Vector2> body = {{-0.75f, -0.25f}, {-0.75f, 0.25f}, {-0.4f, 0.25f},
-                                              {0.05f, 0.65f}, {0.05f, -0.65f}, {-0.4f, -0.25f}};
+                                              {0.05f, 0.65f},   {0.05f, -0.65f}, {-0.4f, -0.25f}};
     return SdPolygon(p, body);
 }
 
@@ -58,28 +58,58 @@ float Arc(Vector2 p, float r, float thickness, float minX) {
 
 L Face(int mood) {
     Color face = mood == 3 ? Color::Hex(0xF27B3B) : kGold;
-    L l = {{[](Vector2 p) { return SdCircle(p, {0, 0}, 0.95f); }, Color::Hex(0x9A6A00)},
-           {[](Vector2 p) { return SdCircle(p, {0, 0}, 0.88f); }, face}};
+    L l = {{[](Vector2 p) {
+                return SdCircle(p, {0, 0}, 0.95f);
+            },
+            Color::Hex(0x9A6A00)},
+           {[](Vector2 p) {
+                return SdCircle(p, {0, 0}, 0.88f);
+            },
+            face}};
     auto add = [&](detail::Sdf s, Color c) { l.push_back({std::move(s), c}); };
     switch (mood) {
         case 0:  // happy: dot eyes, wide smile
-            add([](Vector2 p) { return Min(SdCircle(p, {-0.3f, 0.25f}, 0.1f), SdCircle(p, {0.3f, 0.25f}, 0.1f)); }, kInk);
+            add(
+                [](Vector2 p) {
+                    return Min(SdCircle(p, {-0.3f, 0.25f}, 0.1f), SdCircle(p, {0.3f, 0.25f}, 0.1f));
+                },
+                kInk);
             add([](Vector2 p) { return Max(SdRing(p, {0, 0.05f}, 0.5f, 0.1f), p.y + 0.05f); }, kInk);
             break;
         case 1:  // scared: big white eyes, small round mouth
-            add([](Vector2 p) { return Min(SdCircle(p, {-0.3f, 0.22f}, 0.19f), SdCircle(p, {0.3f, 0.22f}, 0.19f)); }, W);
-            add([](Vector2 p) { return Min(SdCircle(p, {-0.3f, 0.22f}, 0.08f), SdCircle(p, {0.3f, 0.22f}, 0.08f)); }, kInk);
+            add(
+                [](Vector2 p) {
+                    return Min(SdCircle(p, {-0.3f, 0.22f}, 0.19f), SdCircle(p, {0.3f, 0.22f}, 0.19f));
+                },
+                W);
+            add(
+                [](Vector2 p) {
+                    return Min(SdCircle(p, {-0.3f, 0.22f}, 0.08f), SdCircle(p, {0.3f, 0.22f}, 0.08f));
+                },
+                kInk);
             add([](Vector2 p) { return SdRing(p, {0, -0.38f}, 0.14f, 0.09f); }, kInk);
             break;
         case 2:  // sad: dot eyes, frown, a tear
-            add([](Vector2 p) { return Min(SdCircle(p, {-0.3f, 0.22f}, 0.09f), SdCircle(p, {0.3f, 0.22f}, 0.09f)); }, kInk);
+            add(
+                [](Vector2 p) {
+                    return Min(SdCircle(p, {-0.3f, 0.22f}, 0.09f), SdCircle(p, {0.3f, 0.22f}, 0.09f));
+                },
+                kInk);
             add([](Vector2 p) { return Max(SdRing(p, {0, -0.65f}, 0.4f, 0.09f), -0.45f - p.y); }, kInk);
             add([](Vector2 p) { return SdCircle(p, {0.38f, -0.02f}, 0.07f); }, Color::Hex(0x3B8FD1));
             break;
         default:  // angry: slanted brows, flat mouth
-            add([](Vector2 p) { return Min(SdSegment(p, {-0.5f, 0.45f}, {-0.15f, 0.3f}, 0.06f),
-                                           SdSegment(p, {0.5f, 0.45f}, {0.15f, 0.3f}, 0.06f)); }, kInk);
-            add([](Vector2 p) { return Min(SdCircle(p, {-0.3f, 0.15f}, 0.08f), SdCircle(p, {0.3f, 0.15f}, 0.08f)); }, kInk);
+            add(
+                [](Vector2 p) {
+                    return Min(SdSegment(p, {-0.5f, 0.45f}, {-0.15f, 0.3f}, 0.06f),
+                               SdSegment(p, {0.5f, 0.45f}, {0.15f, 0.3f}, 0.06f));
+                },
+                kInk);
+            add(
+                [](Vector2 p) {
+                    return Min(SdCircle(p, {-0.3f, 0.15f}, 0.08f), SdCircle(p, {0.3f, 0.15f}, 0.08f));
+                },
+                kInk);
             add([](Vector2 p) { return SdSegment(p, {-0.3f, -0.42f}, {0.3f, -0.42f}, 0.07f); }, kInk);
             break;
     }
@@ -93,6 +123,8 @@ struct Recipe {
 };
 
 const std::map<std::string, Recipe>& Recipes() {
+    // Kept by hand as a table, one entry a line.
+    // clang-format off
     static const auto* recipes = new std::map<std::string, Recipe>{
         // Panels: 96 px cell, 24 px corner radius, sliced at 28 px.
         {"RoundedPanel", {96, 96, 28, [] {
@@ -219,6 +251,7 @@ const std::map<std::string, Recipe>& Recipes() {
         {"FaceSad", {128, 128, 0, [] { return Face(2); }}},
         {"FaceAngry", {128, 128, 0, [] { return Face(3); }}},
     };
+    // clang-format on
     return *recipes;
 }
 

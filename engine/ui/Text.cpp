@@ -16,7 +16,9 @@ struct Line {
     float width = 0;  // pixels
 };
 
-float Advance(detail::FontCache& fonts, bool bold, int px, uint32_t cp) { return fonts.Find(bold, px, cp).advance; }
+float Advance(detail::FontCache& fonts, bool bold, int px, uint32_t cp) {
+    return fonts.Find(bold, px, cp).advance;
+}
 
 // Breaks into lines at '\n' and, when maxWidth > 0, between words that would overflow it.
 std::vector<Line> Layout(const std::string& text, bool bold, int px, float maxWidth) {
@@ -84,7 +86,7 @@ void Text::Populate(detail::UiDrawContext& ctx) {
 
     const int a = static_cast<int>(alignment);
     const int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
-    float top;  // local units
+    float top;                              // local units
     if (row == 0)
         top = max.y;
     else if (row == 1)
@@ -110,7 +112,8 @@ void Text::Populate(detail::UiDrawContext& ctx) {
             if (g.drawable) {
                 Vector2 q0{x + g.bearingX * k, baseline + (g.bearingY - static_cast<float>(g.height)) * k};
                 Vector2 q1{q0.x + static_cast<float>(g.width) * k, q0.y + static_cast<float>(g.height) * k};
-                detail::AddRect(ctx, q0, q1, {g.x / tw, g.y / th}, {(g.x + g.width) / tw, (g.y + g.height) / th}, c, atlas);
+                detail::AddRect(ctx, q0, q1, {g.x / tw, g.y / th},
+                                {(g.x + g.width) / tw, (g.y + g.height) / th}, c, atlas);
             }
             x += g.advance * k;
         }

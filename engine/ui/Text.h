@@ -10,11 +10,24 @@
 
 namespace engine {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 class Text : public Graphic {
 public:
-    Text() { raycastTarget = false; color = Color::Hex(0x2B2F36); }
+    Text() {
+        raycastTarget = false;
+        color = Color::Hex(0x2B2F36);
+    }
 
     const std::string& text() const { return text_; }
     void SetText(std::string t) { text_ = std::move(t); }

@@ -16,20 +16,30 @@ namespace {
 
 Vector2 AnchorPoint(UiAnchor a) {
     switch (a) {
-        case UiAnchor::TopLeft: return {0, 1};
-        case UiAnchor::Top: return {0.5f, 1};
-        case UiAnchor::TopRight: return {1, 1};
-        case UiAnchor::Left: return {0, 0.5f};
-        case UiAnchor::Center: return {0.5f, 0.5f};
-        case UiAnchor::Right: return {1, 0.5f};
-        case UiAnchor::BottomLeft: return {0, 0};
-        case UiAnchor::Bottom: return {0.5f, 0};
-        case UiAnchor::BottomRight: return {1, 0};
+        case UiAnchor::TopLeft:
+            return {0, 1};
+        case UiAnchor::Top:
+            return {0.5f, 1};
+        case UiAnchor::TopRight:
+            return {1, 1};
+        case UiAnchor::Left:
+            return {0, 0.5f};
+        case UiAnchor::Center:
+            return {0.5f, 0.5f};
+        case UiAnchor::Right:
+            return {1, 0.5f};
+        case UiAnchor::BottomLeft:
+            return {0, 0};
+        case UiAnchor::Bottom:
+            return {0.5f, 0};
+        case UiAnchor::BottomRight:
+            return {1, 0};
     }
     return {0.5f, 0.5f};
 }
 
-GameObject* Child(GameObject* parent, const std::string& name, const UiRect& rect, RectTransform** out = nullptr) {
+GameObject* Child(GameObject* parent, const std::string& name, const UiRect& rect,
+                  RectTransform** out = nullptr) {
     GameObject* go = GameObject::Create(name, parent);
     auto* rt = go->AddComponent<RectTransform>();
     rect.ApplyTo(*rt);
@@ -68,18 +78,24 @@ void UiRect::ApplyTo(RectTransform& rt) const {
 
 Color UiFactory::StyleColor(ButtonStyle style) {
     switch (style) {
-        case ButtonStyle::Primary: return UiPalette::taxiYellow;
-        case ButtonStyle::Secondary: return UiPalette::secondary;
-        case ButtonStyle::Danger: return UiPalette::accentRed;
-        case ButtonStyle::Success: return UiPalette::accentGreen;
-        case ButtonStyle::Icon: return UiPalette::hudBadge;
+        case ButtonStyle::Primary:
+            return UiPalette::taxiYellow;
+        case ButtonStyle::Secondary:
+            return UiPalette::secondary;
+        case ButtonStyle::Danger:
+            return UiPalette::accentRed;
+        case ButtonStyle::Success:
+            return UiPalette::accentGreen;
+        case ButtonStyle::Icon:
+            return UiPalette::hudBadge;
     }
     return UiPalette::taxiYellow;
 }
 
 Color UiFactory::StyleTextColor(ButtonStyle style) {
-    return style == ButtonStyle::Danger || style == ButtonStyle::Success || style == ButtonStyle::Icon ? UiPalette::white
-                                                                                                       : UiPalette::ink;
+    return style == ButtonStyle::Danger || style == ButtonStyle::Success || style == ButtonStyle::Icon
+               ? UiPalette::white
+               : UiPalette::ink;
 }
 
 Canvas* UiFactory::CreateCanvas(const std::string& name, int sortingOrder) {
@@ -124,17 +140,19 @@ Image* UiFactory::Dialog(GameObject* parent, const std::string& name, const std:
     shadow->raycastTarget = false;
     shadow->gameObject()->GetComponent<RectTransform>()->anchoredPosition = {0, -10};
     Image* panel = Panel(holder->gameObject(), UiRect::Fill(), UiPalette::panel);
-    Image* bar = Panel(panel->gameObject(), UiRect::At(UiAnchor::Top, {0, 0}, {size.x, 120}), titleColor, "TitleBar");
+    Image* bar =
+        Panel(panel->gameObject(), UiRect::At(UiAnchor::Top, {0, 0}, {size.x, 120}), titleColor, "TitleBar");
     bar->rectTransform()->anchorMin = {0, 1};
     bar->rectTransform()->anchorMax = {1, 1};
     bar->rectTransform()->sizeDelta = {0, 120};
     Label(bar->gameObject(), title, UiRect::Fill(8), UiFontSizes::title,
-          titleColor == UiPalette::taxiYellow ? UiPalette::ink : UiPalette::white, TextAnchor::MiddleCenter, true, "Title");
+          titleColor == UiPalette::taxiYellow ? UiPalette::ink : UiPalette::white, TextAnchor::MiddleCenter,
+          true, "Title");
     return panel;
 }
 
-Button* UiFactory::MakeButton(GameObject* parent, const std::string& name, const std::string& label, const UiRect& rect,
-                              ButtonStyle style) {
+Button* UiFactory::MakeButton(GameObject* parent, const std::string& name, const std::string& label,
+                              const UiRect& rect, ButtonStyle style) {
     GameObject* go = Child(parent, name, rect);
     auto* img = go->AddComponent<Image>();
     img->sprite = SpriteLibrary::Get("RoundedButton");
@@ -143,13 +161,13 @@ Button* UiFactory::MakeButton(GameObject* parent, const std::string& name, const
     auto* b = go->AddComponent<Button>();
     b->targetGraphic = img;
     if (!label.empty())
-        Label(go, label, UiRect::Fill(12), style == ButtonStyle::Primary ? 44 : UiFontSizes::body, StyleTextColor(style),
-              TextAnchor::MiddleCenter, true, "Text");
+        Label(go, label, UiRect::Fill(12), style == ButtonStyle::Primary ? 44 : UiFontSizes::body,
+              StyleTextColor(style), TextAnchor::MiddleCenter, true, "Text");
     return b;
 }
 
-Button* UiFactory::IconButton(GameObject* parent, const std::string& name, const std::string& icon, const UiRect& rect,
-                              ButtonStyle style) {
+Button* UiFactory::IconButton(GameObject* parent, const std::string& name, const std::string& icon,
+                              const UiRect& rect, ButtonStyle style) {
     GameObject* go = Child(parent, name, rect);
     auto* img = go->AddComponent<Image>();
     img->sprite = SpriteLibrary::Get(style == ButtonStyle::Icon ? "Circle" : "RoundedButton");
@@ -161,8 +179,8 @@ Button* UiFactory::IconButton(GameObject* parent, const std::string& name, const
     return b;
 }
 
-Text* UiFactory::Label(GameObject* parent, const std::string& text, const UiRect& rect, int fontSize, Color color,
-                       TextAnchor alignment, bool bold, const std::string& name) {
+Text* UiFactory::Label(GameObject* parent, const std::string& text, const UiRect& rect, int fontSize,
+                       Color color, TextAnchor alignment, bool bold, const std::string& name) {
     GameObject* go = Child(parent, name, rect);
     auto* t = go->AddComponent<Text>();
     t->SetText(text);
@@ -183,23 +201,24 @@ Image* UiFactory::Icon(GameObject* parent, const std::string& sprite, const UiRe
     return img;
 }
 
-Text* UiFactory::Badge(GameObject* parent, const std::string& name, const std::string& icon, const std::string& value,
-                       const UiRect& rect) {
+Text* UiFactory::Badge(GameObject* parent, const std::string& name, const std::string& icon,
+                       const std::string& value, const UiRect& rect) {
     Image* pill = Panel(parent, rect, UiPalette::hudBadge, name);
     pill->gameObject()->AddComponent<UiScaleIn>()->from = 1.0f;
     float h = rect.size.y;
-    Image* ic = Icon(pill->gameObject(), icon, UiRect::At(UiAnchor::Left, {h * 0.12f, 0}, {h * 0.8f, h * 0.8f}));
+    Image* ic =
+        Icon(pill->gameObject(), icon, UiRect::At(UiAnchor::Left, {h * 0.12f, 0}, {h * 0.8f, h * 0.8f}));
     ic->raycastTarget = false;
     // The value fills the pill right of the icon.
     UiRect textRect = UiRect::Fill();
     textRect.size = {-h * 1.2f, 0};
     textRect.position = {h * 0.5f, 0};
-    return Label(pill->gameObject(), value, textRect, UiFontSizes::body, UiPalette::white, TextAnchor::MiddleLeft, true,
-                 "Value");
+    return Label(pill->gameObject(), value, textRect, UiFontSizes::body, UiPalette::white,
+                 TextAnchor::MiddleLeft, true, "Value");
 }
 
-Slider* UiFactory::MakeSlider(GameObject* parent, const std::string& name, const UiRect& rect, float min, float max,
-                              float value) {
+Slider* UiFactory::MakeSlider(GameObject* parent, const std::string& name, const UiRect& rect, float min,
+                              float max, float value) {
     GameObject* go = Child(parent, name, rect);
     auto* track = go->AddComponent<Image>();
     track->sprite = SpriteLibrary::Get("RoundedPanel");
@@ -252,7 +271,8 @@ RectTransform* UiFactory::NeedleGauge(GameObject* parent, const std::string& nam
     face->preserveAspect = true;
     face->raycastTarget = false;
     if (!icon.empty())
-        Icon(go, icon, UiRect::At(UiAnchor::Center, {0, -rect.size.y * 0.25f}, rect.size * 0.22f), UiPalette::inkSoft)
+        Icon(go, icon, UiRect::At(UiAnchor::Center, {0, -rect.size.y * 0.25f}, rect.size * 0.22f),
+             UiPalette::inkSoft)
             ->raycastTarget = false;
     UiRect nr = UiRect::Center({rect.size.x * 0.08f, rect.size.y * 0.42f});
     nr.pivot = {0.5f, 0.12f};
@@ -263,8 +283,8 @@ RectTransform* UiFactory::NeedleGauge(GameObject* parent, const std::string& nam
     return needle->rectTransform();
 }
 
-ScrollRect* UiFactory::ScrollView(GameObject* parent, const std::string& name, const UiRect& rect, Vector2 contentSize,
-                                  bool horizontal) {
+ScrollRect* UiFactory::ScrollView(GameObject* parent, const std::string& name, const UiRect& rect,
+                                  Vector2 contentSize, bool horizontal) {
     GameObject* go = Child(parent, name, rect);
     auto* hit = go->AddComponent<Image>();
     hit->color = Color::clear();  // takes the drag anywhere in the view

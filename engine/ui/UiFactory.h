@@ -65,24 +65,25 @@ public:
                               const UiRect& rect, ButtonStyle style = ButtonStyle::Primary);
     static Button* IconButton(GameObject* parent, const std::string& name, const std::string& icon,
                               const UiRect& rect, ButtonStyle style = ButtonStyle::Icon);
-    static Text* Label(GameObject* parent, const std::string& text, const UiRect& rect, int fontSize = UiFontSizes::body,
-                       Color color = Color::Hex(0x2B2F36), TextAnchor alignment = TextAnchor::MiddleCenter,
-                       bool bold = false, const std::string& name = "Label");
-    static Image* Icon(GameObject* parent, const std::string& sprite, const UiRect& rect, Color color = Color::white(),
-                       const std::string& name = "Icon");
+    static Text* Label(GameObject* parent, const std::string& text, const UiRect& rect,
+                       int fontSize = UiFontSizes::body, Color color = Color::Hex(0x2B2F36),
+                       TextAnchor alignment = TextAnchor::MiddleCenter, bool bold = false,
+                       const std::string& name = "Label");
+    static Image* Icon(GameObject* parent, const std::string& sprite, const UiRect& rect,
+                       Color color = Color::white(), const std::string& name = "Icon");
     // A HUD badge: dark pill with an icon on the left and a value label (returned).
-    static Text* Badge(GameObject* parent, const std::string& name, const std::string& icon, const std::string& value,
-                       const UiRect& rect);
-    static Slider* MakeSlider(GameObject* parent, const std::string& name, const UiRect& rect, float min, float max,
-                              float value);
+    static Text* Badge(GameObject* parent, const std::string& name, const std::string& icon,
+                       const std::string& value, const UiRect& rect);
+    static Slider* MakeSlider(GameObject* parent, const std::string& name, const UiRect& rect, float min,
+                              float max, float value);
     // A radial ring gauge (the stop gauge): a faint ring with a filled ring on top (returned).
     static Image* RingGauge(GameObject* parent, const std::string& name, const UiRect& rect, Color color);
     // A needle gauge face; returns the needle, whose local rotation the game turns.
     static RectTransform* NeedleGauge(GameObject* parent, const std::string& name, const UiRect& rect,
                                       const std::string& icon);
     // A clipped horizontal scroll view; returns the view (its content is scroll->content).
-    static ScrollRect* ScrollView(GameObject* parent, const std::string& name, const UiRect& rect, Vector2 contentSize,
-                                  bool horizontal = true);
+    static ScrollRect* ScrollView(GameObject* parent, const std::string& name, const UiRect& rect,
+                                  Vector2 contentSize, bool horizontal = true);
 
     static Color StyleColor(ButtonStyle style);
     static Color StyleTextColor(ButtonStyle style);

@@ -12,9 +12,7 @@
 namespace engine {
 namespace {
 
-float Clean(float v, float lo, float hi) {
-    return std::isfinite(v) ? Mathf::Clamp(v, lo, hi) : 0.0f;
-}
+float Clean(float v, float lo, float hi) { return std::isfinite(v) ? Mathf::Clamp(v, lo, hi) : 0.0f; }
 
 // Settings are outside data: out-of-range values fall back with one line each.
 void Check(const std::string& who, const char* field, float& value, float lo, float hi, float fallback) {
@@ -58,22 +56,12 @@ void Sanitize(VehicleSettings& s, const std::string& who) {
 VehicleController::VehicleController() = default;
 VehicleController::~VehicleController() = default;
 
-void VehicleController::SteerInput(float v) {
-    controls.steer = Clean(v, -1, 1);
-}
-void VehicleController::ThrottleInput(float v) {
-    controls.throttle = Clean(v, -1, 1);
-}
-void VehicleController::BrakeInput(float v) {
-    controls.brake = Clean(v, 0, 1);
-}
-void VehicleController::HandbrakeInput(float v) {
-    controls.handbrake = Clean(v, 0, 1);
-}
+void VehicleController::SteerInput(float v) { controls.steer = Clean(v, -1, 1); }
+void VehicleController::ThrottleInput(float v) { controls.throttle = Clean(v, -1, 1); }
+void VehicleController::BrakeInput(float v) { controls.brake = Clean(v, 0, 1); }
+void VehicleController::HandbrakeInput(float v) { controls.handbrake = Clean(v, 0, 1); }
 
-Rigidbody* VehicleController::rigidbody() const {
-    return body_.get();
-}
+Rigidbody* VehicleController::rigidbody() const { return body_.get(); }
 
 void VehicleController::Awake() {
     Rigidbody* rb = GetComponent<Rigidbody>();
@@ -95,9 +83,7 @@ void VehicleController::FixedUpdate() {
     if (rig_) rig_->Attach();  // a world added after this vehicle woke
 }
 
-void VehicleController::OnDestroy() {
-    rig_.reset();
-}
+void VehicleController::OnDestroy() { rig_.reset(); }
 
 void VehicleController::ApplySettings() {
     Sanitize(settings, name());
@@ -115,24 +101,14 @@ float VehicleController::speed() const {
     return rb ? Vector3::Dot(rb->velocity(), transform()->forward()) : 0.0f;
 }
 
-float VehicleController::steerAngle() const {
-    return rig_ ? rig_->steerAngle() : 0.0f;
-}
-int VehicleController::gear() const {
-    return rig_ ? rig_->engine().gear : 0;
-}
-float VehicleController::engineSpeed01() const {
-    return rig_ ? rig_->engine().rpm01 : 0.0f;
-}
+float VehicleController::steerAngle() const { return rig_ ? rig_->steerAngle() : 0.0f; }
+int VehicleController::gear() const { return rig_ ? rig_->engine().gear : 0; }
+float VehicleController::engineSpeed01() const { return rig_ ? rig_->engine().rpm01 : 0.0f; }
 bool VehicleController::braking() const {
     return rig_ && (rig_->drive().braking || controls.handbrake > 0.01f);
 }
-bool VehicleController::reversing() const {
-    return rig_ && rig_->drive().reversing;
-}
-int VehicleController::wheelCount() const {
-    return static_cast<int>(settings.wheels.size());
-}
+bool VehicleController::reversing() const { return rig_ && rig_->drive().reversing; }
+int VehicleController::wheelCount() const { return static_cast<int>(settings.wheels.size()); }
 
 bool VehicleController::IsWheelGrounded(int wheel) const {
     return rig_ && wheel >= 0 && wheel < static_cast<int>(rig_->wheels().size()) &&

@@ -2,9 +2,7 @@
 
 namespace engine {
 
-VehicleDescriptor VehicleDescriptor::Sedan() {
-    return VehicleDescriptor{};
-}
+VehicleDescriptor VehicleDescriptor::Sedan() { return VehicleDescriptor{}; }
 
 VehicleDescriptor VehicleDescriptor::Rickshaw() {
     VehicleDescriptor d;

@@ -17,9 +17,7 @@ void VehicleFollowCamera::SetPlayerVehicle(VehicleController* vehicle) {
     retargeted_ = true;
 }
 
-VehicleController* VehicleFollowCamera::playerVehicle() const {
-    return target_.get();
-}
+VehicleController* VehicleFollowCamera::playerVehicle() const { return target_.get(); }
 
 void VehicleFollowCamera::Desired(VehicleController& v, Vector3& position, Vector3& lookAt) const {
     Transform* car = v.transform();

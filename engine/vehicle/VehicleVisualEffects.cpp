@@ -8,9 +8,7 @@
 namespace engine {
 namespace {
 
-bool StartsWith(const std::string& s, const char* prefix) {
-    return s.rfind(prefix, 0) == 0;
-}
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 void Show(const std::vector<Ref<GameObject>>& lights, bool on) {
     for (const Ref<GameObject>& l : lights)

@@ -57,8 +57,8 @@ void Data_Vey::SendStuntModeFailEvent(int Level) {
 void Data_Vey::SendImpressionName(int gAAdType, const std::string& Status, int gAAdAction) {
     // Prints the rewarded-ad purpose code, not the ad type it reports.
     engine::Debug::Log(std::to_string(AdType.load()) + " " + Status);
-    Analytics::NewAdEvent(static_cast<engine::AdAction>(gAAdAction), static_cast<engine::AdType>(gAAdType), "Admob",
-                          Status);
+    Analytics::NewAdEvent(static_cast<engine::AdAction>(gAAdAction), static_cast<engine::AdType>(gAAdType),
+                          "Admob", Status);
 }
 
 void Data_Vey::SendUnlockVehicleEvent(int vehicle) {

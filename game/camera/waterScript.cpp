@@ -10,7 +10,8 @@ void waterScript::OnTriggerEnter(engine::Collider* other) {
     if (!other) return;
     // A car's colliders sit on its parts; the tag is on the car, which owns the body.
     const engine::Rigidbody* body = other->attachedRigidbody();
-    const bool player = other->gameObject()->CompareTag("Player") || (body && body->gameObject()->CompareTag("Player"));
+    const bool player =
+        other->gameObject()->CompareTag("Player") || (body && body->gameObject()->CompareTag("Player"));
     if (!player) return;
     // The controller is published per gameplay scene; elsewhere it is null (a
     // destroyed one reads null too), so the water is only scenery there.

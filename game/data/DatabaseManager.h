@@ -12,9 +12,9 @@ class DatabaseManager : public engine::Component {
 public:
     static engine::Ref<DatabaseManager> instance;
 
-    int coins = 0;               // cached balance; refreshed by GetCoins, AddCoins, SubtractCoins
-    int currentVehicle = 0;      // vehicle being shown or used; the garage steps it while browsing
-    std::string moreGamesURL;    // the maker's catalogue page (a setting); empty disables the button
+    int coins = 0;             // cached balance; refreshed by GetCoins, AddCoins, SubtractCoins
+    int currentVehicle = 0;    // vehicle being shown or used; the garage steps it while browsing
+    std::string moreGamesURL;  // the maker's catalogue page (a setting); empty disables the button
     std::string PlayerName;
 
     void Awake() override;

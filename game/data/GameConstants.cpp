@@ -38,30 +38,32 @@ void GameConstants::RegisterSettings() {
                         .appliesTo = "the store package id; rate buttons open its details page",
                         .check = Settings::PackageId(),
                         .apply = into(_PackageName)});
-    Settings::Register({.key = "storeDetailsAddress",
-                        .type = Settings::Type::String,
-                        .defaultValue = std::string("https://apps.example.com/details?id="),
-                        .appliesTo = "the store's app-details address, ending in details?id=; the rate buttons",
-                        .check =
-                            [](const Settings::Value& v) {
-                                std::string why = Settings::HttpAddress(false)(v);
-                                if (why.empty() && !std::get<std::string>(v).ends_with("details?id="))
-                                    why = "does not end in details?id=";
-                                return why;
-                            },
-                        .apply = into(_StoreDetails)});
+    Settings::Register(
+        {.key = "storeDetailsAddress",
+         .type = Settings::Type::String,
+         .defaultValue = std::string("https://apps.example.com/details?id="),
+         .appliesTo = "the store's app-details address, ending in details?id=; the rate buttons",
+         .check =
+             [](const Settings::Value& v) {
+                 std::string why = Settings::HttpAddress(false)(v);
+                 if (why.empty() && !std::get<std::string>(v).ends_with("details?id="))
+                     why = "does not end in details?id=";
+                 return why;
+             },
+         .apply = into(_StoreDetails)});
     Settings::Register({.key = "_MoreApps",
                         .type = Settings::Type::String,
                         .defaultValue = std::string("https://apps.example.com/developer?id=CityCab+Games"),
                         .appliesTo = "the maker's developer page; the main menu's more-apps button",
                         .check = Settings::HttpAddress(false),
                         .apply = into(_MoreApps)});
-    Settings::Register({.key = "_PrivacyPolicy",
-                        .type = Settings::Type::String,
-                        .defaultValue = std::string(),
-                        .appliesTo = "the privacy policy page (empty: the button does nothing); the main menu",
-                        .check = Settings::HttpAddress(true),
-                        .apply = into(_PrivacyPolicy)});
+    Settings::Register(
+        {.key = "_PrivacyPolicy",
+         .type = Settings::Type::String,
+         .defaultValue = std::string(),
+         .appliesTo = "the privacy policy page (empty: the button does nothing); the main menu",
+         .check = Settings::HttpAddress(true),
+         .apply = into(_PrivacyPolicy)});
 }
 
 namespace {

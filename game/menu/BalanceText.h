@@ -20,10 +20,10 @@ public:
     enum class Balance { Coins, Experience };
 
     Balance balance = Balance::Coins;
-    engine::Ref<engine::UiScaleIn> badge;           // pops on a change; optional
-    engine::Ref<engine::GameObject> changeBubble;   // shows the difference; optional
-    engine::Ref<engine::Text> changeText;           // the difference's label, inside the bubble
-    float changeSeconds = 1.2f;                     // real time the bubble stays up
+    engine::Ref<engine::UiScaleIn> badge;          // pops on a change; optional
+    engine::Ref<engine::GameObject> changeBubble;  // shows the difference; optional
+    engine::Ref<engine::Text> changeText;          // the difference's label, inside the bubble
+    float changeSeconds = 1.2f;                    // real time the bubble stays up
 
     // The balance as stored now; experience never stored reads 0, as the payout counts it.
     static int Read(Balance which);

@@ -10,9 +10,12 @@
 
 const char* PauseScript::StepName(int step) {
     switch (step) {
-        case 0: return "Simple";
-        case 1: return "Good";
-        case 2: return "Fantastic";
+        case 0:
+            return "Simple";
+        case 1:
+            return "Good";
+        case 2:
+            return "Fantastic";
     }
     return nullptr;
 }

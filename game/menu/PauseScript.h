@@ -15,10 +15,10 @@ class ControlsType;
 
 class PauseScript : public engine::Component {
 public:
-    int currentControl = 0;                                   // 0..5
-    std::vector<engine::Ref<engine::GameObject>> Controls;    // one mark per scheme
-    engine::Ref<engine::Text> ControlText;                    // the name of the scheme shown
-    int quality_no = 0;                                       // 0..2
+    int currentControl = 0;                                 // 0..5
+    std::vector<engine::Ref<engine::GameObject>> Controls;  // one mark per scheme
+    engine::Ref<engine::Text> ControlText;                  // the name of the scheme shown
+    int quality_no = 0;                                     // 0..2
     engine::Ref<engine::Text> GraphicsText;
     engine::Ref<engine::Slider> soundSlider;
     engine::Ref<ControlsType> controlsType;

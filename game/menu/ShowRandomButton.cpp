@@ -8,7 +8,8 @@ void ShowRandomButton::Start() {
         engine::Debug::Log("ShowRandomButton: start value " + std::to_string(startValue) + " clamped");
         startValue = engine::Mathf::Clamp(startValue, 0, 2);
     }
-    if (startValue < transform()->childCount()) transform()->GetChild(startValue)->gameObject()->SetActive(true);
+    if (startValue < transform()->childCount())
+        transform()->GetChild(startValue)->gameObject()->SetActive(true);
     StartRoutine(Cycle());
 }
 

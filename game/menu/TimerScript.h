@@ -14,7 +14,7 @@ class TimerScript : public engine::Component {
 public:
     float timeVal = 15.0f;  // seconds left
     bool stop = true;
-    bool once = false;       // the expiry has been handled
+    bool once = false;                   // the expiry has been handled
     engine::Ref<engine::Text> timeText;  // its parent object is the timer display
     int minutes = 0;
     int seconds = 0;

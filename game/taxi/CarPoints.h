@@ -9,10 +9,10 @@ class DrawMapPath;
 
 class CarPoints : public engine::Component {
 public:
-    engine::Ref<engine::Transform> DoorPosition;     // tagged "doorPos"
+    engine::Ref<engine::Transform> DoorPosition;  // tagged "doorPos"
     engine::Ref<engine::Transform> SittingPosition;
     engine::Ref<engine::Transform> ExitPosition;
-    engine::Ref<engine::GameObject> Door;            // has the door's animator ("open", "close")
+    engine::Ref<engine::GameObject> Door;              // has the door's animator ("open", "close")
     engine::Ref<engine::GameObject> PointsController;  // the travelling spot volume
-    engine::Ref<DrawMapPath> mapPath;                // the route line drawer
+    engine::Ref<DrawMapPath> mapPath;                  // the route line drawer
 };

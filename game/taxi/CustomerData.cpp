@@ -36,8 +36,8 @@ void ReleaseTaxi() {
 // parent's transform (re-reading it far from the origin can be off by more than
 // the vector equality allows, and the slide would never arrive).
 engine::Vector3 SlideToward(engine::Transform& t, const engine::Vector3& position, float unitsPerSecond,
-                            const engine::Quaternion& rotation, float degreesPerSecond, const engine::Vector3& scale,
-                            float scalePerSecond) {
+                            const engine::Quaternion& rotation, float degreesPerSecond,
+                            const engine::Vector3& scale, float scalePerSecond) {
     const float dt = engine::Time::deltaTime();
     const engine::Vector3 next = engine::Vector3::MoveTowards(t.position(), position, unitsPerSecond * dt);
     t.SetPosition(next);
@@ -56,7 +56,8 @@ void GotOut(CustomerData& who, engine::Transform& exit);
 // ---------------------------------------------------------------------------
 void CustomerData::Start() {
     agent = GetComponent<engine::NavMeshAgent>();
-    animator = Character ? Character->GetComponent<engine::Animator>() : GetComponentInChildren<engine::Animator>(true);
+    animator = Character ? Character->GetComponent<engine::Animator>()
+                         : GetComponentInChildren<engine::Animator>(true);
     rb = GetComponent<engine::Rigidbody>();
     if (engine::GameObject* taxi = SpawnHandler::Selected_Taxi.get()) PlayerTransform = taxi->transform();
     // A taxi already standing here with a full gauge can pick this customer up
@@ -73,7 +74,8 @@ void CustomerData::Update() {
     if (SeePlayer) {
         // The taxi may have been replaced since this customer appeared.
         if (!PlayerTransform || !PlayerTransform->gameObject()->activeInHierarchy())
-            if (engine::GameObject* taxi = SpawnHandler::Selected_Taxi.get()) PlayerTransform = taxi->transform();
+            if (engine::GameObject* taxi = SpawnHandler::Selected_Taxi.get())
+                PlayerTransform = taxi->transform();
         engine::Transform* taxi = PlayerTransform.get();
         engine::GameObject* model = Character.get();
         if (!taxi || !model) return;
@@ -92,8 +94,10 @@ void CustomerData::Update() {
         if (!stand) return;
         engine::Transform& self = *transform();
         const float dt = engine::Time::deltaTime();
-        self.SetRotation(engine::Quaternion::RotateTowards(self.rotation(), stand->rotation(), kLineUpDegreesPerSecond * dt));
-        self.SetPosition(engine::Vector3::MoveTowards(self.position(), stand->position(), kLineUpUnitsPerSecond * dt));
+        self.SetRotation(engine::Quaternion::RotateTowards(self.rotation(), stand->rotation(),
+                                                           kLineUpDegreesPerSecond * dt));
+        self.SetPosition(
+            engine::Vector3::MoveTowards(self.position(), stand->position(), kLineUpUnitsPerSecond * dt));
         angle = engine::Quaternion::Angle(self.rotation(), stand->rotation());
         if (self.rotation() == stand->rotation() || angle < kLinedUpDegrees) {
             if (engine::Animator* a = animator.get()) a->Play("OpenDoor");
@@ -115,8 +119,9 @@ void CustomerData::Update() {
         engine::Transform& self = *transform();
         // A slide speed of 0 or less would never arrive.
         const float speed = testspeed > 0.0f ? testspeed : 1.0f;
-        const engine::Vector3 at = SlideToward(self, exit->position(), speed, exit->rotation(), kExitDegreesPerSecond,
-                                               engine::Vector3::one(), kExitScalePerSecond);
+        const engine::Vector3 at =
+            SlideToward(self, exit->position(), speed, exit->rotation(), kExitDegreesPerSecond,
+                        engine::Vector3::one(), kExitScalePerSecond);
         if (at == exit->position()) GotOut(*this, *exit);
     }
 }
@@ -135,7 +140,8 @@ void CustomerData::OnTriggerEnter(engine::Collider* other) {
     }
     // The door position sits in its point set; the set names the door it opens.
     engine::Transform* set = stand->transform()->parent();
-    if (CarPoints* points = set ? set->gameObject()->GetComponent<CarPoints>() : stand->GetComponentInParent<CarPoints>())
+    if (CarPoints* points =
+            set ? set->gameObject()->GetComponent<CarPoints>() : stand->GetComponentInParent<CarPoints>())
         Door = points->Door;
     rotate = true;
     if (engine::NavMeshAgent* walker = agent.get()) walker->SetEnabled(false);
@@ -222,7 +228,8 @@ void GotOut(CustomerData& who, engine::Transform& exit) {
     self.SetLocalScale(engine::Vector3::one());
     if (auto* shape = who.GetComponent<engine::Collider>()) shape->SetEnabled(true);
     // Runs on this component, which stays disabled: routines go on regardless.
-    if (GamePlayScript* game = GamePlayScript::_instance.get()) who.StartRoutine(game->CustomerReachedRoutine());
+    if (GamePlayScript* game = GamePlayScript::_instance.get())
+        who.StartRoutine(game->CustomerReachedRoutine());
     who.SetEnabled(false);
     if (engine::NavMeshAgent* walker = who.agent.get()) {
         walker->updatePosition = true;

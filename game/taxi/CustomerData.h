@@ -31,7 +31,7 @@ public:
     engine::Ref<engine::AudioSource> TaxiCall;
     engine::Ref<engine::GameObject> CheckPoint;   // the pick-up volume
     engine::Ref<engine::GameObject> CheckingBox;  // shown when dismissed
-    float testspeed = 1.0f;  // units per second of the get-out slide; 0 or less means 1
+    float testspeed = 1.0f;                       // units per second of the get-out slide; 0 or less means 1
     float distance = 0, angle = 0;
     engine::Vector3 targetPostition;
 

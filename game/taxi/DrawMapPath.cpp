@@ -17,7 +17,8 @@ int DrawMapPath::AreaMask(std::string_view areaName, bool& warned) {
     const int index = engine::NavMesh::GetAreaFromName(areaName);
     if (index >= 0 && index < engine::NavMesh::kMaxAreas) return 1 << index;
     if (!warned)
-        engine::Debug::LogWarning("Route: no navigation area \"" + std::string(areaName) + "\"; no route is drawn");
+        engine::Debug::LogWarning("Route: no navigation area \"" + std::string(areaName) +
+                                  "\"; no route is drawn");
     warned = true;
     return 0;
 }
@@ -39,7 +40,8 @@ void DrawMapPath::Start() {
 void DrawMapPath::AddRibbon(engine::GameObject& lineObject) {
     // One textured strip: a single draw however long the route.
     static const engine::MaterialPtr material = [] {
-        auto m = std::make_shared<engine::Material>("RouteRibbon", engine::Color::white(), engine::Shading::Transparent);
+        auto m = std::make_shared<engine::Material>("RouteRibbon", engine::Color::white(),
+                                                    engine::Shading::Transparent);
         m->mainTexture = engine::TextureFactory::Chevrons(engine::Color::Hex(0x35C46A, 0.92f),
                                                           engine::Color::Hex(0x1E7F43, 0.95f),
                                                           engine::Color::Hex(0xF2FFF6, 0.95f));
@@ -108,7 +110,8 @@ void DrawMapPath::SetDestinationAtFirst(const engine::Transform* startTrans) {
 void DrawMapPath::Draw(const std::vector<engine::Vector3>& points, int count) {
     engine::LineRenderer* renderer = line.get();
     if (!renderer) {
-        if (!warnedNoLine_) engine::Debug::LogWarning("Route: " + gameObject()->name() + " has no route line");
+        if (!warnedNoLine_)
+            engine::Debug::LogWarning("Route: " + gameObject()->name() + " has no route line");
         warnedNoLine_ = true;
         return;
     }

@@ -32,21 +32,21 @@ public:
     engine::NavMeshPath path;                // the last path computed
     engine::NavHit hit;                      // the last sample of the taxi's position
     std::string roadAreaName = "Road";
-    int RoadArea = 0;                    // mask of roadAreaName, refreshed at each recomputation
-    std::vector<engine::Vector3> aa;     // corners of the last path that had any
-    int totalPositions = 0;              // their count
-    float waitTime = 2;                  // frames skipped between recomputations
-    float counter = 0;                   // frames since the last recomputation
-    bool isTaxi = false;                 // set by ResetTarget
+    int RoadArea = 0;                 // mask of roadAreaName, refreshed at each recomputation
+    std::vector<engine::Vector3> aa;  // corners of the last path that had any
+    int totalPositions = 0;           // their count
+    float waitTime = 2;               // frames skipped between recomputations
+    float counter = 0;                // frames since the last recomputation
+    bool isTaxi = false;              // set by ResetTarget
 
     static constexpr float kSampleRadius = 2.0f;  // metres from the taxi to the road
     // The ribbon the drawer adds when the scene gave the route object no renderer:
     // a guide strip in the success green, raised off the road so it reads as
     // guidance rather than paint, with chevrons that run toward the destination.
-    static constexpr float kLineWidth = 2.2f;     // metres
-    static constexpr float kLift = 0.35f;         // metres the corners are raised over the road
-    static constexpr float kChevronLength = 3.0f; // metres of ribbon per chevron
-    static constexpr float kChevronSpeed = 1.5f;  // chevrons a second
+    static constexpr float kLineWidth = 2.2f;      // metres
+    static constexpr float kLift = 0.35f;          // metres the corners are raised over the road
+    static constexpr float kChevronLength = 3.0f;  // metres of ribbon per chevron
+    static constexpr float kChevronSpeed = 1.5f;   // chevrons a second
 
     void Awake() override;
     void Start() override;

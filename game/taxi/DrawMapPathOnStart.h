@@ -20,8 +20,8 @@ public:
     engine::Ref<engine::LineRenderer> line;
     engine::NavHit hit;
     std::string walkAreaName = "Walkable";
-    int RoadArea = 0;  // mask of walkAreaName
-    bool DrawPath = false;  // keep redrawing every frame
+    int RoadArea = 0;                      // mask of walkAreaName
+    bool DrawPath = false;                 // keep redrawing every frame
     engine::Ref<engine::Transform> trans;  // the target
 
     static constexpr float kSampleRadius = 2.0f;  // metres

@@ -8,6 +8,6 @@ public:
     engine::Ref<engine::Transform> FinalPosition;  // the destination; its second child is the route target
     engine::Ref<engine::GameObject> CurrentCustomer;
     bool positionOccupy = false;
-    bool isFinal = false;  // marks the spot in editors only
+    bool isFinal = false;                   // marks the spot in editors only
     engine::Ref<engine::Transform> Target;  // unused by the game
 };

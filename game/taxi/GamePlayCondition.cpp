@@ -16,9 +16,7 @@
 
 namespace {
 
-engine::VehicleController* Car() {
-    return SpawnHandler::_carcontroller.get();
-}
+engine::VehicleController* Car() { return SpawnHandler::_carcontroller.get(); }
 
 void ShowPrice(const engine::Ref<engine::Text>& label, int price) {
     if (label) label->SetText("-" + std::to_string(price));
@@ -85,9 +83,7 @@ void GamePlayScript::CheckFuleStatus() {
     OpenPricedDialog(FuelPanel, fuelPrice, FuelPriceNow());
 }
 
-void GamePlayScript::HideFuelPanel() {
-    engine::SetActiveIfAlive(FuelPanel, false);
-}
+void GamePlayScript::HideFuelPanel() { engine::SetActiveIfAlive(FuelPanel, false); }
 
 void GamePlayScript::FuelFillOnCoins() {
     engine::VehicleController* car = Car();
@@ -106,9 +102,7 @@ void GamePlayScript::FuelFillOnCoins() {
     MinusCoins(price);
 }
 
-void GamePlayScript::WatchVideoToFillFuelCar() {
-    RequestRewardedVideo(4);
-}
+void GamePlayScript::WatchVideoToFillFuelCar() { RequestRewardedVideo(4); }
 
 void GamePlayScript::FillFuelOnVideo() {
     HideFuelPanel();
@@ -135,9 +129,7 @@ void GamePlayScript::CheckRepairStatus() {
     OpenPricedDialog(DemagePanel, repairPrice, RepairPriceNow());
 }
 
-void GamePlayScript::HideDemagePanel() {
-    engine::SetActiveIfAlive(DemagePanel, false);
-}
+void GamePlayScript::HideDemagePanel() { engine::SetActiveIfAlive(DemagePanel, false); }
 
 void GamePlayScript::RepairCarOnCoins() {
     int price = RepairPriceNow();
@@ -152,9 +144,7 @@ void GamePlayScript::RepairCarOnCoins() {
     MinusCoins(price);
 }
 
-void GamePlayScript::WatchVideoToRepairCar() {
-    RequestRewardedVideo(3);
-}
+void GamePlayScript::WatchVideoToRepairCar() { RequestRewardedVideo(3); }
 
 void GamePlayScript::RepairCompleteOnVideo() {
     HideDemagePanel();

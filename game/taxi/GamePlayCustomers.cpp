@@ -38,7 +38,8 @@ void FreezeTaxi(bool frozen) {
 }
 
 // A customer's part, from its behaviour when it has one, else by the template's child name.
-engine::GameObject* Part(engine::GameObject& who, const engine::Ref<engine::GameObject>* field, const char* childName) {
+engine::GameObject* Part(engine::GameObject& who, const engine::Ref<engine::GameObject>* field,
+                         const char* childName) {
     if (field && *field) return field->get();
     engine::Transform* child = who.transform()->Find(childName);
     return child ? child->gameObject() : nullptr;
@@ -53,17 +54,20 @@ void StopTaxiCall(engine::GameObject& who) {
     auto* data = who.GetComponent<CustomerData>();
     engine::AudioSource* call = data ? data->TaxiCall.get() : nullptr;
     if (!call)
-        if (engine::GameObject* go = Part(who, nullptr, "TaxiCall")) call = go->GetComponent<engine::AudioSource>();
+        if (engine::GameObject* go = Part(who, nullptr, "TaxiCall"))
+            call = go->GetComponent<engine::AudioSource>();
     if (call) call->Stop();
 }
 
 void ResetModelRotation(engine::GameObject& who) {
-    if (engine::GameObject* model = Model(who)) model->transform()->SetLocalRotation(engine::Quaternion::identity());
+    if (engine::GameObject* model = Model(who))
+        model->transform()->SetLocalRotation(engine::Quaternion::identity());
 }
 
 void SetWalkBool(engine::GameObject& who) {
     engine::GameObject* model = Model(who);
-    auto* a = model ? model->GetComponent<engine::Animator>() : who.GetComponentInChildren<engine::Animator>(true);
+    auto* a =
+        model ? model->GetComponent<engine::Animator>() : who.GetComponentInChildren<engine::Animator>(true);
     if (a) a->SetBool("walk", true);
 }
 
@@ -128,7 +132,8 @@ void GamePlayScript::CustomerPicked() {
         auto* data = who->GetComponent<CustomerData>();
         engine::Destroy(Part(*who, data ? &data->CheckPoint : nullptr, "CheckPoint"));
         ResetModelRotation(*who);
-        if (engine::GameObject* box = Part(*who, data ? &data->CheckingBox : nullptr, "CheckingBox")) box->SetActive(true);
+        if (engine::GameObject* box = Part(*who, data ? &data->CheckingBox : nullptr, "CheckingBox"))
+            box->SetActive(true);
         StopTaxiCall(*who);
         engine::Destroy(data);
         engine::Destroy(who->GetComponent<ClientRequirement>());
@@ -143,7 +148,8 @@ void GamePlayScript::MovePlayerToPath() {
     if (!who) return;
     auto* data = who->GetComponent<CustomerData>();
     engine::Destroy(Part(*who, data ? &data->CheckPoint : nullptr, "CheckPoint"));
-    if (engine::GameObject* box = Part(*who, data ? &data->CheckingBox : nullptr, "CheckingBox")) box->SetActive(true);
+    if (engine::GameObject* box = Part(*who, data ? &data->CheckingBox : nullptr, "CheckingBox"))
+        box->SetActive(true);
     StopTaxiCall(*who);
     ResetModelRotation(*who);
     if (data) {
@@ -164,18 +170,21 @@ engine::Routine GamePlayScript::CustomerReachedRoutine() {
     try {
         SpawnHandler::instance->mapPath->ResetTarget();
     } catch (const std::exception& e) {
-        Data_Vey::SendError(static_cast<int>(engine::ErrorSeverity::Error), "Excaption at ResetTarget ", e.what());
+        Data_Vey::SendError(static_cast<int>(engine::ErrorSeverity::Error), "Excaption at ResetTarget ",
+                            e.what());
     }
     co_await engine::NextFrame{};
     try {
         BecomePedestrian(*_currentCustomer);
     } catch (const std::exception& e) {
-        Data_Vey::SendError(static_cast<int>(engine::ErrorSeverity::Error), "Excaption at _currentCustomer ", e.what());
+        Data_Vey::SendError(static_cast<int>(engine::ErrorSeverity::Error), "Excaption at _currentCustomer ",
+                            e.what());
     }
     try {
         // The controller may have gone while the routine waited a frame.
         if (_instance->PickPoints) _instance->PickPoints->SetActive(true);
     } catch (const std::exception& e) {
-        Data_Vey::SendError(static_cast<int>(engine::ErrorSeverity::Error), "Excaption at PickPoints ", e.what());
+        Data_Vey::SendError(static_cast<int>(engine::ErrorSeverity::Error), "Excaption at PickPoints ",
+                            e.what());
     }
 }

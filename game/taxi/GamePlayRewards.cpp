@@ -41,9 +41,7 @@ void SetLabel(const engine::Ref<engine::Text>& label, const std::string& text) {
     if (label) label->SetText(text);
 }
 
-int Saturate(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
+int Saturate(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // The text label of a HUD badge: its second child (or a label inside it).
 engine::Text* BadgeLabel(const engine::Ref<engine::GameObject>& badge) {
@@ -145,9 +143,7 @@ void GamePlayScript::SpeedCheck() {
     MinusCoins(GameAmounts::kSpeedingPenalty);
 }
 
-void GamePlayScript::SignaleCrossed() {
-    ShowNotice(redlight, redLightParent, _tempredlightObj);
-}
+void GamePlayScript::SignaleCrossed() { ShowNotice(redlight, redLightParent, _tempredlightObj); }
 
 void GamePlayScript::SignaleCrossedwithPanelty() {
     ShowNotice(redLightPanelty, redLightParent, _tempredlightObjPanelty);
@@ -285,9 +281,7 @@ void GamePlayScript::LevelComplete() {
                                            std::string("Mode ") + ModeEnumName(NewcurrentMode));
 }
 
-void GamePlayScript::ShowDoubleReward() {
-    RequestRewardedVideo(5);
-}
+void GamePlayScript::ShowDoubleReward() { RequestRewardedVideo(5); }
 
 void GamePlayScript::DoubleReward() {
     if (DoubleRewardBtn) DoubleRewardBtn->interactable = false;
@@ -330,9 +324,7 @@ void GamePlayScript::ResetEmojiMode() {
 // ---------------------------------------------------------------------------
 // Rating request
 // ---------------------------------------------------------------------------
-void GamePlayScript::ShowRateScreen() {
-    engine::SetActiveIfAlive(rateScreen, true);
-}
+void GamePlayScript::ShowRateScreen() { engine::SetActiveIfAlive(rateScreen, true); }
 
 void GamePlayScript::Rate() {
     // No system opener is wired into the engine yet: the address goes to the log, as in headless runs.
@@ -340,6 +332,4 @@ void GamePlayScript::Rate() {
     engine::SetActiveIfAlive(rateScreen, false);
 }
 
-void GamePlayScript::NotNow() {
-    engine::SetActiveIfAlive(rateScreen, false);
-}
+void GamePlayScript::NotNow() { engine::SetActiveIfAlive(rateScreen, false); }

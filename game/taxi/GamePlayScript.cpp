@@ -37,9 +37,12 @@ int GamePlayScript::TotalDistanceFromFinalPoint = 0;
 
 const char* GamePlayScript::ModeEnumName(NewGameMode m) {
     switch (m) {
-        case NewGameMode::FreeMode: return "FreeMode";
-        case NewGameMode::CareerMode: return "CareerMode";
-        case NewGameMode::LevelMode: return "LevelMode";
+        case NewGameMode::FreeMode:
+            return "FreeMode";
+        case NewGameMode::CareerMode:
+            return "CareerMode";
+        case NewGameMode::LevelMode:
+            return "LevelMode";
     }
     return "FreeMode";
 }
@@ -49,7 +52,8 @@ const char* ToString(NewGameMode m) { return GamePlayScript::ModeEnumName(m); }
 namespace {
 
 float SoundVolume() {
-    return DatabaseManager::instance ? DatabaseManager::instance->GetSoundVolume() : ProfileKeys::SoundVolume.Get();
+    return DatabaseManager::instance ? DatabaseManager::instance->GetSoundVolume()
+                                     : ProfileKeys::SoundVolume.Get();
 }
 
 int WholeSeconds() { return engine::Mathf::TruncToInt(engine::Time::time()); }
@@ -105,7 +109,8 @@ void GamePlayScript::SetupMode(int mode) {
         case 1:
             NewcurrentMode = NewGameMode::CareerMode;
             ModeName = "Career";
-            engine::SetActiveIfAlive(FreeModeCoins, false);  // the coin label stays: the balance shows in every mode
+            engine::SetActiveIfAlive(FreeModeCoins,
+                                     false);  // the coin label stays: the balance shows in every mode
             break;
         case 2: {
             NewcurrentMode = NewGameMode::LevelMode;
@@ -114,7 +119,8 @@ void GamePlayScript::SetupMode(int mode) {
             int level = ProfileKeys::CurrentCareerLevel.Get();
             engine::Debug::Log("Current " + std::to_string(level));
             if (!engine::InRange(Levels, level)) {
-                engine::Debug::Log("Career level " + std::to_string(level) + " does not exist; playing level 0");
+                engine::Debug::Log("Career level " + std::to_string(level) +
+                                   " does not exist; playing level 0");
                 level = 0;
             }
             if (engine::InRange(Levels, level) && Levels[static_cast<size_t>(level)]) {
@@ -237,12 +243,21 @@ GamePlayScript::FailText GamePlayScript::FailTextFor(FailCause cause, bool custo
     FailText text;
     switch (cause) {
         case FailCause::TimeUp:
-            text = {"Time's up", customerAboard ? "Your customer could not wait any longer." : "The clock ran out."};
+            text = {"Time's up",
+                    customerAboard ? "Your customer could not wait any longer." : "The clock ran out."};
             break;
-        case FailCause::Water: text = {"Splash!", "The taxi drove into the water."}; break;
-        case FailCause::RoadWorks: text = {"Wrecked!", "The taxi crashed into the road works."}; break;
-        case FailCause::LeftPlayArea: text = {"Off the map", "The taxi left the city."}; break;
-        case FailCause::Unknown: text = {"Ride over", "This run has ended."}; break;
+        case FailCause::Water:
+            text = {"Splash!", "The taxi drove into the water."};
+            break;
+        case FailCause::RoadWorks:
+            text = {"Wrecked!", "The taxi crashed into the road works."};
+            break;
+        case FailCause::LeftPlayArea:
+            text = {"Off the map", "The taxi left the city."};
+            break;
+        case FailCause::Unknown:
+            text = {"Ride over", "This run has ended."};
+            break;
     }
     if (customerAboard) text.reason += " The fare is lost.";
     return text;
@@ -300,7 +315,8 @@ void GamePlayScript::ShowObjectiveScreen(const std::string& s) {
     if (objectiveScreen && objectiveScreen->transform()->childCount() > 0) {
         engine::Transform* first = objectiveScreen->transform()->GetChild(0);
         if (first->childCount() > 0)
-            if (auto* label = first->GetChild(0)->gameObject()->GetComponent<engine::Text>()) label->SetText(s);
+            if (auto* label = first->GetChild(0)->gameObject()->GetComponent<engine::Text>())
+                label->SetText(s);
     }
     engine::SetActiveIfAlive(objectiveScreen, true);
 }

@@ -56,7 +56,8 @@ public:
 
     // Scene references.
     engine::Ref<engine::GameObject> rccButtons, gpButtons;
-    engine::Ref<engine::GameObject> levelfailScreen, levelcompleteScreen, pauseScreen, objectiveScreen, rateScreen;
+    engine::Ref<engine::GameObject> levelfailScreen, levelcompleteScreen, pauseScreen, objectiveScreen,
+        rateScreen;
     engine::Ref<engine::GameObject> loading, LoadingatStart;
     engine::Ref<engine::GameObject> Coins, XP, FreeModeCoins;
     engine::Ref<engine::Text> coinsText;
@@ -69,20 +70,21 @@ public:
     engine::Ref<engine::GameObject> fuelNeedle, DamageArrow;
 
     // --- Fare, ride quality and rewards (GamePlayRewards.cpp) ------------------
-    int crashedCount = 0;        // counted crashes of the current ride, 0..8
-    int customerPickCount = 0;   // deliveries of the profile after this one
-    std::vector<std::shared_ptr<engine::Sprite>> smilies;  // 0 happy, 1 scared, 2 sad, 3 angry
-    engine::Ref<engine::Text> EmojiMode, RideQualityText;  // mood word: driving display, complete screen
+    int crashedCount = 0;                                     // counted crashes of the current ride, 0..8
+    int customerPickCount = 0;                                // deliveries of the profile after this one
+    std::vector<std::shared_ptr<engine::Sprite>> smilies;     // 0 happy, 1 scared, 2 sad, 3 angry
+    engine::Ref<engine::Text> EmojiMode, RideQualityText;     // mood word: driving display, complete screen
     engine::Ref<engine::Image> SmilieImgGameplay, SmilieImg;  // mood face: driving display, complete screen
-    engine::Ref<engine::GameObject> SmilyObj;               // the mood display during a ride
-    engine::Ref<engine::GameObject> FairObject;             // the fare panel
+    engine::Ref<engine::GameObject> SmilyObj;                 // the mood display during a ride
+    engine::Ref<engine::GameObject> FairObject;               // the fare panel
     engine::Ref<engine::Text> FairText;
-    engine::Ref<engine::Text> LevelCompleteCoinsText, DistanceTraveledText, XpText, LevelCompleteTotalCoinsText;
+    engine::Ref<engine::Text> LevelCompleteCoinsText, DistanceTraveledText, XpText,
+        LevelCompleteTotalCoinsText;
     engine::Ref<engine::Button> DoubleRewardBtn;
     engine::TemplateRef redlight, redLightPanelty, crashedPrefab, SpeedPrefab;  // notices
     engine::Ref<engine::GameObject> _tempredlightObj, _tempredlightObjPanelty, _crashedObj, _speedObj;
     std::vector<engine::Ref<engine::AudioSource>> allAudioSource;  // the taxi's, muted on the complete screen
-    engine::TemplateRef CoinsParticles;  // the effect of a picked road coin
+    engine::TemplateRef CoinsParticles;                            // the effect of a picked road coin
     // Asks the ad system for a rewarded video; false when none can be shown. The
     // purpose code is in Data_Vey::AdType and the ad system grants the reward
     // through DoubleReward, FillFuelOnVideo or RepairCompleteOnVideo. Unset: no video.
@@ -141,8 +143,8 @@ public:
     // --- Request panel and customers (GamePlayCustomers.cpp) --------------------
     engine::Ref<engine::GameObject> clientPanelObject;  // the request panel (has a ClientPanel)
     engine::Ref<engine::GameObject> VipCarPanel;
-    engine::Ref<engine::Image> parkingImg;             // the radial stop gauge
-    engine::Ref<engine::NavMeshAgent> agent;           // reference agent whose area mask boarding customers use
+    engine::Ref<engine::Image> parkingImg;    // the radial stop gauge
+    engine::Ref<engine::NavMeshAgent> agent;  // reference agent whose area mask boarding customers use
 
     void ShowClientPanel();
     void OK_ButtonPressedClientPanel();
@@ -170,8 +172,8 @@ public:
         std::string title, reason;
     };
     static FailText FailTextFor(FailCause cause, bool customerAboard);
-    FailCause failCause = FailCause::Unknown;           // the cause of this run's failure
-    engine::Ref<engine::Text> failTitle, failReason;    // on the failed screen
+    FailCause failCause = FailCause::Unknown;         // the cause of this run's failure
+    engine::Ref<engine::Text> failTitle, failReason;  // on the failed screen
     void HideGPButtons();
     void ShowGPButtons();
     void Pause();

@@ -6,7 +6,8 @@
 void IKScriptSingleHand::OnAnimatorIK(int) {
     auto* animator = GetComponent<engine::Animator>();
     if (!animator || !ikActive) return;
-    const engine::AvatarIKGoal hand = isLeft ? engine::AvatarIKGoal::LeftHand : engine::AvatarIKGoal::RightHand;
+    const engine::AvatarIKGoal hand =
+        isLeft ? engine::AvatarIKGoal::LeftHand : engine::AvatarIKGoal::RightHand;
     engine::Transform* target = isLeft ? leftpoint.get() : rightPoint.get();
     if (!target) return;
     animator->SetIKPositionWeight(hand, 1.0f);

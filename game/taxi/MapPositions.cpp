@@ -20,13 +20,15 @@ void MapPositions::Update() {
     if (const engine::RectTransform* image = mapImage.get()) {
         const engine::ScreenRect shown = image->screenRect();
         if (!shown.Contains(pointer) || shown.width <= 0 || shown.height <= 0) return;
-        ray = camera->ViewportPointToRay({(pointer.x - shown.x) / shown.width, (pointer.y - shown.y) / shown.height});
+        ray = camera->ViewportPointToRay(
+            {(pointer.x - shown.x) / shown.width, (pointer.y - shown.y) / shown.height});
     }
     engine::QueryFilter markers;
     markers.layerMask = _layer;
     markers.hitTriggers = true;
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(ray.origin, ray.direction, camera->farClipPlane, markers, hit) || !hit.collider)
+    if (!engine::Physics::Raycast(ray.origin, ray.direction, camera->farClipPlane, markers, hit) ||
+        !hit.collider)
         return;
     engine::GameObject* marker = hit.collider->gameObject();
     if (auto* station = marker->GetComponent<ServiceStationNumber>()) ServiceStation(station->stationNo);
@@ -35,11 +37,20 @@ void MapPositions::Update() {
 
 void MapPositions::ServiceStation(int stationNum) {
     switch (stationNum) {
-        case 1: Retarget(serviceStation1); break;
-        case 2: Retarget(serviceStation2); break;
-        case 3: Retarget(serviceStation3); break;
-        case 4: Retarget(serviceStation4); break;
-        default: break;
+        case 1:
+            Retarget(serviceStation1);
+            break;
+        case 2:
+            Retarget(serviceStation2);
+            break;
+        case 3:
+            Retarget(serviceStation3);
+            break;
+        case 4:
+            Retarget(serviceStation4);
+            break;
+        default:
+            break;
     }
 }
 

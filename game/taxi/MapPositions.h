@@ -12,14 +12,15 @@
 namespace engine {
 class Camera;
 class RectTransform;
-}
+}  // namespace engine
 
 class MapPositions : public engine::Component {
 public:
     engine::Ref<engine::Transform> serviceStation1, serviceStation2, serviceStation3, serviceStation4;
     engine::Ref<engine::Camera> cam;  // the map camera
     int _layer = 0;                   // layer mask of the tappable markers
-    engine::Ref<engine::RectTransform> mapImage;  // where the camera's picture is on screen; null: the whole screen
+    engine::Ref<engine::RectTransform>
+        mapImage;  // where the camera's picture is on screen; null: the whole screen
 
     void Update() override;
     // Sends the route line to service station 1 to 4; other numbers do nothing.

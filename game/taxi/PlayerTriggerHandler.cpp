@@ -46,8 +46,8 @@ bool Shown(const engine::Ref<engine::GameObject>& go) { return go && go->activeI
 // nobody new may board (their meter start would overwrite it).
 bool RideClosing(const GamePlayScript* game) {
     if (!game) return false;
-    return (!game->AllEffects.empty() && Shown(game->AllEffects.front())) || Shown(game->levelcompleteScreen) ||
-           Shown(game->FreeRickshwa);
+    return (!game->AllEffects.empty() && Shown(game->AllEffects.front())) ||
+           Shown(game->levelcompleteScreen) || Shown(game->FreeRickshwa);
 }
 
 int WholeMetres(const engine::Vector3& a, const engine::Vector3& b) {
@@ -137,8 +137,8 @@ void PlayerTriggerHandler::OnTriggerEnter(engine::Collider* other) {
         if (game) game->CoinsPick();
         volume->SetActive(false);
         if (game && game->CoinsParticles) {
-            engine::GameObject* fx = engine::Instantiate(game->CoinsParticles, volume->transform()->position(),
-                                                         engine::Quaternion::identity());
+            engine::GameObject* fx = engine::Instantiate(
+                game->CoinsParticles, volume->transform()->position(), engine::Quaternion::identity());
             if (fx) {
                 CoinsParticles = fx;
                 engine::Destroy(fx, 2.0f);
@@ -246,7 +246,8 @@ void PlayerTriggerHandler::PickUp(engine::Collider* volume) {
     if (carpoints) engine::SetActiveIfAlive(carpoints->PointsController, false);
 
     // The nearer door: the customer walks round to the far side only when that is shorter.
-    const engine::Vector3 from = data->Character ? data->Character->transform()->position() : who->transform()->position();
+    const engine::Vector3 from =
+        data->Character ? data->Character->transform()->position() : who->transform()->position();
     auto doorDistance = [&from](const engine::Ref<engine::Transform>& door) {
         return door ? engine::Vector3::Distance(from, door->position()) : 1e9f;
     };
@@ -388,8 +389,11 @@ void PlayerTriggerHandler::PlayVoiceLine(const char* line, float maleVolume, flo
     const bool female = voice->_customerType == CustomerType::female;
     const std::string which = line;
     const char* clip = nullptr;
-    if (which == "slow-down") clip = female ? "SlowDownFemale" : "SlowDownMale";
-    else if (which == "crazy") clip = female ? "CrazyFemale" : "CrazyMale";
-    else if (which == "thank-you") clip = female ? "FemaleThanku" : "MaleThanku";
+    if (which == "slow-down")
+        clip = female ? "SlowDownFemale" : "SlowDownMale";
+    else if (which == "crazy")
+        clip = female ? "CrazyFemale" : "CrazyMale";
+    else if (which == "thank-you")
+        clip = female ? "FemaleThanku" : "MaleThanku";
     if (clip) sound->PlayEffect(clip, female ? femaleVolume : maleVolume);
 }

@@ -39,9 +39,9 @@ public:
     int distanceCovered = 0;
     engine::Ref<engine::GameObject> CoinsParticles;
 
-    static constexpr float kOverSpeed = 70.0f;   // m/s forward
-    static constexpr float kCrashSpeed = 5.0f;   // m/s forward
-    static constexpr float kStandStill = 2.0f;   // m/s body speed
+    static constexpr float kOverSpeed = 70.0f;  // m/s forward
+    static constexpr float kCrashSpeed = 5.0f;  // m/s forward
+    static constexpr float kStandStill = 2.0f;  // m/s body speed
 
     void Start() override;
     void FixedUpdate() override;

@@ -41,7 +41,8 @@ void PointsController::OnTriggerExit(engine::Collider* other) {
     engine::GameObject* who = spot->CurrentCustomer.get();
     if (StillWaiting(who)) {
         if (GamePlayScript* game = GamePlayScript::_instance.get())
-            std::erase_if(game->customersList, [who](const engine::Ref<engine::GameObject>& c) { return c.get() == who; });
+            std::erase_if(game->customersList,
+                          [who](const engine::Ref<engine::GameObject>& c) { return c.get() == who; });
         engine::Destroy(who);
     }
     spot->CurrentCustomer = nullptr;

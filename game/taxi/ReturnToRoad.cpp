@@ -47,8 +47,8 @@ bool ReturnToRoad::PutBack() {
     stranded_ = 0;
     ++returns_;
     char line[160];
-    std::snprintf(line, sizeof line, "Taxi back on the road at (%.1f, %.1f) from (%.1f, %.1f, %.1f)", point.x, point.z,
-                  from.x, from.y, from.z);
+    std::snprintf(line, sizeof line, "Taxi back on the road at (%.1f, %.1f) from (%.1f, %.1f, %.1f)", point.x,
+                  point.z, from.x, from.y, from.z);
     engine::Debug::Log(line);
     return true;
 }

@@ -20,15 +20,11 @@ const std::array<RideHints::Entry, 4> RideHints::kHints{{
 
 namespace {
 
-bool Up(const engine::Ref<engine::GameObject>& screen) {
-    return screen && screen->activeInHierarchy();
-}
+bool Up(const engine::Ref<engine::GameObject>& screen) { return screen && screen->activeInHierarchy(); }
 
 }  // namespace
 
-void RideHints::Start() {
-    Hide();
-}
+void RideHints::Start() { Hide(); }
 
 RideHints::Hint RideHints::Wanted() const {
     GamePlayScript* game = GamePlayScript::_instance.get();

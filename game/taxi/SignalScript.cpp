@@ -11,9 +11,12 @@ namespace {
 
 float Duration(SignalScript::Phase p) {
     switch (p) {
-        case SignalScript::Phase::Red: return SignalScript::kRedSeconds;
-        case SignalScript::Phase::Yellow: return SignalScript::kYellowSeconds;
-        default: return SignalScript::kGreenSeconds;
+        case SignalScript::Phase::Red:
+            return SignalScript::kRedSeconds;
+        case SignalScript::Phase::Yellow:
+            return SignalScript::kYellowSeconds;
+        default:
+            return SignalScript::kGreenSeconds;
     }
 }
 
@@ -64,6 +67,7 @@ void SignalScript::SetLamp(engine::Light* lamp, bool on) {
 void SignalScript::OnTriggerEnter(engine::Collider* other) {
     if (!other) return;
     bool player = other->gameObject()->CompareTag("Player");
-    if (engine::Rigidbody* body = other->attachedRigidbody()) player = player || body->gameObject()->CompareTag("Player");
+    if (engine::Rigidbody* body = other->attachedRigidbody())
+        player = player || body->gameObject()->CompareTag("Player");
     if (player) engine::Debug::Log("Crosses Signal");
 }

@@ -97,7 +97,8 @@ engine::Routine SpawnHandler::PlaceWhenTheCityIsUp() {
         if (startPoints) {
             auto points = startPoints();
             if (!points.empty()) {
-                auto& p = points[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(points.size())))];
+                auto& p =
+                    points[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(points.size())))];
                 PlaceAndActivate(p.position, p.rotation);
                 WaitForNewcomer(p);
                 co_return;
@@ -136,7 +137,8 @@ void SpawnHandler::WaitForNewcomer(const StartPoint& start) {
     // ahead in free mode, instead of having to come across a spot by chance.
     GamePlayScript* game = GamePlayScript::_instance.get();
     FinalPoint* spot = start.firstRideSpot.get();
-    if (!spot || !game || game->NewcurrentMode != NewGameMode::FreeMode || ProfileKeys::CustomerDrop.Get() > 0)
+    if (!spot || !game || game->NewcurrentMode != NewGameMode::FreeMode ||
+        ProfileKeys::CustomerDrop.Get() > 0)
         return;
     if (!spot->CurrentCustomer) SpawnSpotCustomer(*spot);
 }
@@ -147,8 +149,8 @@ engine::GameObject* SpawnHandler::SpawnSpotCustomer(FinalPoint& spot) {
     const int count = std::min(kSpotTemplates, static_cast<int>(characters.size()));
     if (count <= 0) return nullptr;
     engine::Transform* at = spot.transform();
-    engine::GameObject* who =
-        engine::Instantiate(CharacterTemplate(engine::Random::Range(0, count)), at->position(), at->rotation());
+    engine::GameObject* who = engine::Instantiate(CharacterTemplate(engine::Random::Range(0, count)),
+                                                  at->position(), at->rotation());
     if (!who) return nullptr;
     spot.CurrentCustomer = who;
     if (GamePlayScript* game = GamePlayScript::_instance.get()) game->customersList.push_back(who);
@@ -214,29 +216,35 @@ void SpawnHandler::SpawnFinalPosition() {
     }
     engine::Transform* destination = CustomerFinalPosition.get();
     engine::GameObject* car = Selected_Taxi.get();
-    if (!destination || (car && engine::Vector3::Distance(destination->position(), car->transform()->position()) < 60.0f))
+    if (!destination ||
+        (car && engine::Vector3::Distance(destination->position(), car->transform()->position()) < 60.0f))
         destination = FallbackDestination();
     if (!destination) {
         engine::Debug::LogError("The ride has no destination");
         return;
     }
     CustomerFinalPosition = destination;
-    engine::GameObject* reach = engine::Instantiate(spawnCube, destination->position(), destination->rotation());
+    engine::GameObject* reach =
+        engine::Instantiate(spawnCube, destination->position(), destination->rotation());
     if (reach) reach->SetName("Final Position");
     TargetTrans = destination;
     if (game) game->ResumeTimer();
 
-    const int d = car ? engine::Mathf::TruncToInt(engine::Vector3::Distance(car->transform()->position(), destination->position())) : 0;
+    const int d = car ? engine::Mathf::TruncToInt(
+                            engine::Vector3::Distance(car->transform()->position(), destination->position()))
+                      : 0;
     GamePlayScript::DistanceFromFinalPoint = d;
     GamePlayScript::TotalDistanceFromFinalPoint = d;
     GamePlayScript::TotalFair = d;
 
-    if (game && game->NewcurrentMode == NewGameMode::CareerMode) game->StartTimer(static_cast<float>(engine::Random::Range(45, 81)));
+    if (game && game->NewcurrentMode == NewGameMode::CareerMode)
+        game->StartTimer(static_cast<float>(engine::Random::Range(45, 81)));
     if (game) game->ShowClientPanel();
     engine::Transform* route = RouteTargetOf(destination);
     if (mapPath) mapPath->Target = route;
     if (reach)
-        if (auto* marker = reach->GetComponentInChildren<CustomerDestinationTarget>(true)) marker->target = route;
+        if (auto* marker = reach->GetComponentInChildren<CustomerDestinationTarget>(true))
+            marker->target = route;
     if (engine::VehicleController* c = _carcontroller.get()) c->SetEnabled(true);
 }
 
@@ -248,7 +256,8 @@ engine::Transform* SpawnHandler::FallbackDestination() const {
         engine::Transform* t = spot->FinalPosition.get();
         if (!t) continue;
         any.push_back(t);
-        if (!car || engine::Vector3::Distance(t->position(), car->transform()->position()) > 150.0f) far.push_back(t);
+        if (!car || engine::Vector3::Distance(t->position(), car->transform()->position()) > 150.0f)
+            far.push_back(t);
     }
     const auto& pool = far.empty() ? any : far;
     if (pool.empty()) return nullptr;
@@ -269,7 +278,8 @@ void SpawnHandler::SpawnCharacter() {
     for (int i = 0; i < root->childCount(); ++i) {
         engine::Transform* point = root->GetChild(i);
         customerSpawnPoints = point->gameObject();
-        engine::GameObject* who = engine::Instantiate(CharacterTemplate(C), point->position(), point->rotation());
+        engine::GameObject* who =
+            engine::Instantiate(CharacterTemplate(C), point->position(), point->rotation());
         C = engine::Random::Range(0, static_cast<int>(characters.size()));
         if (!who) continue;
         who->SetName("Customer");
@@ -316,7 +326,8 @@ void SpawnHandler::SpawnMission(int level) {
 void SpawnHandler::SpawnDrivingTest(int level) {
     GamePlayScript* game = GamePlayScript::_instance.get();
     const size_t entry = static_cast<size_t>(level - 1);
-    if (level < 1 || !engine::InRange(drivingTest, level) || entry >= GameConstants::drivingtestObjective.size()) {
+    if (level < 1 || !engine::InRange(drivingTest, level) ||
+        entry >= GameConstants::drivingtestObjective.size()) {
         engine::Debug::LogError("No driving test " + std::to_string(level));
         return;
     }

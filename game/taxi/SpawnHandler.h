@@ -37,12 +37,12 @@ public:
     engine::Ref<engine::GameObject> taxi;
     engine::Ref<engine::VehicleFollowCamera> RccCamera;
     engine::Ref<VehicleStandardInput> inp;
-    std::vector<engine::TemplateRef> characters;                // customer templates
+    std::vector<engine::TemplateRef> characters;                       // customer templates
     std::vector<engine::Ref<engine::GameObject>> CharacterPickPoints;  // children of entry 0 are pick points
-    engine::Ref<engine::GameObject> customerSpawnPoints;        // the last pick point used
-    int C = 0;                                                  // next customer template
-    engine::TemplateRef spawnCube;                              // the reach point
-    engine::Ref<engine::Transform> CustomerFinalPosition;       // where the next customer goes
+    engine::Ref<engine::GameObject> customerSpawnPoints;               // the last pick point used
+    int C = 0;                                                         // next customer template
+    engine::TemplateRef spawnCube;                                     // the reach point
+    engine::Ref<engine::Transform> CustomerFinalPosition;              // where the next customer goes
     std::vector<engine::Ref<engine::GameObject>> missions, drivingTest;  // by level number; 0 unused
     int missionCustomers = 0, missionCubes = 0;
     engine::Ref<DrawMapPath> mapPath;

@@ -17,12 +17,14 @@ engine::Vector3 Flat(const engine::Vector3& v) { return {v.x, 0.0f, v.z}; }
 }  // namespace
 
 void TargetArrow::Start() {
-    if (engine::Transform* root = transform()->root()) route_ = root->gameObject()->GetComponentInChildren<DrawMapPath>(true);
+    if (engine::Transform* root = transform()->root())
+        route_ = root->gameObject()->GetComponentInChildren<DrawMapPath>(true);
 }
 
 void TargetArrow::LateUpdate() {
     engine::Transform* target = CurrentTarget();
-    const engine::Vector3 toTarget = target ? Flat(target->position() - transform()->position()) : engine::Vector3{};
+    const engine::Vector3 toTarget =
+        target ? Flat(target->position() - transform()->position()) : engine::Vector3{};
     const bool show = target && toTarget.magnitude() >= hideWithin;
     ShowLook(show);
     if (show)
@@ -64,5 +66,6 @@ engine::Transform* TargetArrow::RouteTarget() const {
 void TargetArrow::ShowLook(bool on) {
     if (on == lookShown_) return;
     lookShown_ = on;
-    for (engine::MeshRenderer* look : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) look->SetEnabled(on);
+    for (engine::MeshRenderer* look : gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true))
+        look->SetEnabled(on);
 }

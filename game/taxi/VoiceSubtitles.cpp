@@ -8,9 +8,7 @@
 
 engine::Ref<VoiceSubtitles> VoiceSubtitles::instance;
 
-void VoiceSubtitles::Awake() {
-    instance = this;
-}
+void VoiceSubtitles::Awake() { instance = this; }
 
 void VoiceSubtitles::Start() {
     if (left_ <= 0 && strip) strip->SetActive(false);

@@ -19,8 +19,8 @@ void CarController::Update() {
     transform()->SetLocalEulerAngles({e.x, e.y + engine::Time::deltaTime() * xRotSpeed * hAxis, e.z});
     if (isEndFly) {
         engine::Vector3 down = -transform()->up();
-        if (engine::Physics::Raycast(transform()->position(), down, std::numeric_limits<float>::infinity(), layer,
-                                     hit) &&
+        if (engine::Physics::Raycast(transform()->position(), down, std::numeric_limits<float>::infinity(),
+                                     layer, hit) &&
             hit.distance < 10.0f)
             isEndFly = false;
     }

@@ -12,8 +12,10 @@ void ControlsType::OnEnable() {
 
 const char* ControlsType::SchemeName(int code) {
     switch (LayoutOf(code)) {
-        case 1: return "Steering wheel";
-        case 2: return "Tilt";
+        case 1:
+            return "Steering wheel";
+        case 2:
+            return "Tilt";
     }
     return "Arrow buttons";
 }

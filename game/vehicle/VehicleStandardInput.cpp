@@ -41,7 +41,8 @@ void VehicleStandardInput::Start() {
 void VehicleStandardInput::ShowLayout(int code) {
     hideAllControls();
     int layout = ControlsType::LayoutOf(code);
-    if (layout != code) engine::Debug::Log("Control scheme " + std::to_string(code) + " has no layout; showing 0");
+    if (layout != code)
+        engine::Debug::Log("Control scheme " + std::to_string(code) + " has no layout; showing 0");
     if (engine::InRange(Controls, layout) && Controls[static_cast<size_t>(layout)])
         Controls[static_cast<size_t>(layout)]->SetActive(true);
 }
@@ -80,18 +81,20 @@ void VehicleStandardInput::Resetbuttons() {
 
 void VehicleStandardInput::LeftIndicator() {
     if (auto* fx = TaxiEffects())
-        fx->indicatorState = fx->indicatorState == engine::IndicatorState::Left ? engine::IndicatorState::Off
-                                                                              : engine::IndicatorState::Left;
+        fx->indicatorState = fx->indicatorState == engine::IndicatorState::Left
+                                 ? engine::IndicatorState::Off
+                                 : engine::IndicatorState::Left;
 }
 void VehicleStandardInput::RightIndicator() {
     if (auto* fx = TaxiEffects())
-        fx->indicatorState = fx->indicatorState == engine::IndicatorState::Right ? engine::IndicatorState::Off
-                                                                               : engine::IndicatorState::Right;
+        fx->indicatorState = fx->indicatorState == engine::IndicatorState::Right
+                                 ? engine::IndicatorState::Off
+                                 : engine::IndicatorState::Right;
 }
 void VehicleStandardInput::AllIndicator() {
     if (auto* fx = TaxiEffects())
         fx->indicatorState = fx->indicatorState == engine::IndicatorState::All ? engine::IndicatorState::Off
-                                                                             : engine::IndicatorState::All;
+                                                                               : engine::IndicatorState::All;
 }
 void VehicleStandardInput::HeadLight() {
     if (auto* fx = TaxiEffects()) fx->lowBeamHeadlightsOn = !fx->lowBeamHeadlightsOn;
@@ -127,7 +130,8 @@ void VehicleStandardInput::MapThrottleAndBrake(float forward, float reverse, flo
 void VehicleStandardInput::Update() {
     // Off the phone the reset key asks for a reset at the next physics step, also
     // while the on-screen controls drive: a desktop keeps its keyboard.
-    if (!engine::Application::isMobilePlatform() && engine::Input::GetKeyDown(resetVehicleKey)) m_doReset = true;
+    if (!engine::Application::isMobilePlatform() && engine::Input::GetKeyDown(resetVehicleKey))
+        m_doReset = true;
 }
 
 void VehicleStandardInput::FixedUpdate() {

@@ -13,8 +13,8 @@ struct Sprite;
 
 class controlswitch1 : public engine::Component {
 public:
-    engine::Ref<engine::Image> controls;                    // the switch's own image
-    std::array<engine::Ref<engine::GameObject>, 3> controlbtn;  // left button, right button, wheel
+    engine::Ref<engine::Image> controls;                         // the switch's own image
+    std::array<engine::Ref<engine::GameObject>, 3> controlbtn;   // left button, right button, wheel
     std::array<std::shared_ptr<engine::Sprite>, 2> changeimage;  // [0] buttons state, [1] wheel state
     int i = 0;
 

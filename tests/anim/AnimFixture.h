@@ -39,6 +39,8 @@ inline std::shared_ptr<engine::AnimationClip> HoldYaw(const char* name, float de
     return clip;
 }
 
-inline bool Finite(const engine::Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool Finite(const engine::Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace animtest

@@ -29,7 +29,8 @@ protected:
 std::shared_ptr<AnimationClip> Spin() {
     auto clip = std::make_shared<AnimationClip>("Spin", 1.0f, true);
     for (int i = 0; i < 4; ++i)
-        clip->AddRotationKey("Bone", 0.25f * static_cast<float>(i), Quaternion::AngleAxis(90.0f * i, Vector3::up()));
+        clip->AddRotationKey("Bone", 0.25f * static_cast<float>(i),
+                             Quaternion::AngleAxis(90.0f * i, Vector3::up()));
     return clip;
 }
 
@@ -165,7 +166,8 @@ TEST_F(OneBone, ClipsMoveTheirTargetsFromTheirRestPose) {
     animator->AddState("Rest", nullptr);
     animator->AddState("Swing", clip);
     engine.Frame(0.1);
-    EXPECT_NEAR(Yaw(root->transform()->localRotation()), 180, 0.01f) << "a clip-less state holds the rest pose";
+    EXPECT_NEAR(Yaw(root->transform()->localRotation()), 180, 0.01f)
+        << "a clip-less state holds the rest pose";
     animator->Play("Swing");
     engine.Frame(0.1);
     EXPECT_NEAR(Yaw(root->transform()->localRotation()), -150, 0.01f) << "30 deg on top of the rest 180";
@@ -219,7 +221,8 @@ TEST_F(AnimTest, ControllersFollowTheirBools) {
     };
     for (const Case& c : cases) {
         auto* a = GameObject::Create(c.name)->AddComponent<Animator>();
-        if (std::string(c.name) != "door" && std::string(c.name) != "rear door") HumanoidRig::Build(a->gameObject());
+        if (std::string(c.name) != "door" && std::string(c.name) != "rear door")
+            HumanoidRig::Build(a->gameObject());
         ASSERT_TRUE(c.setup(*a)) << c.name;
         int i = 0;
         for (const Step& s : c.steps) {

@@ -2,8 +2,8 @@
 
 #include "AnimFixture.h"
 #include "engine/anim/AnimationClip.h"
-#include "engine/anim/AnimatorControllers.h"
 #include "engine/anim/AnimationClipLibrary.h"
+#include "engine/anim/AnimatorControllers.h"
 #include "engine/anim/HumanoidRig.h"
 
 using namespace engine;
@@ -116,7 +116,8 @@ TEST_F(ClipLibraryTest, PosesReadAsNamed) {
 
     Pose("Sit", 0.0f);
     EXPECT_LT(At(HumanBone::Hips).y, 0.65f);
-    EXPECT_NEAR(At(HumanBone::LeftLowerLeg).y, At(HumanBone::LeftUpperLeg).y, 0.01f) << "thighs level on the seat";
+    EXPECT_NEAR(At(HumanBone::LeftLowerLeg).y, At(HumanBone::LeftUpperLeg).y, 0.01f)
+        << "thighs level on the seat";
 
     Pose("OpenDoor", 0.45f);
     EXPECT_GT(At(HumanBone::RightHand).z, 0.4f) << "reaching for the handle";
@@ -162,8 +163,8 @@ TEST_F(ClipLibraryTest, SittingScalesWithTheCharacter) {
 
 TEST(AnimationClipLibrary, HasEveryNamedClipAndRefusesUnknownOnes) {
     Debug::SetQuiet(true);
-    for (const char* name : {"Idle", "Wave", "walk", "OpenDoor", "ExitCar", "Sit", "idletocar", "sitCar", "outofcar",
-                             "DoorOpen", "DoorClose", "rightdoorout"})
+    for (const char* name : {"Idle", "Wave", "walk", "OpenDoor", "ExitCar", "Sit", "idletocar", "sitCar",
+                             "outofcar", "DoorOpen", "DoorClose", "rightdoorout"})
         EXPECT_NE(AnimationClipLibrary::Get(name), nullptr) << name;
     Debug::ClearCaptured();
     EXPECT_EQ(AnimationClipLibrary::Get("Moonwalk"), nullptr);

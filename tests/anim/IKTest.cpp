@@ -10,10 +10,14 @@ namespace {
 
 HumanBone EndOf(AvatarIKGoal g) {
     switch (g) {
-        case AvatarIKGoal::LeftFoot: return HumanBone::LeftFoot;
-        case AvatarIKGoal::RightFoot: return HumanBone::RightFoot;
-        case AvatarIKGoal::LeftHand: return HumanBone::LeftHand;
-        default: return HumanBone::RightHand;
+        case AvatarIKGoal::LeftFoot:
+            return HumanBone::LeftFoot;
+        case AvatarIKGoal::RightFoot:
+            return HumanBone::RightFoot;
+        case AvatarIKGoal::LeftHand:
+            return HumanBone::LeftHand;
+        default:
+            return HumanBone::RightHand;
     }
 }
 
@@ -60,7 +64,9 @@ protected:
     // A point given in the person's own space (metres from the soles, facing +Z).
     Vector3 Local(Vector3 p) const { return person->transform()->TransformPoint(p); }
     Vector3 End() const { return rig.GetBone(EndOf(reach->goal))->position(); }
-    Vector3 Bone(HumanBone b) const { return person->transform()->InverseTransformPoint(rig.GetBone(b)->position()); }
+    Vector3 Bone(HumanBone b) const {
+        return person->transform()->InverseTransformPoint(rig.GetBone(b)->position());
+    }
 
     GameObject* person = nullptr;
     Rig rig;
@@ -75,11 +81,9 @@ TEST_F(IKTest, ReachableTargetsAreMetAndWeightsBlend) {
         AvatarIKGoal goal;
         Vector3 target;  // person space; each within reach of its limb
     } cases[] = {
-        {AvatarIKGoal::RightHand, {0.35f, 1.2f, 0.35f}},
-        {AvatarIKGoal::LeftHand, {-0.3f, 1.1f, 0.3f}},
+        {AvatarIKGoal::RightHand, {0.35f, 1.2f, 0.35f}}, {AvatarIKGoal::LeftHand, {-0.3f, 1.1f, 0.3f}},
         {AvatarIKGoal::RightHand, {0.1f, 1.8f, 0.1f}},  // overhead
-        {AvatarIKGoal::LeftFoot, {-0.1f, 0.3f, 0.25f}},
-        {AvatarIKGoal::RightFoot, {0.15f, 0.15f, -0.1f}},
+        {AvatarIKGoal::LeftFoot, {-0.1f, 0.3f, 0.25f}},  {AvatarIKGoal::RightFoot, {0.15f, 0.15f, -0.1f}},
     };
     for (const Case& c : cases) {
         reach->goal = c.goal;
@@ -88,7 +92,8 @@ TEST_F(IKTest, ReachableTargetsAreMetAndWeightsBlend) {
             reach->weight = w;
             engine.Frame(1.0 / 60);
             Vector3 expected = Vector3::Lerp(reach->animated, reach->target, w);
-            EXPECT_LT(Vector3::Distance(End(), expected), 1e-3f) << "weight " << w << " target " << c.target.ToString();
+            EXPECT_LT(Vector3::Distance(End(), expected), 1e-3f)
+                << "weight " << w << " target " << c.target.ToString();
         }
     }
     // With weight 1 the goal rotation is met too.

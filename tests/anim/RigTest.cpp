@@ -61,6 +61,8 @@ TEST_F(RigTest, BadInputFallsBackWithALogLine) {
 
     struct Case {
         float height, expected;
-    } cases[] = {{1.5f, 1.5f}, {2.0f, 2.0f}, {0.0f, 1.75f}, {-3.0f, 1.75f}, {std::nanf(""), 1.75f}, {50.0f, 1.75f}};
-    for (const Case& c : cases) EXPECT_NEAR(HumanoidProportions::ForHeight(c.height).height(), c.expected, 1e-4f) << c.height;
+    } cases[] = {{1.5f, 1.5f},   {2.0f, 2.0f},           {0.0f, 1.75f},
+                 {-3.0f, 1.75f}, {std::nanf(""), 1.75f}, {50.0f, 1.75f}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(HumanoidProportions::ForHeight(c.height).height(), c.expected, 1e-4f) << c.height;
 }

@@ -55,11 +55,13 @@ protected:
 
     static bool Driving() {
         engine::VehicleController* car = SpawnHandler::_carcontroller.get();
-        return GamePlayScript::_instance && car && car->gameObject()->activeInHierarchy() && car->speed() > 3.0f;
+        return GamePlayScript::_instance && car && car->gameObject()->activeInHierarchy() &&
+               car->speed() > 3.0f;
     }
 
     bool Printed(const std::regex& pattern) const {
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return std::regex_match(l, pattern); });
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return std::regex_match(l, pattern); });
     }
 
     engine::InputService* input = nullptr;
@@ -96,7 +98,8 @@ TEST_F(AutopilotInGame, AfterAFailedRideItSaysWhyTriesAgainAndDeliversOnceMore) 
         << "the cause as the failed screen gives it: " << lines.back();
 
     // "Try again" reloads the city; the new run is played like the first.
-    ASSERT_TRUE(RunUntil([&] { return GamePlayScript::_instance && GamePlayScript::_instance != first && Driving(); }, 30.0))
+    ASSERT_TRUE(RunUntil(
+        [&] { return GamePlayScript::_instance && GamePlayScript::_instance != first && Driving(); }, 30.0))
         << "a new run, driven";
     const std::regex delivered(R"(ride 2: fare \d+ distance \d+ m crashes \d+ time [0-9.]+ s)");
     ASSERT_TRUE(RunUntil([&] { return Printed(delivered); }, 420.0)) << "a delivery after the failure";

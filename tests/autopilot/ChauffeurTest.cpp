@@ -75,8 +75,8 @@ protected:
         ASSERT_NE(city, nullptr);
 
         const content::CityPose& start = city->startPoints.front();
-        GameObject* taxi = Instantiate(content::TaxiTemplates::All().front(), start.position + Vector3{0, 0.3f, 0},
-                                       start.rotation);
+        GameObject* taxi = Instantiate(content::TaxiTemplates::All().front(),
+                                       start.position + Vector3{0, 0.3f, 0}, start.rotation);
         taxi->SetTag("Player");
         car = taxi->GetComponent<VehicleController>();
         ASSERT_NE(car, nullptr);
@@ -140,7 +140,8 @@ TEST_F(ChauffeurInCity, PlansLaneRoutesThatKeepLeftAndAvoidRoadWorks) {
             for (float t = 0; t <= 1.0f; t += 0.1f) {
                 const Vector3 p = Vector3::Lerp(a, b, t);
                 ASSERT_TRUE(city->OnRoad(p.x, p.z)) << "off the road at " << p.x << "," << p.z;
-                for (const content::CityRect& h : city->hurdles) ASSERT_FALSE(h.Contains(p.x, p.z)) << "through road works";
+                for (const content::CityRect& h : city->hurdles)
+                    ASSERT_FALSE(h.Contains(p.x, p.z)) << "through road works";
             }
         }
     }

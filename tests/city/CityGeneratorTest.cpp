@@ -102,8 +102,14 @@ TEST_F(CityContent, TaggedVolumesAndNamedObjectsAreThere) {
         const char* tag;
         size_t atLeast;
     };
-    for (const Case& c : std::vector<Case>{{"GasStation", 3}, {"ServiceStation", 4}, {"FinalPositionPath", 36},
-                                           {"coin", 24}, {"water", 1}, {"Hurdles", 2}, {"Fail", 1}, {"Traffic", 8}}) {
+    for (const Case& c : std::vector<Case>{{"GasStation", 3},
+                                           {"ServiceStation", 4},
+                                           {"FinalPositionPath", 36},
+                                           {"coin", 24},
+                                           {"water", 1},
+                                           {"Hurdles", 2},
+                                           {"Fail", 1},
+                                           {"Traffic", 8}}) {
         SCOPED_TRACE(c.tag);
         auto found = Tagged(env, c.tag);
         EXPECT_GE(found.size(), c.atLeast);
@@ -113,7 +119,8 @@ TEST_F(CityContent, TaggedVolumesAndNamedObjectsAreThere) {
             EXPECT_TRUE(box->isTrigger()) << go->name();
         }
     }
-    for (int n = 1; n <= 4; ++n) EXPECT_NE(GameObject::Find("ServiceStationMarker" + std::to_string(n)), nullptr) << n;
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_NE(GameObject::Find("ServiceStationMarker" + std::to_string(n)), nullptr) << n;
 
     for (const auto& spot : L->spots) {
         SCOPED_TRACE(spot.name);
@@ -126,7 +133,8 @@ TEST_F(CityContent, TaggedVolumesAndNamedObjectsAreThere) {
         const auto& dest = L->spots[spot.destination];
         const Vector3 end = fp->GetChild(1)->position();
         EXPECT_NEAR(Vector3::Distance(end, dest.lanePoint), 25.0f, 0.01f);
-        EXPECT_TRUE(std::fabs(end.x - dest.lanePoint.x) < 0.01f || std::fabs(end.z - dest.lanePoint.z) < 0.01f)
+        EXPECT_TRUE(std::fabs(end.x - dest.lanePoint.x) < 0.01f ||
+                    std::fabs(end.z - dest.lanePoint.z) < 0.01f)
             << "along the lane";
         EXPECT_TRUE(L->OnRoad(end.x, end.z));
         EXPECT_GT(Vector3::Distance(end, dest.position), 12.0f) << "beyond a waiting customer's 10 m call";
@@ -141,7 +149,8 @@ TEST_F(CityContent, TaggedVolumesAndNamedObjectsAreThere) {
 
     // Everything the taxi drives to lies inside the play area, which the taxi must not leave.
     for (const auto& p : L->startPoints) EXPECT_TRUE(L->playArea.Contains(p.position.x, p.position.z, -20));
-    for (const auto& s : L->spots) EXPECT_TRUE(L->playArea.Contains(s.lanePoint.x, s.lanePoint.z, -20)) << s.name;
+    for (const auto& s : L->spots)
+        EXPECT_TRUE(L->playArea.Contains(s.lanePoint.x, s.lanePoint.z, -20)) << s.name;
 }
 
 TEST_F(CityContent, StartPointsAndLaneNodesSitOnLanesFacingAlongThem) {

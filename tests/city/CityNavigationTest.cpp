@@ -92,8 +92,10 @@ TEST_F(CityNavigation, PavementsAreWalkableButNotRoad) {
         bool alongX = p.width() > p.depth();
         Vector3 c = p.center(CityGenerator::kKerb);
         bool roadLow = alongX ? L().OnRoad(c.x, p.z0 - 1) : L().OnRoad(p.x0 - 1, c.z);
-        if (alongX) c.z = roadLow ? p.z0 + 4 : p.z1 - 4;
-        else c.x = roadLow ? p.x0 + 4 : p.x1 - 4;
+        if (alongX)
+            c.z = roadLow ? p.z0 + 4 : p.z1 - 4;
+        else
+            c.x = roadLow ? p.x0 + 4 : p.x1 - 4;
         SCOPED_TRACE(testing::Message() << "pavement point " << c.x << "," << c.z);
         NavHit hit;
         EXPECT_TRUE(mesh()->SamplePosition(c, 2.0f, kWalk, hit));
@@ -113,7 +115,8 @@ TEST_F(CityNavigation, RideEndsAndStationLanesAreOnTheRoadNetwork) {
         EXPECT_TRUE(mesh()->SamplePosition(spot.position, 2.0f, kWalk, hit));
     }
     for (const auto* list : {&L().gasStations, &L().serviceStations})
-        for (const auto& st : *list) EXPECT_TRUE(mesh()->SamplePosition(st.lanePoint, 2.0f, kRoad, hit)) << st.name;
+        for (const auto& st : *list)
+            EXPECT_TRUE(mesh()->SamplePosition(st.lanePoint, 2.0f, kRoad, hit)) << st.name;
 }
 
 TEST_F(CityNavigation, SecondBuildLoadsTheSameMeshFromTheCache) {

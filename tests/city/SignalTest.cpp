@@ -106,7 +106,8 @@ TEST(SignalScript, LogsCrossingOnlyForThePlayer) {
         bool onBody;  // tag on the body's object, the collider on a child
         bool logs;
     };
-    for (const Case& c : {Case{"Player", false, true}, Case{"Player", true, true}, Case{"Vehicle", false, false}}) {
+    for (const Case& c :
+         {Case{"Player", false, true}, Case{"Player", true, true}, Case{"Vehicle", false, false}}) {
         SCOPED_TRACE(testing::Message() << c.tag << (c.onBody ? " on body" : ""));
         SignalRig rig;
         rig.engine.AddService(std::make_unique<PhysicsWorld>());

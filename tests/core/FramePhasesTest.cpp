@@ -51,5 +51,6 @@ TEST(FramePhases, NestedScopesChargeOnlyTheInnermostAndAddUpToTheFrame) {
     EXPECT_GE(spent(Phase::Gameplay), 0.002);
     EXPECT_LT(spent(Phase::Gameplay), 0.040) << "the traffic scope's time is not gameplay's too";
     EXPECT_LE(InFrame(after) - InFrame(before), wall + 1e-6);
-    EXPECT_GE(InFrame(after) - InFrame(before), wall - 0.002) << "every step of the frame is charged to a phase";
+    EXPECT_GE(InFrame(after) - InFrame(before), wall - 0.002)
+        << "every step of the frame is charged to a phase";
 }

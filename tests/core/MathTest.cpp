@@ -13,15 +13,16 @@ TEST(Math, EulerOrderAndConventions) {
     EXPECT_EQ(Quaternion::Euler(90, 0, 0) * Vector3::forward(), Vector3::down());
     // Z is applied first, then X, then Y.
     Quaternion q = Quaternion::Euler(30, 60, 45);
-    Quaternion manual = Quaternion::AngleAxis(60, Vector3::up()) * Quaternion::AngleAxis(30, Vector3::right()) *
+    Quaternion manual = Quaternion::AngleAxis(60, Vector3::up()) *
+                        Quaternion::AngleAxis(30, Vector3::right()) *
                         Quaternion::AngleAxis(45, Vector3::forward());
     EXPECT_TRUE(q == manual);
     // Read back in [0, 360).
     struct Case {
         Vector3 in, out;
     };
-    for (Case c : {Case{{30, 60, 45}, {30, 60, 45}}, Case{{-20, 0, 0}, {340, 0, 0}}, Case{{0, -90, 0}, {0, 270, 0}},
-                   Case{{10, 200, -5}, {10, 200, 355}}}) {
+    for (Case c : {Case{{30, 60, 45}, {30, 60, 45}}, Case{{-20, 0, 0}, {340, 0, 0}},
+                   Case{{0, -90, 0}, {0, 270, 0}}, Case{{10, 200, -5}, {10, 200, 355}}}) {
         Vector3 e = Quaternion::Euler(c.in).eulerAngles();
         EXPECT_NEAR(e.x, c.out.x, 1e-2);
         EXPECT_NEAR(e.y, c.out.y, 1e-2);
@@ -83,5 +84,6 @@ TEST(Math, RandomRangesAndReplay) {
 TEST(Math, ParseIntAcceptsOnlyWholeDecimals) {
     EXPECT_EQ(ParseInt("12"), 12);
     EXPECT_EQ(ParseInt(" -7 "), -7);
-    for (const char* bad : {"", "x", "1.5", "12a", "99999999999"}) EXPECT_THROW(ParseInt(bad), FormatException) << bad;
+    for (const char* bad : {"", "x", "1.5", "12a", "99999999999"})
+        EXPECT_THROW(ParseInt(bad), FormatException) << bad;
 }

@@ -92,7 +92,9 @@ TEST(Routines, TimeTableAtScales) {
         for (int i = 1; i <= 180; ++i) {
             engine.Frame(kDt);
             double now = i * kDt;
-            auto has = [&](const char* e) { return std::find(h->events.begin(), h->events.end(), e) != h->events.end(); };
+            auto has = [&](const char* e) {
+                return std::find(h->events.begin(), h->events.end(), e) != h->events.end();
+            };
             if (scaledAt < 0 && has("end")) scaledAt = now;
             if (realAt < 0 && has("real")) realAt = now;
             if (callAt < 0 && h->calls > 0) callAt = now;

@@ -51,7 +51,8 @@ TEST(Scenes, AdditiveLoadHoldsActivationAtNinetyPercent) {
     for (int i = 0; i < 10; ++i) engine.Frame(kDt);
     EXPECT_FLOAT_EQ(op->progress(), 0.9f);
     EXPECT_FALSE(op->isDone());
-    for (auto& e : Log()) EXPECT_EQ(e.rfind("play:", 0), std::string::npos) << "nothing of the held scene wakes";
+    for (auto& e : Log())
+        EXPECT_EQ(e.rfind("play:", 0), std::string::npos) << "nothing of the held scene wakes";
     EXPECT_EQ(Names(engine), (std::vector<std::string>{"City"}));
     op->allowSceneActivation = true;
     engine.Frame(kDt);

@@ -29,13 +29,15 @@ struct Ride {
 
 // The autopilot's lines "ride N: fare F distance D m crashes C time T s" and "ride N failed: CAUSE".
 std::vector<Ride> Rides(const fs::path& log) {
-    static const std::regex done(R"(^ride (\d+): fare (-?\d+) distance (-?\d+) m crashes (\d+) time ([0-9.]+) s$)");
+    static const std::regex done(
+        R"(^ride (\d+): fare (-?\d+) distance (-?\d+) m crashes (\d+) time ([0-9.]+) s$)");
     static const std::regex failed(R"(^ride (\d+) failed: (.+)$)");
     std::vector<Ride> out;
     std::ifstream in(log);
     std::smatch m;
     for (std::string s; std::getline(in, s);) {
-        if (std::regex_match(s, m, done)) out.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), ""});
+        if (std::regex_match(s, m, done))
+            out.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), ""});
         if (std::regex_match(s, m, failed)) out.push_back({std::stoi(m[1]), 0, 0, m[2]});
     }
     return out;
@@ -84,9 +86,14 @@ TEST_P(Autoplay, FinishesSeveralRides) {
     const PlayMode& c = GetParam();
     TempDir d;
     const std::string dir = d.path().string();
-    ASSERT_EQ(RunTaxi({"profile", "set", "Mode", "int", std::to_string(c.mode), "--data-dir", dir}, d.path() / "set.txt"), 0);
+    ASSERT_EQ(RunTaxi({"profile", "set", "Mode", "int", std::to_string(c.mode), "--data-dir", dir},
+                      d.path() / "set.txt"),
+              0);
     const fs::path log = d.path() / "out.txt";
-    ASSERT_EQ(RunTaxi({"--headless", "--scene", "CityDay", "--autoplay", "--seconds", kGameSeconds, "--data-dir", dir}, log), 0);
+    ASSERT_EQ(RunTaxi({"--headless", "--scene", "CityDay", "--autoplay", "--seconds", kGameSeconds,
+                       "--data-dir", dir},
+                      log),
+              0);
 
     const std::vector<Ride> all = Rides(log);
     // Failed rides (career rides run against a tight clock) are numbered with
@@ -108,13 +115,13 @@ TEST_P(Autoplay, FinishesSeveralRides) {
     const int drops = profile.GetInt("CustomerDrop");
     EXPECT_GE(drops, static_cast<int>(rides.size()));
     EXPECT_LE(drops, static_cast<int>(rides.size()) + 1);  // one more may complete as the run ends
-    EXPECT_GE(profile.GetInt("Coins"), fares / 2);  // fares less the odd fine, refill or repair
+    EXPECT_GE(profile.GetInt("Coins"), fares / 2);         // fares less the odd fine, refill or repair
     EXPECT_GE(profile.GetInt("Total_XP"), 100 * static_cast<int>(rides.size()));
     EXPECT_EQ(CompleteEvents(d.path(), c.name), drops);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, Autoplay, ::testing::Values(PlayMode{0, "FreeMode"}, PlayMode{1, "CareerMode"}),
-                         ModeName);
+INSTANTIATE_TEST_SUITE_P(Modes, Autoplay,
+                         ::testing::Values(PlayMode{0, "FreeMode"}, PlayMode{1, "CareerMode"}), ModeName);
 
 // Opened straight from the menus (the loading-screen path) the gameplay adds the
 // chosen city under itself: career customers wait at the city's pick points and
@@ -125,9 +132,14 @@ TEST_P(AutoplayInTheGamePlayOnItsOwn, Delivers) {
     const PlayMode& c = GetParam();
     TempDir d;
     const std::string dir = d.path().string();
-    ASSERT_EQ(RunTaxi({"profile", "set", "Mode", "int", std::to_string(c.mode), "--data-dir", dir}, d.path() / "set.txt"), 0);
+    ASSERT_EQ(RunTaxi({"profile", "set", "Mode", "int", std::to_string(c.mode), "--data-dir", dir},
+                      d.path() / "set.txt"),
+              0);
     const fs::path log = d.path() / "out.txt";
-    ASSERT_EQ(RunTaxi({"--headless", "--scene", "_GamePlay", "--autoplay", "--seconds", "300", "--data-dir", dir}, log), 0);
+    ASSERT_EQ(
+        RunTaxi({"--headless", "--scene", "_GamePlay", "--autoplay", "--seconds", "300", "--data-dir", dir},
+                log),
+        0);
     const std::vector<Ride> rides = Delivered(Rides(log));
     ASSERT_GE(rides.size(), 1u) << "see " << log;
     EXPECT_GT(rides.front().distance, 60);
@@ -140,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, AutoplayInTheGamePlayOnItsOwn,
 TEST(AutoplayFromTheSplash, ANewProfileTapsIntoFreeModeAndDelivers) {
     TempDir d;
     const fs::path log = d.path() / "out.txt";
-    ASSERT_EQ(RunTaxi({"--headless", "--autoplay", "--seconds", "300", "--data-dir", d.path().string()}, log), 0);
+    ASSERT_EQ(RunTaxi({"--headless", "--autoplay", "--seconds", "300", "--data-dir", d.path().string()}, log),
+              0);
     EXPECT_GE(Delivered(Rides(log)).size(), 1u) << "see " << log;
     engine::PrefsStore profile(d.path() / "profile.db");
     EXPECT_EQ(profile.GetInt("Mode", -1), 0);

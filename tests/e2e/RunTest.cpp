@@ -1,6 +1,6 @@
 // End-to-end runs of the taxi binary: what a headless run leaves in its data folder.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,7 +35,8 @@ std::vector<std::string> Progressions(const fs::path& dir) {
     std::vector<std::string> out;
     for (auto& e : Events(dir))
         if (e["kind"] == "progression")
-            out.push_back(std::to_string(e["status"].get<int>()) + "|" + e["progression01"].get<std::string>() +
+            out.push_back(std::to_string(e["status"].get<int>()) + "|" +
+                          e["progression01"].get<std::string>() +
                           (e.contains("progression02") ? "|" + e["progression02"].get<std::string>() : ""));
     return out;
 }
@@ -58,9 +59,10 @@ TEST_P(CityRun, ForTheStoredMode) {
         seed.SetInt("Mode", c.mode);
         seed.SetInt("GameTime", 100);
     }
-    ASSERT_EQ(RunTaxi({"--headless", "--scene", "CityDay", "--seconds", "30", "--data-dir", d.path().string()},
-                  d.path() / "out.txt"),
-              0);
+    ASSERT_EQ(
+        RunTaxi({"--headless", "--scene", "CityDay", "--seconds", "30", "--data-dir", d.path().string()},
+                d.path() / "out.txt"),
+        0);
     EXPECT_EQ(Progressions(d.path()), c.events);
     engine::PrefsStore profile(d.path() / "profile.db");
     EXPECT_EQ(profile.GetInt("First23"), 1);
@@ -73,11 +75,12 @@ TEST_P(CityRun, ForTheStoredMode) {
     EXPECT_TRUE(fs::exists(d.path() / "debug.log"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, CityRun,
-                         ::testing::Values(StoredMode{0, {"2|CustomerPick 0| ModeName Free ", "1|Mode FreeMode"}},
-                                           StoredMode{1, {"1|Mode CareerMode"}}, StoredMode{2, {"1|Mode LevelMode"}},
-                                           StoredMode{7, {"1|Mode FreeMode"}}),
-                         [](const auto& info) { return "Mode" + std::to_string(info.param.mode); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, CityRun,
+    ::testing::Values(StoredMode{0, {"2|CustomerPick 0| ModeName Free ", "1|Mode FreeMode"}},
+                      StoredMode{1, {"1|Mode CareerMode"}}, StoredMode{2, {"1|Mode LevelMode"}},
+                      StoredMode{7, {"1|Mode FreeMode"}}),
+    [](const auto& info) { return "Mode" + std::to_string(info.param.mode); });
 
 std::string ReadText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -87,9 +90,13 @@ std::string ReadText(const fs::path& file) {
 TEST(EndToEnd, BadFlagsExitWithStatusTwo) {
     TempDir d;
     const std::string dir = d.path().string();
-    for (std::vector<std::string> args : {std::vector<std::string>{"--bogus"}, {"--seconds", "soon"},
-                                          {"--scene"}, {"--scene", "Nowhere", "--headless", "--data-dir", d.path().string()},
-                                          {"--fixed-dt", "0"}, {"profile", "set", "Coins", "int", "lots"}})
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"--bogus"},
+          {"--seconds", "soon"},
+          {"--scene"},
+          {"--scene", "Nowhere", "--headless", "--data-dir", d.path().string()},
+          {"--fixed-dt", "0"},
+          {"profile", "set", "Coins", "int", "lots"}})
         EXPECT_EQ(RunTaxi(args, d.path() / "out.txt"), 2) << args[0];
 
     // Each edge is refused before the run starts, with its reason.
@@ -115,10 +122,14 @@ TEST(EndToEnd, BadFlagsExitWithStatusTwo) {
         {{"--at", "1"}, "--at needs --screenshot"},
         {{"--telemetry", dir + "/profile.db", "--seconds", "1"}, "would overwrite a file of the data folder"},
         {{"--telemetry", dir + "/debug.log", "--seconds", "1"}, "would overwrite a file of the data folder"},
-        {{"--screenshot", dir + "/analytics.jsonl", "--seconds", "1"}, "would overwrite a file of the data folder"},
+        {{"--screenshot", dir + "/analytics.jsonl", "--seconds", "1"},
+         "would overwrite a file of the data folder"},
         {{"settings", "extra"}, "unknown option 'extra'"},
     };
-    { engine::PrefsStore profile(d.path() / "profile.db"); profile.SetInt("Coins", 777); }
+    {
+        engine::PrefsStore profile(d.path() / "profile.db");
+        profile.SetInt("Coins", 777);
+    }
     const std::string profileBytes = ReadText(d.path() / "profile.db");
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
@@ -166,7 +177,8 @@ TEST(EndToEnd, ProfileSetFailsWhenNothingWasStoredAndDumpEscapes) {
         profile.SetString("Odd\tKey", "line one\nline two\ttabbed\x01\\end");
     }
     ASSERT_EQ(RunTaxi({"profile", "dump", "--data-dir", dir}, d.path() / "dump.txt"), 0);
-    EXPECT_EQ(ReadText(d.path() / "dump.txt"), "Odd\\tKey\tstring\tline one\\nline two\\ttabbed\\x01\\\\end\n");
+    EXPECT_EQ(ReadText(d.path() / "dump.txt"),
+              "Odd\\tKey\tstring\tline one\\nline two\\ttabbed\\x01\\\\end\n");
 
     // A folder where the profile belongs: nothing can be stored, and set says so.
     TempDir blocked;
@@ -184,8 +196,8 @@ TEST(EndToEnd, AReadOnlyProfileIsPlayedAndTheNoticeShown) {
     const std::string dir = d.path().string();
     ASSERT_EQ(RunTaxi({"profile", "set", "Coins", "int", "777", "--data-dir", dir}, d.path() / "o.txt"), 0);
     // The immutable attribute holds for root too; plain permissions for anyone else.
-    const std::string protect = ::geteuid() == 0 ? "chattr +i '" + dir + "' 2>/dev/null"
-                                                 : "chmod 0555 '" + dir + "'";
+    const std::string protect =
+        ::geteuid() == 0 ? "chattr +i '" + dir + "' 2>/dev/null" : "chmod 0555 '" + dir + "'";
     const std::string unprotect = ::geteuid() == 0 ? "chattr -i '" + dir + "'" : "chmod 0755 '" + dir + "'";
     if (std::system(protect.c_str()) != 0) GTEST_SKIP() << "cannot make a folder read-only here";
     // Logs cannot be written into the folder either, so stderr is the record.
@@ -193,7 +205,8 @@ TEST(EndToEnd, AReadOnlyProfileIsPlayedAndTheNoticeShown) {
     const int run = RunTaxi({"--headless", "--scene", "CityDay", "--seconds", "3", "--data-dir", dir},
                             out.path() / "run.txt");
     const int get = RunTaxi({"profile", "get", "Coins", "--data-dir", dir}, out.path() / "get.txt");
-    const int set = RunTaxi({"profile", "set", "Coins", "int", "5", "--data-dir", dir}, out.path() / "set.txt");
+    const int set =
+        RunTaxi({"profile", "set", "Coins", "int", "5", "--data-dir", dir}, out.path() / "set.txt");
     ASSERT_EQ(std::system(unprotect.c_str()), 0);
     EXPECT_EQ(run, 0);
     const std::string log = ReadText(out.path() / "run.txt");
@@ -243,17 +256,19 @@ std::vector<fs::path> NavCacheFiles(const fs::path& folder) {
 TEST(EndToEnd, EveryDataFolderLoadsTheMachinesNavigationCache) {
     CacheHome cacheHome;
     TempDir first, second;
-    ASSERT_EQ(RunTaxi({"--headless", "--scene", "CityDay", "--seconds", "1", "--data-dir", first.path().string()},
-                      first.path() / "o.txt"),
-              0);
+    ASSERT_EQ(
+        RunTaxi({"--headless", "--scene", "CityDay", "--seconds", "1", "--data-dir", first.path().string()},
+                first.path() / "o.txt"),
+        0);
     const std::vector<fs::path> files = NavCacheFiles(cacheHome.folder());
     ASSERT_EQ(files.size(), 1u) << "one mesh for the city, in " << cacheHome.folder();
     EXPECT_TRUE(NavCacheFiles(first.path()).empty()) << "the data folder holds no mesh of its own";
     const auto written = fs::last_write_time(files[0]);
 
-    ASSERT_EQ(RunTaxi({"--headless", "--scene", "CityDay", "--seconds", "1", "--data-dir", second.path().string()},
-                      second.path() / "o.txt"),
-              0);
+    ASSERT_EQ(
+        RunTaxi({"--headless", "--scene", "CityDay", "--seconds", "1", "--data-dir", second.path().string()},
+                second.path() / "o.txt"),
+        0);
     EXPECT_EQ(NavCacheFiles(cacheHome.folder()), files);
     EXPECT_EQ(fs::last_write_time(files[0]), written) << "loaded, not built and written again";
     EXPECT_TRUE(NavCacheFiles(second.path()).empty());
@@ -265,7 +280,9 @@ TEST(EndToEnd, APlantedNavigationCacheIsRebuiltNotLoaded) {
     CacheHome cacheHome;
     TempDir d;
     const std::string dir = d.path().string();
-    ASSERT_EQ(RunTaxi({"--headless", "--scene", "CityDay", "--seconds", "1", "--data-dir", dir}, d.path() / "o.txt"), 0);
+    ASSERT_EQ(RunTaxi({"--headless", "--scene", "CityDay", "--seconds", "1", "--data-dir", dir},
+                      d.path() / "o.txt"),
+              0);
     const std::vector<fs::path> files = NavCacheFiles(cacheHome.folder());
     ASSERT_EQ(files.size(), 1u);
     const fs::path cache = files[0];
@@ -321,7 +338,8 @@ TEST(EndToEnd, SettingsFileInForce) {
     EXPECT_EQ(brokenListing.find("\tfile\t"), std::string::npos) << "every setting at its default";
 
     // The game itself reads it and starts normally with a broken file.
-    EXPECT_EQ(RunTaxi({"--headless", "--scene", "CityDay", "--seconds", "1", "--data-dir", dir}, d.path() / "run.txt"),
+    EXPECT_EQ(RunTaxi({"--headless", "--scene", "CityDay", "--seconds", "1", "--data-dir", dir},
+                      d.path() / "run.txt"),
               0);
     EXPECT_NE(ReadText(d.path() / "debug.log").find("is not valid JSON"), std::string::npos);
 }
@@ -378,10 +396,11 @@ TEST(EndToEnd, ProfileSurvivesAKillAndACorruptedFile) {
     fs::remove(d.path() / "profile.db-wal");
     fs::remove(d.path() / "profile.db-shm");
     EXPECT_EQ(RunTaxi({"--headless", "--scene", "CityDay", "--seconds", "2", "--data-dir", d.path().string()},
-                  d.path() / "out2.txt"),
+                      d.path() / "out2.txt"),
               0);
     bool movedAside = false;
-    for (auto& e : fs::directory_iterator(d.path())) movedAside |= e.path().filename().string().find("corrupt") != std::string::npos;
+    for (auto& e : fs::directory_iterator(d.path()))
+        movedAside |= e.path().filename().string().find("corrupt") != std::string::npos;
     EXPECT_TRUE(movedAside);
     engine::PrefsStore fresh(d.path() / "profile.db");
     EXPECT_EQ(fresh.GetInt("CF1"), 1);
@@ -390,7 +409,8 @@ TEST(EndToEnd, ProfileSurvivesAKillAndACorruptedFile) {
 TEST(EndToEnd, HeldAcceleratorOnTheTestTrackReachesTopSpeed) {
     TempDir d;
     fs::path script = d.path() / "accelerate.txt";
-    std::ofstream(script) << "# hold the accelerator, let go before the wall\n0.5 axis Vertical 1\n9.5 axis Vertical 0\n";
+    std::ofstream(script)
+        << "# hold the accelerator, let go before the wall\n0.5 axis Vertical 1\n9.5 axis Vertical 0\n";
     fs::path telemetry = d.path() / "t.jsonl";
     ASSERT_EQ(RunTaxi({"--headless", "--scene", "TestTrack", "--seconds", "10", "--script", script.string(),
                        "--telemetry", telemetry.string(), "--data-dir", d.path().string()},

@@ -44,7 +44,8 @@ double Share(const Image& im, int r, int g, int b, int tolerance = 24) {
     size_t n = 0, total = static_cast<size_t>(im.width) * im.height;
     for (size_t i = 0; i < total; ++i) {
         const unsigned char* p = &im.rgba[i * 4];
-        n += std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance;
+        n += std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+             std::abs(p[2] - b) <= tolerance;
     }
     return static_cast<double>(n) / total;
 }
@@ -78,10 +79,11 @@ TEST_P(SceneShot, HasContentAndInterface) {
     const ShownScene& c = GetParam();
     TempDir d;
     fs::path shot = d.path() / "shot.png";
-    ASSERT_EQ(RunTaxi({"--headless", "--scene", c.scene, "--seconds", std::to_string(c.at + 0.5), "--screenshot",
-                       shot.string(), "--at", std::to_string(c.at), "--data-dir", d.path().string()},
-                      d.path() / "out.txt"),
-              0);
+    ASSERT_EQ(
+        RunTaxi({"--headless", "--scene", c.scene, "--seconds", std::to_string(c.at + 0.5), "--screenshot",
+                 shot.string(), "--at", std::to_string(c.at), "--data-dir", d.path().string()},
+                d.path() / "out.txt"),
+        0);
     Image im;
     ASSERT_TRUE(ReadPng(shot, im));
     EXPECT_EQ(im.width, 1280);
@@ -127,8 +129,8 @@ TEST(Screenshots, BadScriptsAreRefusedWithTheirLine) {
     TempDir d;
     fs::path script = d.path() / "bad.txt";
     std::ofstream(script) << "0.5 click NightButton\nsoon key down W\n";
-    EXPECT_EQ(RunTaxi({"--headless", "--scene", "MainMenu", "--seconds", "1", "--script", script.string(), "--data-dir",
-                       d.path().string()},
+    EXPECT_EQ(RunTaxi({"--headless", "--scene", "MainMenu", "--seconds", "1", "--script", script.string(),
+                       "--data-dir", d.path().string()},
                       d.path() / "out.txt"),
               2);
     std::ifstream in(d.path() / "out.txt");

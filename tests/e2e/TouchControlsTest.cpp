@@ -52,16 +52,18 @@ TEST(TouchControls, TheMouseOnThePedalsDrivesAndTouchForcedIgnoresTheKeys) {
         SCOPED_TRACE(c.what);
         TempDir d;
         if (c.storeTouch) {
-            ASSERT_EQ(RunTaxi({"profile", "set", "TouchControls", "int", "1", "--data-dir", d.path().string()},
-                              d.path() / "set.txt"),
-                      0);
+            ASSERT_EQ(
+                RunTaxi({"profile", "set", "TouchControls", "int", "1", "--data-dir", d.path().string()},
+                        d.path() / "set.txt"),
+                0);
         }
         fs::path script = d.path() / "drive.txt";
         std::ofstream(script) << c.script;
         fs::path telemetry = d.path() / "t.jsonl";
-        std::vector<std::string> args = {"--headless", "--scene", "CityDay", "--seed", "1", "--seconds", "10",
-                                         "--script", script.string(), "--telemetry", telemetry.string(),
-                                         "--data-dir", d.path().string()};
+        std::vector<std::string> args = {
+            "--headless",       "--scene",    "CityDay",        "--seed",        "1",
+            "--seconds",        "10",         "--script",       script.string(), "--telemetry",
+            telemetry.string(), "--data-dir", d.path().string()};
         args.insert(args.end(), c.flags.begin(), c.flags.end());
         ASSERT_EQ(RunTaxi(args, d.path() / "out.txt"), 0);
         std::vector<double> speeds = Speeds(telemetry);

@@ -65,10 +65,11 @@ constexpr const char* kAutoplaySeconds = "300";
 TEST(TrafficSafety, ScriptedStopFromTheSplashKeepsTheTaxiOnTheGround) {
     TempDir d;
     const fs::path script = d.path() / "stop.txt";
-    std::ofstream(script) << "3 click FreeModeButton\n5 key down W\n9.8 key up W\n9.8 key down S\n11.4 key up S\n60 quit\n";
+    std::ofstream(script)
+        << "3 click FreeModeButton\n5 key down W\n9.8 key up W\n9.8 key down S\n11.4 key up S\n60 quit\n";
     const fs::path telemetry = d.path() / "t.jsonl";
-    ASSERT_EQ(RunTaxi({"--headless", "--seed", "1", "--script", script.string(), "--seconds", "62", "--telemetry",
-                       telemetry.string(), "--data-dir", d.path().string()},
+    ASSERT_EQ(RunTaxi({"--headless", "--seed", "1", "--script", script.string(), "--seconds", "62",
+                       "--telemetry", telemetry.string(), "--data-dir", d.path().string()},
                       d.path() / "out.txt"),
               0);
     const Heights h = TaxiHeights(telemetry);

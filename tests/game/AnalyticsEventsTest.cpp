@@ -14,15 +14,16 @@ TEST_F(AnalyticsEvents, SendersWriteTheirEventsAndLogLines) {
     Data_Vey::AdType = 14;
     Data_Vey::SendImpressionName(2, "high", 2);
     Data_Vey::SendStuntModeFailEvent(4);
-    EXPECT_EQ(Progressions(), (std::vector<std::string>{"4|Vehicle  3|", "2|CustomerPick 7| ModeName Career Night",
-                                                        "5|Play|-"}));
+    EXPECT_EQ(Progressions(), (std::vector<std::string>{
+                                  "4|Vehicle  3|", "2|CustomerPick 7| ModeName Career Night", "5|Play|-"}));
     auto events = engine::Analytics::Events();
     EXPECT_EQ(events.back().kind, "ad");
     EXPECT_EQ(events.back().placement, "high");
     EXPECT_TRUE(engine::Debug::Contains("False Button_Play"));
     EXPECT_TRUE(engine::Debug::Contains("14 high")) << "the impression line prints the purpose code";
     int failLines = 0;
-    for (auto& l : engine::Debug::Captured()) failLines += l.text.find("LevelFail_StuntMode_4") != std::string::npos;
+    for (auto& l : engine::Debug::Captured())
+        failLines += l.text.find("LevelFail_StuntMode_4") != std::string::npos;
     EXPECT_EQ(failLines, 2) << "written by the bridge and once more on its own";
 }
 

@@ -26,9 +26,7 @@ GameObject* Panel(const std::string& name) {
     return go;
 }
 
-float ZAngle(const engine::Ref<GameObject>& go) {
-    return go->transform()->localEulerAngles().z;
-}
+float ZAngle(const engine::Ref<GameObject>& go) { return go->transform()->localEulerAngles().z; }
 
 }  // namespace
 

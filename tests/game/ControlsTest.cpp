@@ -27,7 +27,8 @@ protected:
         input = hud->AddComponent<VehicleStandardInput>();
         input->isOpenWorldMode = false;
         input->target = car;
-        for (int i = 0; i < 3; ++i) input->Controls.push_back(GameObject::Create("layout" + std::to_string(i), hud));
+        for (int i = 0; i < 3; ++i)
+            input->Controls.push_back(GameObject::Create("layout" + std::to_string(i), hud));
         hud->SetActive(true);
     }
     void TearDown() override {
@@ -45,9 +46,9 @@ TEST(ControlsMapping, ThrottleAndBrakeTable) {
     struct Case {
         float forward, reverse, speed, throttle, brake;
     };
-    for (Case c : {Case{1, 0, 5, 1, 0}, Case{0, 1, 5, 0, 1},      // rolling forward: pedals as they are
+    for (Case c : {Case{1, 0, 5, 1, 0}, Case{0, 1, 5, 0, 1},        // rolling forward: pedals as they are
                    Case{0, 1, 0, -1, 0}, Case{0, 1, 0.05f, -1, 0},  // stopped + brake: reverse
-                   Case{1, 0, -2, 0, 1},                           // rolling back + accelerator: brake first
+                   Case{1, 0, -2, 0, 1},                            // rolling back + accelerator: brake first
                    Case{1, 0, -0.05f, 1, 0}, Case{0.05f, 0.05f, 0, 0, 0}}) {
         float t, b;
         VehicleStandardInput::MapThrottleAndBrake(c.forward, c.reverse, c.speed, t, b);
@@ -62,7 +63,8 @@ TEST_F(Controls, ParkingSnapAndTiltIgnoringButtons) {
         float requested;
         float reaches;
     };
-    for (Case c : {Case{1, 0.35f, 1.0f}, Case{1, 0.25f, 0.25f}, Case{1, -0.5f, -1.0f}, Case{0, 0.35f, 0.35f}}) {
+    for (Case c :
+         {Case{1, 0.35f, 1.0f}, Case{1, 0.25f, 0.25f}, Case{1, -0.5f, -1.0f}, Case{0, 0.35f, 0.35f}}) {
         Prefs::SetInt("LevelMode", c.levelMode);
         input->SteerInput(c.requested);
         Step();
@@ -140,7 +142,8 @@ TEST_F(Controls, SteeringWheelReturnsAndIgnoresTheCentre) {
 TEST_F(Controls, TwoWaySwitchAlternates) {
     GameObject* sw = GameObject::Create("switch");
     auto* s = sw->AddComponent<controlswitch1>();
-    for (int i = 0; i < 3; ++i) s->controlbtn[static_cast<size_t>(i)] = GameObject::Create("b" + std::to_string(i));
+    for (int i = 0; i < 3; ++i)
+        s->controlbtn[static_cast<size_t>(i)] = GameObject::Create("b" + std::to_string(i));
     s->Switch();
     EXPECT_EQ(Prefs::GetInt("carcontrol"), 1);
     EXPECT_FALSE(s->controlbtn[0]->activeSelf());

@@ -198,7 +198,8 @@ TEST_F(Customers, PickingOneTurnsTheOthersIntoWalkingPedestrians) {
         EXPECT_TRUE(c->GetComponent<CharacterAIControl>()->enabled());
         EXPECT_TRUE(c->GetComponent<ThirdPersonCharacter>()->enabled());
         EXPECT_TRUE(c->GetComponent<DestroyGameObject>()->enabled());
-        EXPECT_TRUE(Quaternion::Angle(Child(c, "Character")->transform()->localRotation(), Quaternion::identity()) < 0.01f);
+        EXPECT_TRUE(Quaternion::Angle(Child(c, "Character")->transform()->localRotation(),
+                                      Quaternion::identity()) < 0.01f);
     }
     // The picked customer is untouched.
     EXPECT_NE(waiting[0]->GetComponent<CustomerData>(), nullptr);
@@ -207,7 +208,8 @@ TEST_F(Customers, PickingOneTurnsTheOthersIntoWalkingPedestrians) {
 
     Run(8.0);
     for (int i = 1; i < 3; ++i) {
-        EXPECT_GT(Vector3::Distance(waiting[i]->transform()->position(), from[i - 1]), 1.0f) << "customer " << i << " walks off";
+        EXPECT_GT(Vector3::Distance(waiting[i]->transform()->position(), from[i - 1]), 1.0f)
+            << "customer " << i << " walks off";
     }
 }
 
@@ -230,7 +232,8 @@ TEST_F(Customers, ADeclinedCustomerWalksOffInsteadOfBoarding) {
     EXPECT_TRUE(c->GetComponent<ThirdPersonCharacter>()->enabled());
     EXPECT_EQ(c->GetComponent<NavMeshAgent>()->areaMask, 1 << NavMesh::kWalkableArea);
     EXPECT_TRUE(c->GetComponent<Collider>()->enabled());
-    EXPECT_TRUE(c->GetComponent<Rigidbody>()->isKinematic()) << "carried by its agent, as the city's pedestrians are";
+    EXPECT_TRUE(c->GetComponent<Rigidbody>()->isKinematic())
+        << "carried by its agent, as the city's pedestrians are";
     const Vector3 from = c->transform()->position();
     Run(8.0);
     EXPECT_TRUE(taxi.stand->activeSelf()) << "it never went on to the door";
@@ -268,7 +271,8 @@ TEST_F(Customers, AlreadyLinedUpOpensTheDoorInTheFrameItReachesTheDoor) {
         if (k.sameFrame) {
             EXPECT_EQ(openedAt, reachedAt);
         } else {
-            EXPECT_GT(openedAt, reachedAt + 20) << "turning 90 degrees at 200 degrees per second takes about 0.45 s";
+            EXPECT_GT(openedAt, reachedAt + 20)
+                << "turning 90 degrees at 200 degrees per second takes about 0.45 s";
         }
         EXPECT_FALSE(data->rotate);
         EXPECT_EQ(Child(c, "Character")->GetComponent<Animator>()->currentStateName(), "OpenDoor");
@@ -291,7 +295,8 @@ TEST_F(Customers, BoardsByWalkingToTheDoorOpeningItAndSlidingOntoTheSeat) {
         Frames(1);
         if (reachedAt < 0 && !data->move) {
             reachedAt = Time::time();
-            EXPECT_LT(Vector3::Distance(c->transform()->position(), taxi.stand->transform()->position()), 1.5f);
+            EXPECT_LT(Vector3::Distance(c->transform()->position(), taxi.stand->transform()->position()),
+                      1.5f);
             EXPECT_FALSE(c->GetComponent<Collider>()->enabled());
             EXPECT_TRUE(c->GetComponent<Rigidbody>()->isKinematic());
             EXPECT_FALSE(c->GetComponent<Rigidbody>()->useGravity());
@@ -330,7 +335,8 @@ TEST_F(Customers, PickedUpBeforeItsFirstFrameStillWalksToTheDoor) {
     StandInTaxi taxi = MakeTaxi({0, 0, 0}, 0);
     SpawnHandler::Selected_Taxi = taxi.root;
     // Created and picked up within one physics step, before its first frame.
-    GameObject* c = Instantiate(CharacterTemplates::Customers().at(4), Vector3{5, 0, 2}, Quaternion::identity());
+    GameObject* c =
+        Instantiate(CharacterTemplates::Customers().at(4), Vector3{5, 0, 2}, Quaternion::identity());
     auto* data = c->GetComponent<CustomerData>();
     SendToDoor(c, taxi);
     for (int frame = 0; frame < 60 * 10 && !data->moveToSit; ++frame) Frames(1);
@@ -394,8 +400,9 @@ TEST_F(Customers, GettingOutSlidesToTheExitPointAndWalksOffAsAPedestrian) {
         // No spawner in this scene: the route-line step fails, is reported, and the rest still ran.
         bool reported = false;
         for (const auto& e : Analytics::Events())
-            reported = reported || (e.kind == "error" && e.severity == static_cast<int>(ErrorSeverity::Error) &&
-                                    e.message.rfind("Excaption at ResetTarget ", 0) == 0);
+            reported =
+                reported || (e.kind == "error" && e.severity == static_cast<int>(ErrorSeverity::Error) &&
+                             e.message.rfind("Excaption at ResetTarget ", 0) == 0);
         EXPECT_TRUE(reported);
     });
 }
@@ -478,12 +485,9 @@ TEST_F(Customers, RequestPanelShowsAtMostOneRuleNoticeSpeedingFirst) {
     };
     // In this order: each panel follows the previous customer's.
     const Case cases[] = {
-        {"Aarav", true, false, true, false},
-        {"Priya", false, true, false, true},
-        {"Tom", true, true, true, false},
-        {"Mei", false, false, false, false},
-        {"Ravi", false, true, false, true},
-        {"Hana", false, false, false, false},
+        {"Aarav", true, false, true, false}, {"Priya", false, true, false, true},
+        {"Tom", true, true, true, false},    {"Mei", false, false, false, false},
+        {"Ravi", false, true, false, true},  {"Hana", false, false, false, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -524,7 +528,8 @@ TEST_F(Customers, RequirementsTellWhetherTheirCustomerCanBoard) {
     stray->SetActive(true);
     EXPECT_EQ(ClientRequirement::_clientName, "Nobody");
     bool error = false;
-    for (const LogLine& line : Debug::Captured()) error = error || (line.level == LogLevel::Error && line.text == "Ni Ha Customer");
+    for (const LogLine& line : Debug::Captured())
+        error = error || (line.level == LogLevel::Error && line.text == "Ni Ha Customer");
     EXPECT_TRUE(error);
 }
 

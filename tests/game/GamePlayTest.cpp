@@ -108,7 +108,8 @@ TEST_F(GamePlay, FailureShowsTheScreenOnceAfterOneSecond) {
     g->LevelFailed();
     g->ShowGameOver();  // a second hazard in the same run
     auto* timer = g->GetComponent<TimerScript>();
-    EXPECT_FALSE(timer->timeText->transform()->parent()->gameObject()->activeSelf()) << "timer hidden at once";
+    EXPECT_FALSE(timer->timeText->transform()->parent()->gameObject()->activeSelf())
+        << "timer hidden at once";
     EXPECT_FALSE(g->levelfailScreen->activeSelf());
     Run(0.9);
     EXPECT_FALSE(g->levelfailScreen->activeSelf());

@@ -6,22 +6,22 @@
 
 #include "GameFixture.h"
 #include "engine/core/Application.h"
+#include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/core/Find.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "game/data/DatabaseManager.h"
 #include "game/menu/TimerScript.h"
 #include "game/taxi/GamePlayScript.h"
 #include "game/taxi/PlayerTriggerHandler.h"
 #include "game/taxi/SpawnHandler.h"
-#include "engine/physics/Rigidbody.h"
 
 using engine::GameObject;
 
@@ -49,8 +49,9 @@ protected:
         GameObject* button = GameObject::Find(name);
         if (!button) return false;
         engine::Vector2 at = button->GetComponent<engine::RectTransform>()->screenRect().center();
-        for (engine::Transform* t = events->RaycastTopmost(at) ? events->RaycastTopmost(at)->transform() : nullptr; t;
-             t = t->parent())
+        for (engine::Transform* t = events->RaycastTopmost(at) ? events->RaycastTopmost(at)->transform()
+                                                               : nullptr;
+             t; t = t->parent())
             if (t->gameObject() == button) return true;
         return false;
     }
@@ -70,13 +71,19 @@ protected:
 
 TEST_F(Hud, RideWidgetsDialogsAndEffectsStartHidden) {
     std::vector<std::pair<const char*, engine::GameObject*>> hidden = {
-        {"fare panel", g->FairObject.get()},        {"mood display", g->SmilyObj.get()},
+        {"fare panel", g->FairObject.get()},
+        {"mood display", g->SmilyObj.get()},
         {"stop gauge", g->parkingImg ? g->parkingImg->gameObject() : nullptr},
-        {"request panel", g->clientPanelObject.get()}, {"VIP panel", g->VipCarPanel.get()},
-        {"refuel", g->FuelPanel.get()},             {"full tank", g->FullFuelPanel.get()},
-        {"repair", g->DemagePanel.get()},           {"up to date", g->CarUptoDatePanel.get()},
-        {"store", g->StorePanel.get()},             {"complete", g->levelcompleteScreen.get()},
-        {"rate", g->rateScreen.get()},              {"offer", g->FreeRickshwa.get()},
+        {"request panel", g->clientPanelObject.get()},
+        {"VIP panel", g->VipCarPanel.get()},
+        {"refuel", g->FuelPanel.get()},
+        {"full tank", g->FullFuelPanel.get()},
+        {"repair", g->DemagePanel.get()},
+        {"up to date", g->CarUptoDatePanel.get()},
+        {"store", g->StorePanel.get()},
+        {"complete", g->levelcompleteScreen.get()},
+        {"rate", g->rateScreen.get()},
+        {"offer", g->FreeRickshwa.get()},
         {"complete effect", g->AllEffects.empty() ? nullptr : g->AllEffects[0].get()},
     };
     for (auto [what, go] : hidden) {
@@ -114,16 +121,19 @@ TEST_F(Hud, EachNamedButtonIsReachedByATapAndClosesItsDialog) {
     struct Case {
         std::vector<GameObject*> open;  // shown first, in order
         const char* button;
-        GameObject* closes;             // hidden by the click
-        GameObject* shows;              // shown by the click, if any
+        GameObject* closes;  // hidden by the click
+        GameObject* shows;   // shown by the click, if any
     };
     g->rccButtons->SetActive(false);
     const std::vector<Case> cases = {
-        {{g->clientPanelObject.get()}, "ClientPanelOkButton", g->clientPanelObject.get(), g->FairObject.get()},
+        {{g->clientPanelObject.get()},
+         "ClientPanelOkButton",
+         g->clientPanelObject.get(),
+         g->FairObject.get()},
         {{g->FullFuelPanel.get()}, "FullFuelOkButton", g->FullFuelPanel.get(), nullptr},
         {{g->CarUptoDatePanel.get()}, "UpToDateOkButton", g->CarUptoDatePanel.get(), nullptr},
         {{g->FuelPanel.get(), g->StorePanel.get()}, "StoreCloseButton", g->StorePanel.get(), nullptr},
-        {{g->FuelPanel.get()}, "FuelCloseButton", g->FuelPanel.get(), nullptr},      // a tank not empty
+        {{g->FuelPanel.get()}, "FuelCloseButton", g->FuelPanel.get(), nullptr},        // a tank not empty
         {{g->DemagePanel.get()}, "RepairCloseButton", g->DemagePanel.get(), nullptr},  // an intact body
         {{g->rateScreen.get()}, "NotNowButton", g->rateScreen.get(), nullptr},
         {{g->FreeRickshwa.get()}, "OfferCloseButton", g->FreeRickshwa.get(), g->levelcompleteScreen.get()},
@@ -148,11 +158,16 @@ TEST_F(Hud, EachNamedButtonIsReachedByATapAndClosesItsDialog) {
 
 TEST_F(Hud, NoDialogCoversThePauseButtonOrThePausedAndFailedScreens) {
     const std::vector<std::pair<const char*, GameObject*>> dialogs = {
-        {"request panel", g->clientPanelObject.get()}, {"VIP panel", g->VipCarPanel.get()},
-        {"refuel", g->FuelPanel.get()},                {"full tank", g->FullFuelPanel.get()},
-        {"repair", g->DemagePanel.get()},              {"up to date", g->CarUptoDatePanel.get()},
-        {"store", g->StorePanel.get()},                {"complete", g->levelcompleteScreen.get()},
-        {"rate", g->rateScreen.get()},                 {"objective", g->objectiveScreen.get()},
+        {"request panel", g->clientPanelObject.get()},
+        {"VIP panel", g->VipCarPanel.get()},
+        {"refuel", g->FuelPanel.get()},
+        {"full tank", g->FullFuelPanel.get()},
+        {"repair", g->DemagePanel.get()},
+        {"up to date", g->CarUptoDatePanel.get()},
+        {"store", g->StorePanel.get()},
+        {"complete", g->levelcompleteScreen.get()},
+        {"rate", g->rateScreen.get()},
+        {"objective", g->objectiveScreen.get()},
     };
     auto check = [&](const std::vector<GameObject*>& open) {
         for (GameObject* d : open) d->SetActive(true);
@@ -160,11 +175,13 @@ TEST_F(Hud, NoDialogCoversThePauseButtonOrThePausedAndFailedScreens) {
         EXPECT_TRUE(TapReaches("PauseButton"));
         Tap("PauseButton");
         EXPECT_TRUE(g->pauseScreen->activeSelf()) << "the tap paused the game";
-        for (const char* button : {"ResumeButton", "RestartButton", "HomeButton"}) EXPECT_TRUE(TapReaches(button)) << button;
+        for (const char* button : {"ResumeButton", "RestartButton", "HomeButton"})
+            EXPECT_TRUE(TapReaches(button)) << button;
         Tap("ResumeButton");
         EXPECT_FALSE(g->pauseScreen->activeSelf());
         g->levelfailScreen->SetActive(true);
-        for (const char* button : {"FailRestartButton", "FailHomeButton"}) EXPECT_TRUE(TapReaches(button)) << button;
+        for (const char* button : {"FailRestartButton", "FailHomeButton"})
+            EXPECT_TRUE(TapReaches(button)) << button;
         g->levelfailScreen->SetActive(false);
         for (GameObject* d : open) d->SetActive(false);
     };
@@ -184,7 +201,7 @@ TEST_F(Hud, NoDialogCoversThePauseButtonOrThePausedAndFailedScreens) {
 }
 
 TEST_F(Hud, FailedScreenNamesTheCauseThatEndedTheRun) {
-    using Fail = std::function<void(GamePlayScript&, GameObject& taxi)>;
+    using Fail = std::function<void(GamePlayScript&, GameObject & taxi)>;
     // The taxi put down in one of the city's own volumes with that tag, rolling as if driven there.
     auto into = [](const std::string& tag) {
         return [tag](GamePlayScript&, GameObject& taxi) {
@@ -207,9 +224,13 @@ TEST_F(Hud, FailedScreenNamesTheCauseThatEndedTheRun) {
         {"ride timer", [](GamePlayScript& game, GameObject&) { game.StartTimer(0.3f); }, true, "Time's up",
          "Your customer could not wait any longer. The fare is lost."},
         {"river", into("water"), false, "Splash!", "The taxi drove into the water."},
-        {"river with a customer", into("water"), true, "Splash!", "The taxi drove into the water. The fare is lost."},
+        {"river with a customer", into("water"), true, "Splash!",
+         "The taxi drove into the water. The fare is lost."},
         {"road works", into("Hurdles"), false, "Wrecked!", "The taxi crashed into the road works."},
-        {"out of the city", [](GamePlayScript&, GameObject& taxi) { taxi.transform()->SetPosition({4000, 2, 4000}); },
+        {"out of the city",
+         [](GamePlayScript&, GameObject& taxi) {
+             taxi.transform()->SetPosition({4000, 2, 4000});
+         },
          false, "Off the map", "The taxi left the city."},
     };
     ForEachFresh(cases, [&](const Case& c) {

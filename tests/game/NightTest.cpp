@@ -36,8 +36,8 @@ engine::Color BodyTint(GameObject* car) {
 
 TEST_F(Night, TheNightCityLightsTheTaxiAndRainsAfterThirtySeconds) {
     struct Case {
-        const char* open;      // the scene opened first
-        const char* garage;    // the garage's environment choice
+        const char* open;    // the scene opened first
+        const char* garage;  // the garage's environment choice
         bool night;
     };
     const Case cases[] = {Case{"CityDay", "CityDay", false}, Case{"CityNight", "CityDay", true},
@@ -51,7 +51,8 @@ TEST_F(Night, TheNightCityLightsTheTaxiAndRainsAfterThirtySeconds) {
         GamePlayScript* g = GamePlayScript::_instance.get();
         GameObject* taxi = SpawnHandler::Selected_Taxi.get();
         ASSERT_TRUE(g && taxi);
-        EXPECT_EQ(VehicleSelection::CurrentEnvName, c.night ? "CityNight" : "CityDay") << "restart reopens this city";
+        EXPECT_EQ(VehicleSelection::CurrentEnvName, c.night ? "CityNight" : "CityDay")
+            << "restart reopens this city";
 
         for (const char* light : {"Headlight L", "Headlight R", "Tail Light L", "Tail Light R"})
             EXPECT_EQ(Shown(taxi, light), c.night) << light;
@@ -59,7 +60,9 @@ TEST_F(Night, TheNightCityLightsTheTaxiAndRainsAfterThirtySeconds) {
         for (engine::MeshRenderer* r : taxi->GetComponentsInChildren<engine::MeshRenderer>(true))
             if (r->gameObject()->name() == "RoofSign") sign = r->transform();
         ASSERT_NE(sign, nullptr);
-        EXPECT_EQ(sign->gameObject()->GetComponent<engine::MeshRenderer>()->material()->shading == engine::Shading::Unlit, c.night);
+        EXPECT_EQ(sign->gameObject()->GetComponent<engine::MeshRenderer>()->material()->shading ==
+                      engine::Shading::Unlit,
+                  c.night);
         // Under the night's blue ambient the paint is lifted most in red, least in blue, so it stays yellow.
         const engine::Color tint = BodyTint(taxi);
         if (c.night) {
@@ -84,7 +87,8 @@ TEST_F(Night, TheNightCityLightsTheTaxiAndRainsAfterThirtySeconds) {
         engine::Camera* cam = engine::Camera::main();
         ASSERT_NE(cam, nullptr);
         const engine::Vector3 at = g->rain->transform()->position(), eye = cam->transform()->position();
-        EXPECT_LT(engine::Vector3::Distance({at.x, 0, at.z}, {eye.x, 0, eye.z}), 15.0f) << "the rain falls around the view";
+        EXPECT_LT(engine::Vector3::Distance({at.x, 0, at.z}, {eye.x, 0, eye.z}), 15.0f)
+            << "the rain falls around the view";
         EXPECT_GT(at.y, eye.y);
     });
 }

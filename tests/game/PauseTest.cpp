@@ -2,10 +2,10 @@
 #include "GamePlayHudFixture.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/input/Input.h"
 #include "game/menu/PauseScript.h"
 #include "game/taxi/GamePlayScript.h"
 #include "game/vehicle/ControlsType.h"
@@ -27,7 +27,8 @@ protected:
         p->GraphicsText = GameObject::Create("text", screen)->AddComponent<engine::Text>();
         GameObject* layouts = GameObject::Create("layouts");
         auto* type = layouts->AddComponent<ControlsType>();
-        for (int i = 0; i < 3; ++i) type->Controls.push_back(GameObject::Create("layout" + std::to_string(i), layouts));
+        for (int i = 0; i < 3; ++i)
+            type->Controls.push_back(GameObject::Create("layout" + std::to_string(i), layouts));
         p->controlsType = type;
         screen->SetActive(true);
         return p;
@@ -42,8 +43,8 @@ TEST_F(Pause, QualityStepsClampAndMapToEngineLevels) {
         int engineLevel;
         const char* text;
     };
-    for (Case c : {Case{2, true, 2, 4, "Fantastic"}, Case{0, false, 0, 0, "Simple"}, Case{0, true, 1, 2, "Good"},
-                   Case{1, false, 0, 0, "Simple"}}) {
+    for (Case c : {Case{2, true, 2, 4, "Fantastic"}, Case{0, false, 0, 0, "Simple"},
+                   Case{0, true, 1, 2, "Good"}, Case{1, false, 0, 0, "Simple"}}) {
         SCOPED_TRACE(c.stored);
         Prefs::SetInt("QualityLevel", c.stored);
         PauseScript* p = Make();

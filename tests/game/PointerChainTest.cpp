@@ -29,12 +29,13 @@ TEST_F(PointerChain, AScriptedDragMovesASliderAndAClickPressesAButton) {
 
     std::vector<std::string> errors;
     // The slider spans x 560..1360 at y 540 (bottom-left origin, reference pixels).
-    auto script = engine::InputScript::Parse("0.1 pointer down 960 540\n"
-                                             "0.2 pointer drag 1200 540\n"
-                                             "0.3 pointer drag 1360 540\n"
-                                             "0.4 pointer up 1360 540\n"
-                                             "0.6 click Go\n",
-                                             "drag.txt", errors);
+    auto script = engine::InputScript::Parse(
+        "0.1 pointer down 960 540\n"
+        "0.2 pointer drag 1200 540\n"
+        "0.3 pointer drag 1360 540\n"
+        "0.4 pointer up 1360 540\n"
+        "0.6 click Go\n",
+        "drag.txt", errors);
     ASSERT_TRUE(script) << (errors.empty() ? "" : errors[0]);
     script->SetClickHandler([events](const std::string& name) { return events->ClickByName(name); });
     input->AddDriver(std::move(script));

@@ -50,7 +50,9 @@ protected:
 TEST_F(ReturnToRoadTest, StrandedTaxiIsPutBackOnTheNearestLaneWithoutFailingTheRide) {
     engine::Prefs::SetInt("First23", 1);
     game->scenes().LoadSceneNow("CityDay");
-    for (int i = 0; i < 600 && !(SpawnHandler::Selected_Taxi && SpawnHandler::Selected_Taxi->activeSelf()); ++i) Frames(1);
+    for (int i = 0; i < 600 && !(SpawnHandler::Selected_Taxi && SpawnHandler::Selected_Taxi->activeSelf());
+         ++i)
+        Frames(1);
     Run(2.5);
     engine::GameObject* taxi = SpawnHandler::Selected_Taxi.get();
     const content::CityLayout* city = content::CityLayout::Current();

@@ -4,8 +4,8 @@
 // customer gets out and the complete screen pays the fare.
 #include "GameFixture.h"
 #include "content/city/CityLayout.h"
-#include "engine/core/GameObject.h"
 #include "engine/anim/AnimationService.h"
+#include "engine/core/GameObject.h"
 #include "engine/nav/NavigationService.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -35,7 +35,8 @@ protected:
     // Puts the taxi at rest at `at`, facing `forward`.
     static void Park(const Vector3& at, const Vector3& forward) {
         engine::GameObject* taxi = SpawnHandler::Selected_Taxi.get();
-        taxi->transform()->SetPositionAndRotation(at + Vector3{0, 0.3f, 0}, engine::Quaternion::LookRotation(forward));
+        taxi->transform()->SetPositionAndRotation(at + Vector3{0, 0.3f, 0},
+                                                  engine::Quaternion::LookRotation(forward));
         if (auto* rb = SpawnHandler::_rigidbody.get()) {
             rb->SetVelocity({});
             rb->SetAngularVelocity({});
@@ -59,7 +60,8 @@ TEST_F(RideFlow, AFreeModeRideFromSpotToDestinationIsPaidOnTheCompleteScreen) {
     Prefs::SetInt("Coins", 50);
     Prefs::SetInt("First23", 1);
     game->scenes().LoadSceneNow("CityDay");
-    ASSERT_TRUE(RunUntil([] { return SpawnHandler::Selected_Taxi && SpawnHandler::Selected_Taxi->activeSelf(); }, 10));
+    ASSERT_TRUE(RunUntil(
+        [] { return SpawnHandler::Selected_Taxi && SpawnHandler::Selected_Taxi->activeSelf(); }, 10));
     Run(2.5);  // the gameplay is up
     GamePlayScript* g = GamePlayScript::_instance.get();
     const content::CityLayout* city = content::CityLayout::Current();
@@ -69,8 +71,10 @@ TEST_F(RideFlow, AFreeModeRideFromSpotToDestinationIsPaidOnTheCompleteScreen) {
     const content::CitySpot& spot = city->spots.front();
     const Vector3 along = Vector3::Cross(spot.position - spot.lanePoint, Vector3::up()).normalized();
     Park(spot.lanePoint, along);
-    ASSERT_TRUE(RunUntil([] { return PlayerTriggerHandler::pickCustomer; }, 5)) << "picked up after standing still";
-    ASSERT_TRUE(RunUntil([g] { return g->clientPanelObject->activeInHierarchy(); }, 30)) << "the customer boarded";
+    ASSERT_TRUE(RunUntil([] { return PlayerTriggerHandler::pickCustomer; }, 5))
+        << "picked up after standing still";
+    ASSERT_TRUE(RunUntil([g] { return g->clientPanelObject->activeInHierarchy(); }, 30))
+        << "the customer boarded";
     ASSERT_TRUE(GamePlayScript::clientRequirement);
     engine::Transform* destination = SpawnHandler::TargetTrans.get();
     ASSERT_NE(destination, nullptr);
@@ -110,7 +114,8 @@ TEST_F(RideFlow, ATaxiLevelStartsOnItsLaneWithTheRouteToItsWaitingCustomer) {
     Prefs::SetInt("Mode", 2);
     Prefs::SetInt("CurrentCareerLevel", 2);
     game->scenes().LoadSceneNow("CityDay");
-    ASSERT_TRUE(RunUntil([] { return SpawnHandler::Selected_Taxi && SpawnHandler::Selected_Taxi->activeSelf(); }, 10));
+    ASSERT_TRUE(RunUntil(
+        [] { return SpawnHandler::Selected_Taxi && SpawnHandler::Selected_Taxi->activeSelf(); }, 10));
     Run(1.0);
     GamePlayScript* g = GamePlayScript::_instance.get();
     ASSERT_TRUE(g && g->CurrentLevelProperties);

@@ -4,10 +4,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/sdk/LoadingScreen.h"
 #include "engine/sdk/SceneLoader.h"
+#include "game/levels/LevelPropertiesCareerMode.h"
 #include "game/menu/LoadNextScene.h"
 #include "game/menu/SceneSwitch.h"
 #include "game/menu/VehicleSelection.h"
-#include "game/levels/LevelPropertiesCareerMode.h"
 #include "game/taxi/GamePlayScript.h"
 #include "game/taxi/SpawnHandler.h"
 
@@ -91,8 +91,9 @@ TEST_F(SceneFlow, BothPathsWireTheGamePlayToTheCitysOwnParts) {
         GamePlayScript* g = GamePlayScript::_instance.get();
         ASSERT_NE(city, nullptr);
         ASSERT_NE(g, nullptr);
-        const std::vector<std::string> both = c.first == std::string("CityDay") ? std::vector<std::string>{"CityDay", "_GamePlay"}
-                                                                                : std::vector<std::string>{"_GamePlay", "CityDay"};
+        const std::vector<std::string> both = c.first == std::string("CityDay")
+                                                  ? std::vector<std::string>{"CityDay", "_GamePlay"}
+                                                  : std::vector<std::string>{"_GamePlay", "CityDay"};
         EXPECT_EQ(OpenScenes(), both);
         EXPECT_TRUE(g->PickPoints && g->PickPoints == city->pickPointsRoot);
         EXPECT_TRUE(g->Signals && g->Signals == city->signalsRoot);
@@ -121,7 +122,8 @@ TEST_F(SceneFlow, BothPathsWireTheGamePlayToTheCitysOwnParts) {
                 ASSERT_TRUE(who);
                 float nearest = 1e9f;
                 for (const content::CityPose& p : city->pickPoints)
-                    nearest = std::min(nearest, engine::Vector3::Distance(p.position, who->transform()->position()));
+                    nearest = std::min(nearest,
+                                       engine::Vector3::Distance(p.position, who->transform()->position()));
                 EXPECT_LT(nearest, 3.0f);
             }
         }

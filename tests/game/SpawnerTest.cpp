@@ -35,7 +35,8 @@ Vector3 LaneDirectionAt(const content::CityLayout& city, const Vector3& p) {
     const Vector3 q{p.x, 0, p.z};
     for (const content::CityLaneChain& chain : city.laneChains)
         for (size_t i = 0; i + 1 < chain.points.size(); ++i) {
-            const Vector3 a{chain.points[i].x, 0, chain.points[i].z}, b{chain.points[i + 1].x, 0, chain.points[i + 1].z};
+            const Vector3 a{chain.points[i].x, 0, chain.points[i].z},
+                b{chain.points[i + 1].x, 0, chain.points[i + 1].z};
             const float len = Vector3::Distance(a, b);
             if (len < 0.1f) continue;
             const Vector3 dir = (b - a) * (1.0f / len);
@@ -114,13 +115,15 @@ TEST_F(Spawner, EveryStartPointLeadsANewcomerToACustomerAheadWithADestination300
             const auto [bayAhead, bayOff] = AlongLane(start, bay);
             const Vector3 ahead3 = start.rotation * Vector3::forward();
             ASSERT_GE(spot.destination, 0);
-            const Vector3 bayLane = LaneDirectionAt(city, city.spots[static_cast<size_t>(spot.destination)].lanePoint);
+            const Vector3 bayLane =
+                LaneDirectionAt(city, city.spots[static_cast<size_t>(spot.destination)].lanePoint);
             EXPECT_GT(bayAhead, ahead) << "the bay lies beyond the spot";
             if (bayOff >= 0.5f) {
                 ASSERT_GT(bayLane.magnitude(), 0.5f) << "the destination kerb is on a lane";
                 EXPECT_LT(std::fabs(Vector3::Dot(bayLane, ahead3)), 0.1f) << "on a cross road";
                 const Vector3 crossing = start.position + ahead3 * bayAhead;
-                const float leg = Vector3::Dot(Vector3{bay.x, 0, bay.z} - Vector3{crossing.x, 0, crossing.z}, bayLane);
+                const float leg =
+                    Vector3::Dot(Vector3{bay.x, 0, bay.z} - Vector3{crossing.x, 0, crossing.z}, bayLane);
                 EXPECT_GT(leg, 0.0f) << "its lane leads from the crossing to the bay";
                 EXPECT_LE(bayAhead - ahead + leg, 500.0f) << "metres driven from the spot";
             }

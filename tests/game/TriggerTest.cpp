@@ -127,7 +127,8 @@ TEST_F(TriggerHandler, PickUpNeedsTwentyStandingStepsAndNeverHappensWhileRolling
         EXPECT_EQ(PlayerTriggerHandler::pickCustomer, c.picked);
         if (c.picked) {
             EXPECT_EQ(GamePlayScript::_currentCustomer.get(), who);
-            EXPECT_TRUE(taxi->GetComponent<engine::Rigidbody>()->isKinematic()) << "the taxi waits for the customer";
+            EXPECT_TRUE(taxi->GetComponent<engine::Rigidbody>()->isKinematic())
+                << "the taxi waits for the customer";
             EXPECT_TRUE(who->GetComponent<CustomerData>()->move);
             EXPECT_FLOAT_EQ(Gauge(g), 0.0f);
         } else {
@@ -203,7 +204,8 @@ TEST_F(TriggerHandler, FareFollowsTheStraightLineThresholdsOnly) {
         PlayerTriggerHandler::pickCustomer = true;
         taxi->isAddFair = true;
         const int d = static_cast<int>(c.distance);
-        GamePlayScript::DistanceFromFinalPoint = GamePlayScript::TotalDistanceFromFinalPoint = GamePlayScript::TotalFair = d;
+        GamePlayScript::DistanceFromFinalPoint = GamePlayScript::TotalDistanceFromFinalPoint =
+            GamePlayScript::TotalFair = d;
         // A steady drive, 0.4 m a frame, optionally out and back half way first.
         std::vector<float> legs = {c.distance};
         if (c.detour) legs = {c.distance * 0.5f, -100.0f, c.distance};
@@ -263,7 +265,8 @@ TEST_F(TriggerHandler, OnlyForwardImpactsAboveFiveMetresASecondAreCrashes) {
         SCOPED_TRACE(c.speed);
         Prefs::SetInt("Coins", 100);
         Controller(1);  // crashes count in career mode
-        GameObject* taxi = engine::Instantiate(content::TaxiTemplates::Get(0), {0, 3, 0}, engine::Quaternion::identity());
+        GameObject* taxi =
+            engine::Instantiate(content::TaxiTemplates::Get(0), {0, 3, 0}, engine::Quaternion::identity());
         SpawnHandler::Selected_Taxi = taxi;
         auto* rb = taxi->GetComponent<engine::Rigidbody>();
         rb->SetUseGravity(false);
@@ -282,7 +285,8 @@ TEST_F(TriggerHandler, OnlyForwardImpactsAboveFiveMetresASecondAreCrashes) {
 TEST_F(TriggerHandler, SpeedingCostsAtMostOnceEveryThreeSeconds) {
     Prefs::SetInt("Coins", 100);
     Controller();
-    GameObject* taxi = engine::Instantiate(content::TaxiTemplates::Get(0), {0, 50, 0}, engine::Quaternion::identity());
+    GameObject* taxi =
+        engine::Instantiate(content::TaxiTemplates::Get(0), {0, 50, 0}, engine::Quaternion::identity());
     SpawnHandler::Selected_Taxi = taxi;
     taxi->GetComponent<engine::Rigidbody>()->SetUseGravity(false);
     // The city's taxis top out well below the limit; this one is tuned past it.

@@ -29,8 +29,8 @@ TEST_F(Widgets, CoinsTextCountsInStepsOf200) {
         int total;
         std::vector<std::string> shown;  // label after each frame from the first
     };
-    for (const Case& c : {Case{450, {"", "0", "200", "450", "450"}}, Case{200, {"", "200", "200"}},
-                          Case{0, {"0"}}}) {
+    for (const Case& c :
+         {Case{450, {"", "0", "200", "450", "450"}}, Case{200, {"", "200", "200"}}, Case{0, {"0"}}}) {
         SCOPED_TRACE(c.total);
         Prefs::SetInt("Total_Coins", c.total);
         GameObject* go = GameObject::Create("coins");

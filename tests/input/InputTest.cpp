@@ -253,7 +253,11 @@ TEST_F(InputTest, TouchControlsDriveUntilTheNextDrivingInputFromADevice) {
         {"pause", nullptr, [] { Input::InjectKey("Escape", true); }, true},
         {"a script holds the throttle", nullptr, [] { Input::InjectAxis("Vertical", 0.4f); }, false},
         {"mouse motion", nullptr, [] { Input::InjectAxis("Mouse X", 3.0f); }, true},
-        {"another finger", nullptr, [] { Input::InjectPointerDown(1, {900, 100}); }, true},
+        {"another finger", nullptr,
+         [] {
+             Input::InjectPointerDown(1, {900, 100});
+         },
+         true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

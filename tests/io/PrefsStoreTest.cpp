@@ -513,7 +513,7 @@ int ErrorsContaining(const std::string& text) {
 TEST_F(PrefsStoreTest, AnUnwritableStoreIsReadAndWrittenOnceItCanBe) {
     struct Case {
         const char* what;
-        fs::path protect;  // made unwritable (empty: a folder stands where the file belongs)
+        fs::path protect;    // made unwritable (empty: a folder stands where the file belongs)
         bool killedWithLog;  // the last writer was killed, so the write-ahead log is still there
     };
     const Case cases[] = {
@@ -540,8 +540,9 @@ TEST_F(PrefsStoreTest, AnUnwritableStoreIsReadAndWrittenOnceItCanBe) {
                 sqlite3_close(reader);
             }
         }
-        if (c.killedWithLog) fs::copy_file(folder / "log-copy", File().string() + "-wal",
-                                           fs::copy_options::overwrite_existing);
+        if (c.killedWithLog)
+            fs::copy_file(folder / "log-copy", File().string() + "-wal",
+                          fs::copy_options::overwrite_existing);
         const int held = c.killedWithLog ? 778 : 777;
         if (c.protect.empty()) {
             fs::remove(File());
@@ -634,8 +635,9 @@ TEST_F(PrefsStoreTest, TheTotalHeldIsBounded) {
 
     // A file written past the bound by another program loads only up to it.
     ASSERT_TRUE(store.Save());
-    Sql(File(), "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
-                "INSERT INTO prefs(key, type, sval) SELECT 'Extra' || i, 2, printf('%.*c', 65536, 'e') FROM n");
+    Sql(File(),
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 600) "
+        "INSERT INTO prefs(key, type, sval) SELECT 'Extra' || i, 2, printf('%.*c', 65536, 'e') FROM n");
     Debug::ClearCaptured();
     PrefsStore reopened(File());
     size_t bytes = 0;
@@ -702,12 +704,8 @@ TEST_F(PrefsStoreTest, BadRowsAreSkippedAndTheRestLoads) {
 }
 
 // Writes the child reports, one int each: how many keys it has written.
-bool Report(int fd, int written) {
-    return write(fd, &written, sizeof written) == sizeof written;
-}
-bool AwaitReport(int fd, int& written) {
-    return read(fd, &written, sizeof written) == sizeof written;
-}
+bool Report(int fd, int written) { return write(fd, &written, sizeof written) == sizeof written; }
+bool AwaitReport(int fd, int& written) { return read(fd, &written, sizeof written) == sizeof written; }
 
 // The child writes Key0, Key1, ... in order and is killed with SIGKILL once
 // the parent has seen the first `committed` of them in the file. Everything

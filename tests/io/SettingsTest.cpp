@@ -67,8 +67,8 @@ TEST_F(SettingsTest, AFileChangesTheAddressesInForce) {
     EXPECT_TRUE(Logged(LogLevel::Info, "2 values from"));
 
     // The store address moves the rate page with it.
-    ASSERT_TRUE(Settings::Load(Write(R"({"storeDetailsAddress": "https://store.example.net/app/details?id="})"),
-                               false));
+    ASSERT_TRUE(Settings::Load(
+        Write(R"({"storeDetailsAddress": "https://store.example.net/app/details?id="})"), false));
     EXPECT_EQ(GameConstants::_RateUs, "https://store.example.net/app/details?id=org.example.cab");
 }
 
@@ -95,7 +95,8 @@ TEST_F(SettingsTest, BadFilesAreReportedAndTheDefaultsStay) {
          "is not an http:// or https:// address"},
         {"an address with a space", R"({"_MoreApps": "https://x.example/a b"})", true, LogLevel::Warning,
          "holds a space"},
-        {"an address without a host", R"({"_MoreApps": "https:///path"})", true, LogLevel::Warning, "has no host"},
+        {"an address without a host", R"({"_MoreApps": "https:///path"})", true, LogLevel::Warning,
+         "has no host"},
         {"a store address without the query", R"({"storeDetailsAddress": "https://x.example/app"})", true,
          LogLevel::Warning, "does not end in details?id="},
         {"not a package id", R"({"_PackageName": "com..cab"})", true, LogLevel::Warning,
@@ -134,15 +135,17 @@ TEST_F(SettingsTest, SecretValuesNeverReachTheLog) {
                         .type = Settings::Type::String,
                         .defaultValue = std::string(),
                         .appliesTo = "test",
-                        .check = [](const Settings::Value& v) {
-                            return std::get<std::string>(v).size() == 12 ? "" : "is not 12 characters";
-                        },
+                        .check =
+                            [](const Settings::Value& v) {
+                                return std::get<std::string>(v).size() == 12 ? "" : "is not 12 characters";
+                            },
                         .apply = [&](const Settings::Value& v) { applied = std::get<std::string>(v); },
                         .secret = true});
     for (const char* value : {"hush-hush-42", "hush-hush-4"}) {
         Debug::ClearCaptured();
         Settings::Load(Write(std::string(R"({"AdsNetwork.appKey": ")") + value + "\"}"), false);
-        for (const auto& line : Debug::Captured()) EXPECT_EQ(line.text.find("hush"), std::string::npos) << line.text;
+        for (const auto& line : Debug::Captured())
+            EXPECT_EQ(line.text.find("hush"), std::string::npos) << line.text;
     }
     EXPECT_EQ(applied, "hush-hush-42");
     for (const Settings::Entry& e : Settings::Entries())

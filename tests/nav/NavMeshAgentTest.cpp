@@ -31,9 +31,7 @@ public:
     }
 };
 
-float Planar(const Vector3& a, const Vector3& b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
+float Planar(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 class NavAgentTest : public ::testing::Test {
 protected:

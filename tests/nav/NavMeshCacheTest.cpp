@@ -187,7 +187,8 @@ TEST_F(NavCacheTest, TileContentsAreCheckedNotTrusted) {
         {"polygon without detail triangles", [](View& v) { v.details[0].triCount = 0; }},
         {"detail triangles without an outline edge",
          [](View& v) {
-             for (unsigned t = 0; t < v.details[0].triCount; ++t) v.detailTris[4 * (v.details[0].triBase + t) + 3] = 0;
+             for (unsigned t = 0; t < v.details[0].triCount; ++t)
+                 v.detailTris[4 * (v.details[0].triBase + t) + 3] = 0;
          }},
         {"tile bounds inside out", [](View& v) { std::swap(v.h->bmin[0], v.h->bmax[0]); }},
         {"other tile version", [](View& v) { v.h->version += 1; }},
@@ -299,7 +300,9 @@ TEST_F(NavCacheTest, ResealedFileWithOtherTilingIsRebuilt) {
     constexpr size_t kCellSize = 40, kAgentRadius = 48, kTileCells = 64, kOriginX = 92, kTileWidth = 104,
                      kTileHeight = 108, kMaxTiles = 112, kMaxPolys = 116;
     auto putFloat = [](std::vector<unsigned char>& b, size_t at, float v) { std::memcpy(&b[at], &v, 4); };
-    auto putInt = [](std::vector<unsigned char>& b, size_t at, std::int32_t v) { std::memcpy(&b[at], &v, 4); };
+    auto putInt = [](std::vector<unsigned char>& b, size_t at, std::int32_t v) {
+        std::memcpy(&b[at], &v, 4);
+    };
     auto getFloat = [](const std::vector<unsigned char>& b, size_t at) {
         float v;
         std::memcpy(&v, &b[at], 4);
@@ -367,10 +370,10 @@ TEST_F(NavCacheTest, UnfinishedTemporariesOfGoneWritersAreRemoved) {
         std::string name;
         bool stays;
     } files[] = {
-        {".navmesh-00000000000000ab.bin.tmp-999999999-0", false},  // writer gone
+        {".navmesh-00000000000000ab.bin.tmp-999999999-0", false},    // writer gone
         {".navmesh-00000000000000ab.bin.tmp-" + self + "-3", true},  // writer still running
-        {"navmesh-00000000000000ab.bin", true},                     // a cache file
-        {".profile.db.tmp-999999999-0", true},                      // not the cache's
+        {"navmesh-00000000000000ab.bin", true},                      // a cache file
+        {".profile.db.tmp-999999999-0", true},                       // not the cache's
     };
     for (const auto& f : files) WriteAll(folder / f.name, {1, 2, 3});
     NavMeshCache::LoadOrBuild(MakeCity(), folder);

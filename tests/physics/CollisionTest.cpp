@@ -131,7 +131,8 @@ TEST_P(MassivePushTest, ShovesTheOtherBodyButNeverThrowsIt) {
     EXPECT_LE(fastest, c.speedBound) << c.name;
     EXPECT_LT(highest, 1.5f) << c.name;  // never lifted off the ground
     const Vector3 apart = taxi->transform()->position() - car->transform()->position();
-    EXPECT_TRUE(std::fabs(apart.x) > size.x - 0.05f || std::fabs(apart.z) > size.z - 0.05f) << c.name << " still overlaps";
+    EXPECT_TRUE(std::fabs(apart.x) > size.x - 0.05f || std::fabs(apart.z) > size.z - 0.05f)
+        << c.name << " still overlaps";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MassivePushTest,

@@ -40,8 +40,9 @@ TEST(Batching, RepeatsAreInstancedStaticGeometryMergedAndOffscreenCulled) {
     // 50 cars: one mesh, per-renderer colours through material instances.
     MeshPtr car = MeshBuilder::MakeBevelledBox({1.8f, 1.5f, 4.2f}, 0.2f);
     auto paint = std::make_shared<Material>("Paint");
-    for (int i = 0; i < 50; ++i) Place(nullptr, car, paint, {(i % 10) * 4.0f - 18, 0, (i / 10) * 8.0f})
-                                     ->SetColor(Color(i / 50.0f, 0.5f, 0.2f));
+    for (int i = 0; i < 50; ++i)
+        Place(nullptr, car, paint, {(i % 10) * 4.0f - 18, 0, (i / 10) * 8.0f})
+            ->SetColor(Color(i / 50.0f, 0.5f, 0.2f));
     engine.Frame(1.0 / 60);
     EXPECT_EQ(rs->stats().drawCalls, 1);
     EXPECT_EQ(rs->stats().instances, 50);
@@ -51,7 +52,8 @@ TEST(Batching, RepeatsAreInstancedStaticGeometryMergedAndOffscreenCulled) {
     MeshPtr block = MeshBuilder::MakeBox({8, 12, 8});
     auto wall = std::make_shared<Material>("Wall");
     std::vector<MeshRenderer*> sources;
-    for (int i = 0; i < 200; ++i) sources.push_back(Place(city, block, wall, {(i % 20) * 10.0f - 95, 6, 20.0f + (i / 20) * 2}));
+    for (int i = 0; i < 200; ++i)
+        sources.push_back(Place(city, block, wall, {(i % 20) * 10.0f - 95, 6, 20.0f + (i / 20) * 2}));
     StaticBatchResult merged = StaticBatch::Combine(city, 100.0f);
     EXPECT_EQ(merged.sourceRenderers, 200);
     EXPECT_EQ(merged.batches, 2);

@@ -25,7 +25,8 @@ TEST(Camera, ScreenPointsAndRaysRoundTrip) {
             Vector3 toP = p - ray.origin;
             Vector3 off = toP - ray.direction * Vector3::Dot(toP, ray.direction);
             EXPECT_LT(off.magnitude(), 2e-3f * (1 + toP.magnitude())) << p.ToString() << " ortho " << ortho;
-            EXPECT_LT(Vector3::Distance(cam->ScreenToWorldPoint(s), p), 1e-2f) << p.ToString() << " ortho " << ortho;
+            EXPECT_LT(Vector3::Distance(cam->ScreenToWorldPoint(s), p), 1e-2f)
+                << p.ToString() << " ortho " << ortho;
         }
     }
     cam->orthographic = false;
@@ -36,5 +37,6 @@ TEST(Camera, ScreenPointsAndRaysRoundTrip) {
     EXPECT_NEAR(c.y, 360, 0.5f);
     EXPECT_GT(cam->WorldToScreenPoint(ahead + cam->transform()->up()).y, c.y);
     EXPECT_GT(cam->WorldToScreenPoint(ahead + cam->transform()->right()).x, c.x);
-    EXPECT_LT(cam->WorldToScreenPoint(cam->transform()->position() - cam->transform()->forward()).z, 0) << "behind";
+    EXPECT_LT(cam->WorldToScreenPoint(cam->transform()->position() - cam->transform()->forward()).z, 0)
+        << "behind";
 }

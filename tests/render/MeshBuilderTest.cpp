@@ -37,17 +37,34 @@ TEST(MeshBuilder, ClosedShapesFaceOutward) {
         std::function<void(MeshBuilder&)> build;
         Vector3 inside{};  // a point inside the solid that every face looks away from
     } cases[] = {
-        {"box", [](MeshBuilder& b) { b.Box({}, {2, 1, 4}); }},
-        {"bevelled box", [](MeshBuilder& b) { b.BevelledBox({}, {2, 1.5f, 4}, 0.2f); }},
+        {"box",
+         [](MeshBuilder& b) {
+             b.Box({}, {2, 1, 4});
+         }},
+        {"bevelled box",
+         [](MeshBuilder& b) {
+             b.BevelledBox({}, {2, 1.5f, 4}, 0.2f);
+         }},
         {"cylinder y", [](MeshBuilder& b) { b.Cylinder({}, 0.5f, 2, 12); }},
         {"cylinder x", [](MeshBuilder& b) { b.Cylinder({}, 0.33f, 0.25f, 16, Axis::X); }},
         {"cylinder z", [](MeshBuilder& b) { b.Cylinder({}, 0.33f, 0.25f, 16, Axis::Z); }},
         {"sphere", [](MeshBuilder& b) { b.Sphere({}, 1, 16); }},
         {"capsule", [](MeshBuilder& b) { b.Capsule({}, 0.3f, 1.8f, 12); }},
-        {"wedge", [](MeshBuilder& b) { b.Wedge({}, {2, 1, 3}); }, {0, -1.0f / 6, 0.5f}},
-        {"extrude ccw", [](MeshBuilder& b) { b.Extrude({{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}, -1, 1); }},
-        {"extrude cw", [](MeshBuilder& b) { b.Extrude({{-1, -1}, {-1, 1}, {1, 1}, {1, -1}}, -1, 1); }},
-        {"rotated and scaled", [](MeshBuilder& b) {
+        {"wedge",
+         [](MeshBuilder& b) {
+             b.Wedge({}, {2, 1, 3});
+         },
+         {0, -1.0f / 6, 0.5f}},
+        {"extrude ccw",
+         [](MeshBuilder& b) {
+             b.Extrude({{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}, -1, 1);
+         }},
+        {"extrude cw",
+         [](MeshBuilder& b) {
+             b.Extrude({{-1, -1}, {-1, 1}, {1, 1}, {1, -1}}, -1, 1);
+         }},
+        {"rotated and scaled",
+         [](MeshBuilder& b) {
              b.SetTransform(Matrix4x4::TRS({}, Quaternion::Euler(30, 45, 10), {1, 2, 0.5f}));
              b.BevelledBox({}, {1, 1, 1}, 0.1f);
          }},

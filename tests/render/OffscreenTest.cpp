@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -44,7 +44,9 @@ struct Shot {
 
 float Luma(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
-float ColorDistance(Color a, Color b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); }
+float ColorDistance(Color a, Color b) {
+    return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b);
+}
 
 class Offscreen : public ::testing::Test {
 protected:
@@ -52,7 +54,8 @@ protected:
         engine_ = std::make_unique<Engine>();
         render_ = engine_->AddService(std::make_unique<RenderService>(
             RenderOptions{.backend = RenderBackend::Headless, .width = 1280, .height = 720, .quality = 2}));
-        if (render_->backend() != RenderBackend::Headless) GTEST_SKIP() << "no offscreen GL: " << render_->failure();
+        if (render_->backend() != RenderBackend::Headless)
+            GTEST_SKIP() << "no offscreen GL: " << render_->failure();
         Camera* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
         cam->gameObject()->SetTag("MainCamera");
         cam->transform()->SetPosition({0, 4, -10});
@@ -116,7 +119,8 @@ TEST_F(Offscreen, SceneAndInterfaceAppearInTheFrame) {
     // The button's colour where the button is (left of its label).
     ScreenRect b = button_->GetComponent<RectTransform>()->screenRect();
     Color sample = s.At(static_cast<int>(b.x + b.width * 0.1f), static_cast<int>(b.center().y));
-    EXPECT_LT(ColorDistance(sample, UiPalette::taxiYellow), 0.12f) << sample.r << " " << sample.g << " " << sample.b;
+    EXPECT_LT(ColorDistance(sample, UiPalette::taxiYellow), 0.12f)
+        << sample.r << " " << sample.g << " " << sample.b;
 
     // Text: dark pixels inside the label, and the panel white around it.
     ScreenRect t = label_->GetComponent<RectTransform>()->screenRect();
@@ -173,7 +177,8 @@ TEST_F(Offscreen, EveryQualityLevelDrawsWithoutErrors) {
 
 TEST(OffscreenNull, NullRendererRunsWithoutGl) {
     Engine engine;
-    auto* rs = engine.AddService(std::make_unique<RenderService>(RenderOptions{.backend = RenderBackend::Null}));
+    auto* rs =
+        engine.AddService(std::make_unique<RenderService>(RenderOptions{.backend = RenderBackend::Null}));
     GameObject::Create("Cam")->AddComponent<Camera>();
     engine.RunFrames(3);
     EXPECT_EQ(rs->backend(), RenderBackend::Null);
@@ -194,7 +199,8 @@ TEST_F(Offscreen, TiledRibbonsRepeatTheirMarksAndLightColumnsShowAgainstTheSky) 
         line->SetWidth(1.6f);
         line->SetPositions({{-9, 0.35f, z}, {9, 0.35f, z}});
         auto mat = std::make_shared<Material>("Ribbon", Color::white(), Shading::Transparent);
-        mat->mainTexture = TextureFactory::Chevrons(Color::Hex(0x35C46A), Color::Hex(0x1E7F43), Color::white());
+        mat->mainTexture =
+            TextureFactory::Chevrons(Color::Hex(0x35C46A), Color::Hex(0x1E7F43), Color::white());
         line->material = mat;
         line->textureMode = mode;
         line->tileLength = 2.0f;

@@ -45,7 +45,8 @@ protected:
         game->AddService(std::make_unique<engine::AnimationService>());
         Prefs::SetInt("First23", 1);
         game->scenes().LoadSceneNow("CityDay");
-        ASSERT_TRUE(RunUntil([] { return SpawnHandler::Selected_Taxi && SpawnHandler::Selected_Taxi->activeSelf(); }, 10));
+        ASSERT_TRUE(RunUntil(
+            [] { return SpawnHandler::Selected_Taxi && SpawnHandler::Selected_Taxi->activeSelf(); }, 10));
         Run(2.5);  // the gameplay is up
         city = content::CityLayout::Current();
         ASSERT_TRUE(city && !city->spots.empty());
@@ -55,7 +56,8 @@ protected:
 
     static void Park(const Vector3& at, const Vector3& forward) {
         engine::GameObject* taxi = SpawnHandler::Selected_Taxi.get();
-        taxi->transform()->SetPositionAndRotation(at + Vector3{0, 0.3f, 0}, engine::Quaternion::LookRotation(forward));
+        taxi->transform()->SetPositionAndRotation(at + Vector3{0, 0.3f, 0},
+                                                  engine::Quaternion::LookRotation(forward));
         if (auto* rb = SpawnHandler::_rigidbody.get()) {
             rb->SetVelocity({});
             rb->SetAngularVelocity({});
@@ -114,12 +116,14 @@ TEST_F(CityGuidance, TheArrowFacesTheWaitingCustomerThenTheDestinationAsTheTaxiM
         float alongMetres;
         Vector3 facing;
     };
-    const Pose poses[] = {{25, along}, {-25, along}, {-25, -along}, {18, Vector3::Cross(along, Vector3::up())}};
+    const Pose poses[] = {
+        {25, along}, {-25, along}, {-25, -along}, {18, Vector3::Cross(along, Vector3::up())}};
     for (const Pose& p : poses) {
         Park(spot.lanePoint + along * p.alongMetres, p.facing);
         Frames(1);
         EXPECT_TRUE(ArrowShown()) << p.alongMetres;
-        EXPECT_LT(HeadingError(customer->position()), 2.0f) << "taxi " << p.alongMetres << " m along the lane";
+        EXPECT_LT(HeadingError(customer->position()), 2.0f)
+            << "taxi " << p.alongMetres << " m along the lane";
     }
 
     // Stopped beside the customer there is nothing to point at.
@@ -128,7 +132,8 @@ TEST_F(CityGuidance, TheArrowFacesTheWaitingCustomerThenTheDestinationAsTheTaxiM
     EXPECT_FALSE(ArrowShown());
 
     // Seated: the arrow leads to the destination, and keeps doing so as the taxi drives off.
-    ASSERT_TRUE(RunUntil([g] { return g->clientPanelObject->activeInHierarchy(); }, 30)) << "the customer boarded";
+    ASSERT_TRUE(RunUntil([g] { return g->clientPanelObject->activeInHierarchy(); }, 30))
+        << "the customer boarded";
     ASSERT_TRUE(events->ClickByName("ClientPanelOkButton"));
     engine::Transform* destination = SpawnHandler::instance->mapPath->Target.get();
     ASSERT_NE(destination, nullptr);
@@ -197,7 +202,8 @@ TEST_F(CityGuidance, ATapOnAStationMarkerOfTheMinimapRoutesTheLineToThatStation)
         Frames(1);
         engine::Input::InjectPointerUp(0, at);
         Frames(3);
-        EXPECT_EQ(route->Target.get(), station.object->transform()) << station.name << " (station " << number->stationNo << ")";
+        EXPECT_EQ(route->Target.get(), station.object->transform())
+            << station.name << " (station " << number->stationNo << ")";
         EXPECT_LT(std::hypot(route->line->positions().back().x - station.lanePoint.x,
                              route->line->positions().back().z - station.lanePoint.z),
                   3.0f)

@@ -40,7 +40,8 @@ protected:
     }
 
     // `at` is world space, or local to `parent` when one is given.
-    static engine::GameObject* Place(const char* name, engine::Vector3 at, engine::GameObject* parent = nullptr) {
+    static engine::GameObject* Place(const char* name, engine::Vector3 at,
+                                     engine::GameObject* parent = nullptr) {
         engine::GameObject* go = engine::GameObject::Create(name, parent);
         if (parent)
             go->transform()->SetLocalPosition(at);

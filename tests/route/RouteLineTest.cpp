@@ -76,7 +76,8 @@ TEST_F(RouteLine, AMissingRoadAreaGivesMaskZeroAndNoLineWithOneLogLine) {
     EXPECT_EQ(drawer->RoadArea, 0);
     EXPECT_EQ(line->positionCount(), 0);
     int lines = 0;
-    for (const auto& l : engine::Debug::Captured()) lines += l.text.find("no navigation area") != std::string::npos;
+    for (const auto& l : engine::Debug::Captured())
+        lines += l.text.find("no navigation area") != std::string::npos;
     EXPECT_EQ(lines, 1) << "logged once, not every recomputation";
 }
 
@@ -133,7 +134,8 @@ TEST_F(WalkingPath, DrawsOverThePavementOnceOrEveryFrameWhenAsked) {
     ASSERT_NE(line, nullptr);
     ASSERT_GE(line->positionCount(), 2);
     EXPECT_LT(FlatDistance(line->positions().back(), kiosk->transform()->position()), 0.5f);
-    EXPECT_TRUE(engine::Debug::Contains("Target Name : Kiosk Corners " + std::to_string(line->positionCount())));
+    EXPECT_TRUE(
+        engine::Debug::Contains("Target Name : Kiosk Corners " + std::to_string(line->positionCount())));
 
     kiosk->transform()->SetPosition({-20, 0.15f, 14});
     Frames(2);

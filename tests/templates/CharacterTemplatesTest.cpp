@@ -84,7 +84,8 @@ TEST(CharacterTemplates, PassengersCarryThePassengerStates) {
         GameObject* p = Instantiate(t);
         auto* anim = p->GetComponentInChildren<Animator>();
         ASSERT_NE(anim, nullptr) << t->name;
-        for (const char* s : {"idletocar", "sitCar", "outofcar"}) EXPECT_TRUE(anim->HasState(s)) << t->name << " " << s;
+        for (const char* s : {"idletocar", "sitCar", "outofcar"})
+            EXPECT_TRUE(anim->HasState(s)) << t->name << " " << s;
     }
 }
 

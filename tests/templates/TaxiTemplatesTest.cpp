@@ -4,9 +4,6 @@
 #include <string>
 
 #include "content/templates/TaxiTemplates.h"
-#include "game/taxi/CarPoints.h"
-#include "game/taxi/DrawMapPath.h"
-#include "game/taxi/PlayerTriggerHandler.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +14,9 @@
 #include "engine/vehicle/VehicleEngineSound.h"
 #include "engine/vehicle/VehicleViewConfig.h"
 #include "engine/vehicle/VehicleVisualEffects.h"
+#include "game/taxi/CarPoints.h"
+#include "game/taxi/DrawMapPath.h"
+#include "game/taxi/PlayerTriggerHandler.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ TEST(TaxiTemplates, EveryIndexCarriesTheGameplayParts) {
     ASSERT_EQ(TaxiTemplates::All().size(), 12u);
     for (int i = 0; i < TaxiTemplates::kCount; ++i) {
         SCOPED_TRACE("vehicle " + std::to_string(i));
-        GameObject* taxi = Instantiate(TaxiTemplates::Get(i), Vector3{i * 10.0f, 0, 0}, Quaternion::identity());
+        GameObject* taxi =
+            Instantiate(TaxiTemplates::Get(i), Vector3{i * 10.0f, 0, 0}, Quaternion::identity());
         ASSERT_NE(taxi, nullptr);
         EXPECT_EQ(taxi->tag(), "Player");
         auto* vc = taxi->GetComponent<VehicleController>();
@@ -100,7 +101,8 @@ TEST(TaxiTemplates, EveryIndexCarriesTheGameplayParts) {
         ASSERT_TRUE(handler->carpoints && handler->CarPoint2);
         EXPECT_EQ(handler->carpoints->gameObject(), Child(taxi, "CarPointsLeft"));
         EXPECT_EQ(handler->carpoints->PointsController.get(), spot);
-        EXPECT_TRUE(handler->carpoints->mapPath && handler->carpoints->Door && handler->ikRight && handler->ikLeft);
+        EXPECT_TRUE(handler->carpoints->mapPath && handler->carpoints->Door && handler->ikRight &&
+                    handler->ikLeft);
 
         auto* view = taxi->GetComponent<VehicleViewConfig>();
         ASSERT_NE(view, nullptr);

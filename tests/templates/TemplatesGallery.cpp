@@ -38,17 +38,20 @@ int main(int argc, char** argv) {
 
     const auto& taxis = content::TaxiTemplates::All();
     for (size_t i = 0; i < taxis.size(); ++i) {
-        GameObject* t = Instantiate(taxis[i], Vector3{(i - 5.5f) * 3.2f, 0, 6.0f}, Quaternion::Euler(0, 150, 0));
+        GameObject* t =
+            Instantiate(taxis[i], Vector3{(i - 5.5f) * 3.2f, 0, 6.0f}, Quaternion::Euler(0, 150, 0));
         if (view == "night")
             if (auto* fx = t->GetComponent<VehicleVisualEffects>()) fx->lowBeamHeadlightsOn = true;
         if (view == "doors")
             for (const char* side : {"CarPointsLeft", "CarPointsRight"})
-                t->transform()->Find(side)->Find("Door")->gameObject()->GetComponent<Animator>()->SetBool("open", true);
+                t->transform()->Find(side)->Find("Door")->gameObject()->GetComponent<Animator>()->SetBool(
+                    "open", true);
         if (view == "arrow") t->transform()->Find("Arrow")->gameObject()->SetActive(true);
     }
     const auto& customers = content::CharacterTemplates::Customers();
     for (size_t i = 0; i < customers.size(); ++i) {
-        GameObject* c = Instantiate(customers[i], Vector3{(i - 5.5f) * 1.4f, 0, 0.5f}, Quaternion::Euler(0, 180, 0));
+        GameObject* c =
+            Instantiate(customers[i], Vector3{(i - 5.5f) * 1.4f, 0, 0.5f}, Quaternion::Euler(0, 180, 0));
         auto* a = c->transform()->Find("Character")->gameObject()->GetComponent<Animator>();
         if (i % 3 == 1) a->Play("Wave");
         if (i % 3 == 2) a->SetBool("walk", true);

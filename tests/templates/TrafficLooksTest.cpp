@@ -57,7 +57,8 @@ TEST(TrafficLooks, RepeatSpawnsMatchTheFirst) {
         SCOPED_TRACE(t->name);
         GameObject* a = Instantiate(t);
         GameObject* b = Instantiate(t);
-        auto ra = a->GetComponentsInChildren<MeshRenderer>(true), rb = b->GetComponentsInChildren<MeshRenderer>(true);
+        auto ra = a->GetComponentsInChildren<MeshRenderer>(true),
+             rb = b->GetComponentsInChildren<MeshRenderer>(true);
         ASSERT_EQ(ra.size(), rb.size());
         ASSERT_GE(ra.size(), 6u);  // body, cabin and a tyre per wheel at least
         for (size_t i = 0; i < ra.size(); ++i) {

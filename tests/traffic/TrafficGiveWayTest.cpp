@@ -46,7 +46,8 @@ protected:
     }
     // The car's outline and the taxi's (or another car's) overlap on the ground.
     static bool Overlaps(const TrafficVehicle* car, const GameObject* taxi) {
-        return Overlaps(car->transform(), car->halfLength, taxi->transform(), kTaxiHalfLength, kTaxiHalfWidth);
+        return Overlaps(car->transform(), car->halfLength, taxi->transform(), kTaxiHalfLength,
+                        kTaxiHalfWidth);
     }
     static bool Overlaps(const TrafficVehicle* car, const TrafficVehicle* other) {
         return Overlaps(car->transform(), car->halfLength, other->transform(), other->halfLength, 0.9f);
@@ -159,9 +160,9 @@ TEST_F(TrafficGiveWayTest, HeldUpItHonksThenGoesAroundAndBackIntoItsLane) {
     }
     EXPECT_FALSE(touched);
     EXPECT_GE(car->hornsSounded(), 1);
-    EXPECT_NEAR(widest, 5.0f, 0.01f);                     // out into lane B
-    EXPECT_GT(car->transform()->position().z, 80.0f);     // past the taxi
-    EXPECT_FLOAT_EQ(car->laneShift(), 0.0f);              // back in lane A
+    EXPECT_NEAR(widest, 5.0f, 0.01f);                  // out into lane B
+    EXPECT_GT(car->transform()->position().z, 80.0f);  // past the taxi
+    EXPECT_FLOAT_EQ(car->laneShift(), 0.0f);           // back in lane A
     EXPECT_NEAR(car->transform()->position().x, 0.0f, 1e-3f);
 }
 
@@ -170,14 +171,15 @@ TEST_F(TrafficGiveWayTest, GoesAroundOnlyOnceTheOncomingLaneIsClear) {
     Road road;
     GameObject* taxi = Taxi({0, 0, 40}, 0.0f);
     TrafficVehicle* car = MakeCar(road.a[0]);
-    engine.RunFor(4.0);  // queued behind the taxi, almost ready to go around
+    engine.RunFor(4.0);                                   // queued behind the taxi, almost ready to go around
     TrafficVehicle* oncoming = MakeCar(road.b[2], 8.0f);  // 65 m ahead, coming at 8 m/s
     float oncomingZWhenOut = -1;
     bool touched = false, met = false;
     for (int i = 0; i < 60 * 40; ++i) {
         engine.Frame(1.0 / 60);
         touched = touched || Overlaps(car, taxi);
-        if (oncomingZWhenOut < 0 && car->laneShift() > 0.1f) oncomingZWhenOut = oncoming->transform()->position().z;
+        if (oncomingZWhenOut < 0 && car->laneShift() > 0.1f)
+            oncomingZWhenOut = oncoming->transform()->position().z;
         met = met || Overlaps(car, oncoming);
     }
     EXPECT_FALSE(touched);

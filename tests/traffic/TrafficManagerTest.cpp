@@ -91,7 +91,8 @@ TEST_F(TrafficManagerTest, TopsUpToTheCountsAndNeverCountsBelowZero) {
     EXPECT_EQ(manager->spawnedHumans().size(), 12u);
 
     // The culler hides objects: each one lowers its count once, and then the manager tops up again.
-    std::vector<Ref<GameObject>> hidden(manager->spawnedVehicles().begin(), manager->spawnedVehicles().begin() + 4);
+    std::vector<Ref<GameObject>> hidden(manager->spawnedVehicles().begin(),
+                                        manager->spawnedVehicles().begin() + 4);
     for (auto& h : hidden) h->SetActive(false);
     EXPECT_EQ(manager->currentVehicles, 6);
     for (int i = 0; i < 20; ++i) TrafficManager::LowerHumanCount();
@@ -202,7 +203,9 @@ TEST_P(CullTest, HidesOnlyWhatIsTooFar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CullTest,
-                         ::testing::Values(CullCase{151, false, false, true}, CullCase{150, false, false, false},
-                                           CullCase{400, true, false, false}, CullCase{400, false, true, false}));
+                         ::testing::Values(CullCase{151, false, false, true},
+                                           CullCase{150, false, false, false},
+                                           CullCase{400, true, false, false},
+                                           CullCase{400, false, true, false}));
 
 }  // namespace

@@ -62,8 +62,8 @@ TEST_F(TrafficVehicleTest, FollowsBentLaneToItsEndAndStops) {
 
 TEST_F(TrafficVehicleTest, CrossesToTheLaneAheadWhereItsLaneEnds) {
     auto approach = MakeLane({{0, 0, 0}, {0, 0, 15}, {0, 0, 30}});
-    auto onward = MakeLane({{4, 0, 40}, {20, 0, 40}, {40, 0, 40}});   // right turn across the junction
-    auto back = MakeLane({{-3.5f, 0, 36}, {-3.5f, 0, 0}});           // just ahead, but coming back: never taken
+    auto onward = MakeLane({{4, 0, 40}, {20, 0, 40}, {40, 0, 40}});  // right turn across the junction
+    auto back = MakeLane({{-3.5f, 0, 36}, {-3.5f, 0, 0}});  // just ahead, but coming back: never taken
     auto* manager = GameObject::Create("Traffic")->AddComponent<TrafficManager>();
     manager->maxVehicles = 0;
     manager->maxHumans = 0;
@@ -157,8 +157,9 @@ TEST_P(QueueTest, StopsBehindWhatIsAheadInItsLane) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, QueueTest,
-                         ::testing::Values(Obstacle{"stopped car", 2.2f, true}, Obstacle{"walker", 0.4f, true},
-                                           Obstacle{"player", 2.4f, true}, Obstacle{"oncoming car", 2.2f, false}),
+                         ::testing::Values(Obstacle{"stopped car", 2.2f, true},
+                                           Obstacle{"walker", 0.4f, true}, Obstacle{"player", 2.4f, true},
+                                           Obstacle{"oncoming car", 2.2f, false}),
                          [](const auto& info) {
                              std::string n = info.param.name;
                              for (char& c : n)
@@ -323,7 +324,10 @@ TEST_F(TrafficVehicleTest, KnockedPastItsNodeDrivesOnAlongTheLane) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WreckTest,
-                         ::testing::Values(WreckCase{"on its roof", true, true}, WreckCase{"on its wheels", false, false}),
-                         [](const auto& info) { return std::string(info.param.flipped ? "flipped" : "upright"); });
+                         ::testing::Values(WreckCase{"on its roof", true, true},
+                                           WreckCase{"on its wheels", false, false}),
+                         [](const auto& info) {
+                             return std::string(info.param.flipped ? "flipped" : "upright");
+                         });
 
 }  // namespace

@@ -9,14 +9,18 @@ TEST_F(UiFixture, CanvasScalesTheReferenceLayoutToTheScreen) {
     const struct {
         int w, h;
         float scale;
-    } cases[] = {{1920, 1080, 1.0f}, {1280, 720, 2.0f / 3.0f}, {3840, 2160, 2.0f}, {2560, 1080, std::sqrt(4.0f / 3.0f)}};
+    } cases[] = {{1920, 1080, 1.0f},
+                 {1280, 720, 2.0f / 3.0f},
+                 {3840, 2160, 2.0f},
+                 {2560, 1080, std::sqrt(4.0f / 3.0f)}};
     for (const auto& c : cases) {
         Screen::SetSize(c.w, c.h);
         EXPECT_NEAR(canvas_->scaleFactor(), c.scale, 1e-4f) << c.w << "x" << c.h;
     }
     Screen::SetSize(1280, 720);
     // The minimap corner: 320x320 reference units, 20 from the top-right corner.
-    RectTransform* map = UiFactory::Node(root(), "Map", UiRect::At(UiAnchor::TopRight, {-20, -20}, {320, 320}));
+    RectTransform* map =
+        UiFactory::Node(root(), "Map", UiRect::At(UiAnchor::TopRight, {-20, -20}, {320, 320}));
     ScreenRect r = map->screenRect();
     const float k = 2.0f / 3.0f;
     EXPECT_NEAR(r.width, 320 * k, 1e-3f);
@@ -31,7 +35,8 @@ TEST_F(UiFixture, CanvasScalesTheReferenceLayoutToTheScreen) {
 }
 
 TEST_F(UiFixture, TransformScaleAndRotationActAroundThePivot) {
-    RectTransform* w = UiFactory::Node(root(), "Wheel", UiRect::At(UiAnchor::BottomLeft, {300, 300}, {200, 100}));
+    RectTransform* w =
+        UiFactory::Node(root(), "Wheel", UiRect::At(UiAnchor::BottomLeft, {300, 300}, {200, 100}));
     w->pivot = {0.5f, 0.5f};
     const Vector2 pivotBefore = w->ScreenPosition();
     w->transform()->SetLocalScale({2, 2, 1});

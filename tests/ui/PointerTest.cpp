@@ -50,12 +50,15 @@ TEST_F(UiFixture, TwoPointersEachKeepTheirWidget) {
 }
 
 TEST_F(UiFixture, HidingAHeldWidgetReleasesItsPointer) {
-    GameObject* pedalObj = UiFactory::Panel(root(), UiRect::Center({200, 200}, {400, 0}), UiPalette::taxiYellow, "Pedal")
-                               ->gameObject();
+    GameObject* pedalObj =
+        UiFactory::Panel(root(), UiRect::Center({200, 200}, {400, 0}), UiPalette::taxiYellow, "Pedal")
+            ->gameObject();
     auto* pedal = pedalObj->AddComponent<EventTrigger>();
     std::vector<std::string> log;
-    pedal->onPointerDown.AddListener([&](const PointerEventData& e) { log.push_back("down" + std::to_string(e.pointerId)); });
-    pedal->onPointerUp.AddListener([&](const PointerEventData& e) { log.push_back("up" + std::to_string(e.pointerId)); });
+    pedal->onPointerDown.AddListener(
+        [&](const PointerEventData& e) { log.push_back("down" + std::to_string(e.pointerId)); });
+    pedal->onPointerUp.AddListener(
+        [&](const PointerEventData& e) { log.push_back("up" + std::to_string(e.pointerId)); });
     Button* pause = MakeButton("Pause", {-400, 0});
 
     events_->PointerDown(3, CenterOf(pedal));
@@ -75,7 +78,8 @@ TEST_F(UiFixture, HidingAHeldWidgetReleasesItsPointer) {
     EXPECT_FALSE(events_->IsPointerDown(4));
 
     // A handler written by the game gets its up by the next frame.
-    GameObject* padObj = UiFactory::Panel(root(), UiRect::Center({200, 200}), Color::white(), "Pad")->gameObject();
+    GameObject* padObj =
+        UiFactory::Panel(root(), UiRect::Center({200, 200}), Color::white(), "Pad")->gameObject();
     Pad* pad = padObj->AddComponent<Pad>();
     events_->PointerDown(5, CenterOf(pad));
     padObj->SetActive(false);
@@ -113,7 +117,8 @@ TEST_F(UiFixture, HitsGoToTheTopmostWidget) {
     const Vector2 overlap = CenterOf(under) + Vector2{40, 0};
     EXPECT_EQ(events_->RaycastTopmost(overlap), over->gameObject());
 
-    // Another canvas with a higher sort order wins even though it was created earlier... and later ones of equal order.
+    // Another canvas with a higher sort order wins even though it was created earlier... and later ones of
+    // equal order.
     Canvas* popup = UiFactory::CreateCanvas("Popup", 10);
     Button* popupButton = MakeButton("PopupButton", {0, 0}, {200, 100}, popup->gameObject());
     Canvas* low = UiFactory::CreateCanvas("Low", -5);
@@ -216,7 +221,8 @@ TEST_F(UiFixture, DrawLayersStackSiblingsOverLaterOnes) {
         std::vector<std::string> order;
         for (const OverlayVertex& v : geometry.vertices())
             for (const Layered& p : panels)
-                if (v.color == p.color.ToRGBA8() && (order.empty() || order.back() != p.name)) order.push_back(p.name);
+                if (v.color == p.color.ToRGBA8() && (order.empty() || order.back() != p.name))
+                    order.push_back(p.name);
         return order;
     };
     EXPECT_EQ(drawOrder(), (std::vector<std::string>{"Bottom", "AlsoBottom", "Middle", "Top"}));

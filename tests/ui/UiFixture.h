@@ -26,8 +26,8 @@ protected:
     static engine::Vector2 CenterOf(const engine::Component* c) {
         return c->GetComponent<engine::RectTransform>()->screenRect().center();
     }
-    engine::Button* MakeButton(const std::string& name, engine::Vector2 centre, engine::Vector2 size = {300, 160},
-                               engine::GameObject* parent = nullptr) {
+    engine::Button* MakeButton(const std::string& name, engine::Vector2 centre,
+                               engine::Vector2 size = {300, 160}, engine::GameObject* parent = nullptr) {
         return engine::UiFactory::MakeButton(parent ? parent : root(), name, name,
                                              engine::UiRect::Center(size, centre));
     }

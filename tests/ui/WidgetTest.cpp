@@ -13,7 +13,8 @@ TEST_F(UiFixture, ImageFillAmountStaysInUnitRange) {
     const float inf = std::numeric_limits<float>::infinity();
     const struct {
         float in, out;
-    } cases[] = {{-0.5f, 0}, {0, 0}, {0.25f, 0.25f}, {1, 1}, {1.7f, 1}, {std::nanf(""), 0}, {inf, 1}, {-inf, 0}};
+    } cases[] = {{-0.5f, 0},         {0, 0},   {0.25f, 0.25f}, {1, 1}, {1.7f, 1},
+                 {std::nanf(""), 0}, {inf, 1}, {-inf, 0}};
     for (const auto& c : cases) {
         img->SetFillAmount(c.in);
         EXPECT_FLOAT_EQ(img->fillAmount(), c.out) << "input " << c.in;
@@ -53,13 +54,16 @@ TEST_F(UiFixture, ClickByNameRunsOnlyActiveInteractableEnabledButtons) {
     make("Locked")->interactable = false;
     make("Off")->SetEnabled(false);
     GameObject* group = UiFactory::Node(root(), "Group", UiRect::Fill())->gameObject();
-    UiFactory::MakeButton(group, "UnderHidden", "", UiRect::Center({100, 100}))->onClick.AddListener([&] { ++clicks; });
+    UiFactory::MakeButton(group, "UnderHidden", "", UiRect::Center({100, 100}))->onClick.AddListener([&] {
+        ++clicks;
+    });
     group->SetActive(false);
 
     const struct {
         const char* name;
         bool clicked;
-    } cases[] = {{"Play", true}, {"Hidden", false}, {"Locked", false}, {"Off", false}, {"UnderHidden", false}, {"Nope", false}};
+    } cases[] = {{"Play", true}, {"Hidden", false},      {"Locked", false},
+                 {"Off", false}, {"UnderHidden", false}, {"Nope", false}};
     for (const auto& c : cases) {
         clicks = 0;
         EXPECT_EQ(events_->ClickByName(c.name), c.clicked) << c.name;

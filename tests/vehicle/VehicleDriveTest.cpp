@@ -307,7 +307,7 @@ TEST(VehicleDrive, NeverPassesThroughTheRoadOrAThinWallAtSpeed) {
         const char* name;
         std::vector<Vector3> quad;  // corners of the surface, wound to face the car
         Vector3 start;
-        Vector3 velocity;           // m/s
+        Vector3 velocity;  // m/s
         std::function<bool(const Vector3&)> stoppedBy;
     };
     const Case cases[] = {
@@ -331,7 +331,8 @@ TEST(VehicleDrive, NeverPassesThroughTheRoadOrAThinWallAtSpeed) {
         SCOPED_TRACE(c.name);
         Proving p;
         GameObject* surface = GameObject::Create("Surface");
-        surface->AddComponent<MeshCollider>()->SetMesh(TriangleMesh::Create(c.quad, {0, 1, 2, 0, 2, 3}, "surface"));
+        surface->AddComponent<MeshCollider>()->SetMesh(
+            TriangleMesh::Create(c.quad, {0, 1, 2, 0, 2, 3}, "surface"));
         GameObject* car = VehicleBuilder::Build(VehicleDescriptor::Sedan(), c.start);
         p.Steps(1);
         car->GetComponent<Rigidbody>()->SetVelocity(c.velocity);

@@ -21,8 +21,9 @@ public:
     void OnAnimatorIK(int) override {
         auto* a = GetComponent<Animator>();
         for (AvatarIKGoal g : {AvatarIKGoal::LeftFoot, AvatarIKGoal::RightFoot}) {
-            Vector3 p = a->GetBoneTransform(g == AvatarIKGoal::LeftFoot ? HumanBone::LeftFoot : HumanBone::RightFoot)
-                            ->position();
+            Vector3 p =
+                a->GetBoneTransform(g == AvatarIKGoal::LeftFoot ? HumanBone::LeftFoot : HumanBone::RightFoot)
+                    ->position();
             a->SetIKPosition(g, {p.x, std::max(p.y, 0.08f), p.z});
             a->SetIKPositionWeight(g, 1.0f);
         }
@@ -46,7 +47,8 @@ void RunAnimationBench() {
         e.AddService(std::make_unique<AnimationService>());
         for (int i = 0; i < walkers; ++i) {
             GameObject* go = GameObject::Create("Walker");
-            go->transform()->SetPosition({static_cast<float>(i % 25) * 2.0f, 0, static_cast<float>(i / 25) * 2.0f});
+            go->transform()->SetPosition(
+                {static_cast<float>(i % 25) * 2.0f, 0, static_cast<float>(i / 25) * 2.0f});
             HumanoidRig::Build(go);
             auto* a = go->AddComponent<Animator>();
             AnimatorControllers::Customer(*a);
@@ -68,6 +70,8 @@ void RunAnimationBench() {
         doorMs = MsPerFrame(e, frames);
     }
     Debug::SetQuiet(false);
-    std::printf("anim: %d walkers with foot IK: %.3f ms per frame (%.2f us each); %d closed doors: %.3f ms per frame\n",
-                walkers, walkMs, walkMs * 1000.0 / walkers, doors, doorMs);
+    std::printf(
+        "anim: %d walkers with foot IK: %.3f ms per frame (%.2f us each); %d closed doors: %.3f ms per "
+        "frame\n",
+        walkers, walkMs, walkMs * 1000.0 / walkers, doors, doorMs);
 }

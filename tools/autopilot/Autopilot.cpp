@@ -27,17 +27,17 @@ using engine::Vector3;
 
 namespace {
 
-constexpr double kClickGap = 0.4;        // seconds between two taps, as a quick player
-constexpr double kReadResults = 3.0;     // seconds the complete screen counts up before it is read
-constexpr float kGiveUp = 4.0f;          // seconds stopped at a spot or customer without a pick-up
-constexpr double kSpotRest = 90.0;       // seconds an empty spot is left alone
-constexpr float kSeeCustomers = 450.0f;  // metres: waiting customers farther than this are not noticed
-constexpr float kSpotRadius = 8.0f;      // metres from a customer to the spot it waits at
-constexpr double kReadFailure = 1.0;     // seconds the failed screen is read before "Try again"
+constexpr double kClickGap = 0.4;          // seconds between two taps, as a quick player
+constexpr double kReadResults = 3.0;       // seconds the complete screen counts up before it is read
+constexpr float kGiveUp = 4.0f;            // seconds stopped at a spot or customer without a pick-up
+constexpr double kSpotRest = 90.0;         // seconds an empty spot is left alone
+constexpr float kSeeCustomers = 450.0f;    // metres: waiting customers farther than this are not noticed
+constexpr float kSpotRadius = 8.0f;        // metres from a customer to the spot it waits at
+constexpr double kReadFailure = 1.0;       // seconds the failed screen is read before "Try again"
 constexpr double kRestartPatience = 10.0;  // seconds a tapped "Try again" is given to reload the city
-constexpr double kMenuRead = 0.5;        // seconds a menu is looked at before its button is tapped
-constexpr double kMenuLook = 0.1;        // seconds between two looks at the menu
-constexpr double kMenuLoad = 10.0;       // seconds the scene a menu button opens is given to come up
+constexpr double kMenuRead = 0.5;          // seconds a menu is looked at before its button is tapped
+constexpr double kMenuLook = 0.1;          // seconds between two looks at the menu
+constexpr double kMenuLoad = 10.0;         // seconds the scene a menu button opens is given to come up
 
 // The way from the splash to driving, as a newcomer taps it: object names of
 // buttons, the first one on screen is tapped. A screen added on the way in
@@ -232,7 +232,8 @@ void Autopilot::AnswerFailure(GamePlayScript& game) {
     if (!failureReported_) {
         failureReported_ = true;
         ++failures_;
-        if (out_) out_("ride " + std::to_string(rides_ + failures_) + " failed: " + FailureCause(game), false);
+        if (out_)
+            out_("ride " + std::to_string(rides_ + failures_) + " failed: " + FailureCause(game), false);
         rideActive_ = false;
         awaitingResults_ = false;
         crashes_ = 0;
@@ -255,14 +256,16 @@ bool Autopilot::HandleScreens(GamePlayScript& game, engine::VehicleController& c
     if (!Up(game.levelcompleteScreen)) {
         completeDone_ = false;
     } else if (completeDone_) {
-        if (car.enabled()) drivenSinceDone_ = true;
-        else if (drivenSinceDone_) completeDone_ = false;
+        if (car.enabled())
+            drivenSinceDone_ = true;
+        else if (drivenSinceDone_)
+            completeDone_ = false;
     }
     GameObject* up = nullptr;
     for (const engine::Ref<GameObject>* s :
          {&game.pauseScreen, &game.objectiveScreen, &game.StorePanel, &game.FullFuelPanel,
-          &game.CarUptoDatePanel, &game.FuelPanel, &game.DemagePanel, &game.VipCarPanel, &game.clientPanelObject,
-          &game.FreeRickshwa, &game.rateScreen, &game.levelcompleteScreen})
+          &game.CarUptoDatePanel, &game.FuelPanel, &game.DemagePanel, &game.VipCarPanel,
+          &game.clientPanelObject, &game.FreeRickshwa, &game.rateScreen, &game.levelcompleteScreen})
         if (Up(*s) && !(s == &game.levelcompleteScreen && completeDone_)) {
             up = s->get();
             break;
@@ -285,11 +288,18 @@ bool Autopilot::HandleScreens(GamePlayScript& game, engine::VehicleController& c
     } else if (up == game.FuelPanel.get()) {
         // Fill up when the needle is low (coins first, a video when they fall short); otherwise drive on.
         const bool low = car.fuelTank < 0.35f;
-        if (ClickSoon(!low ? "FuelCloseButton" : triedCoins_ ? "FuelVideoButton" : "FuelCoinsButton", 0.5) && !low)
+        if (ClickSoon(!low          ? "FuelCloseButton"
+                      : triedCoins_ ? "FuelVideoButton"
+                                    : "FuelCoinsButton",
+                      0.5) &&
+            !low)
             triedCoins_ = false;
     } else if (up == game.DemagePanel.get()) {
         const bool dented = game.CarDamageValue > 0.5f;
-        if (ClickSoon(!dented ? "RepairCloseButton" : triedCoins_ ? "RepairVideoButton" : "RepairCoinsButton", 0.5) &&
+        if (ClickSoon(!dented       ? "RepairCloseButton"
+                      : triedCoins_ ? "RepairVideoButton"
+                                    : "RepairCoinsButton",
+                      0.5) &&
             !dented)
             triedCoins_ = false;
     } else if (up == game.VipCarPanel.get()) {
@@ -323,8 +333,8 @@ void Autopilot::FinishRide(GamePlayScript& game) {
     const double now = engine::Time::time();
     if (out_) {
         char line[160];
-        std::snprintf(line, sizeof line, "ride %d: fare %d distance %d m crashes %d time %.1f s", rides_ + failures_, fare, distance,
-                      crashes_, now - rideStarted_);
+        std::snprintf(line, sizeof line, "ride %d: fare %d distance %d m crashes %d time %.1f s",
+                      rides_ + failures_, fare, distance, crashes_, now - rideStarted_);
         out_(line, true);
     }
     crashes_ = 0;

@@ -58,32 +58,33 @@ private:
     Chauffeur chauffeur_;
     double frameTime_ = 0;
     double lastClick_ = -1e9;
-    double screenSince_ = -1;          // frame time the current screen came up
+    double screenSince_ = -1;  // frame time the current screen came up
     // Identities are handles: a new object at the address of a destroyed one is a new object.
-    engine::Ref<engine::GameObject> screen_;          // the screen being answered
-    engine::Ref<engine::VehicleController> car_;      // the taxi of the run being played
-    engine::Ref<engine::GameObject> failedScreen_;    // the failed screen already reported
-    bool failureReported_ = false;     // the ride that failed there has its line
-    double restartTapped_ = -1e9;      // frame time "Try again" was tapped
-    std::string menuTapped_;           // the menu button tapped last, and when
+    engine::Ref<engine::GameObject> screen_;        // the screen being answered
+    engine::Ref<engine::VehicleController> car_;    // the taxi of the run being played
+    engine::Ref<engine::GameObject> failedScreen_;  // the failed screen already reported
+    bool failureReported_ = false;                  // the ride that failed there has its line
+    double restartTapped_ = -1e9;                   // frame time "Try again" was tapped
+    std::string menuTapped_;                        // the menu button tapped last, and when
     double menuTappedAt_ = -1e9;
-    double menuSeen_ = -1;             // frame time a menu button to tap came up
-    double menuLooked_ = -1e9;         // frame time the menu was last looked at
-    bool rideActive_ = false;          // the request panel was acknowledged; the customer is aboard
-    bool awaitingResults_ = false;     // dropped off; the complete screen is still to be read
-    bool completeDone_ = false;        // the complete screen now up was read and "next" tapped
-    bool drivenSinceDone_ = false;     // the taxi was driving again since then
+    double menuSeen_ = -1;          // frame time a menu button to tap came up
+    double menuLooked_ = -1e9;      // frame time the menu was last looked at
+    bool rideActive_ = false;       // the request panel was acknowledged; the customer is aboard
+    bool awaitingResults_ = false;  // dropped off; the complete screen is still to be read
+    bool completeDone_ = false;     // the complete screen now up was read and "next" tapped
+    bool drivenSinceDone_ = false;  // the taxi was driving again since then
     bool goalSet_ = false;
-    bool triedCoins_ = false;          // a dialog's coin button was tried and the store came up
-    double rideStarted_ = 0;           // game time the ride began (the last ride ended)
+    bool triedCoins_ = false;  // a dialog's coin button was tried and the store came up
+    double rideStarted_ = 0;   // game time the ride began (the last ride ended)
     int rides_ = 0, failures_ = 0, crashes_ = 0;
     engine::Ref<engine::GameObject> lastCrashNotice_;
     Aim aim_ = Aim::None;
     engine::Ref<engine::GameObject> aimCustomer_;
     int aimSpot_ = -1;
-    float arrivedFor_ = 0;             // seconds stopped at the aim without a pick-up
+    float arrivedFor_ = 0;                 // seconds stopped at the aim without a pick-up
     std::map<int, double> spotRestUntil_;  // spots that had nobody, by index: game time to skip them until
-    std::vector<std::pair<engine::Ref<engine::GameObject>, double>> customerRestUntil_;  // would not board: skip until
+    std::vector<std::pair<engine::Ref<engine::GameObject>, double>>
+        customerRestUntil_;  // would not board: skip until
 };
 
 }  // namespace autopilot

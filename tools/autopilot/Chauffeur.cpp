@@ -20,12 +20,12 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float kHalfLength = 2.3f;     // metres from a car's origin to its front bumper
-constexpr float kStuckSeconds = 2.5f;   // wanting to move without moving this long: back up
+constexpr float kHalfLength = 2.3f;      // metres from a car's origin to its front bumper
+constexpr float kStuckSeconds = 2.5f;    // wanting to move without moving this long: back up
 constexpr float kBlockedSeconds = 6.0f;  // held by something standing ahead this long: back up and pass it
 constexpr float kBackUpSeconds = 1.8f;
-constexpr float kYieldHorizon = 5.0f;   // seconds: traffic further off than this in time is not waited for
-constexpr float kClearAfter = 2.0f;     // seconds the taxi wants to be through a point before a car gets there
+constexpr float kYieldHorizon = 5.0f;  // seconds: traffic further off than this in time is not waited for
+constexpr float kClearAfter = 2.0f;    // seconds the taxi wants to be through a point before a car gets there
 constexpr float kPathHalfWidth = 2.3f;  // metres either side of a car's line that it sweeps
 constexpr float kPassLength = 35.0f;    // metres of route an overtake takes
 
@@ -42,7 +42,8 @@ CarView ViewOf(engine::VehicleController& car) {
     v.forward = Flat(car.transform()->forward()).normalized();
     v.speed = car.speed();
     float front = -1e9f, back = 1e9f;
-    for (const auto& w : car.settings.wheels) front = std::max(front, w.position.z), back = std::min(back, w.position.z);
+    for (const auto& w : car.settings.wheels)
+        front = std::max(front, w.position.z), back = std::min(back, w.position.z);
     if (front > back) v.wheelbase = front - back;
     v.steerLock = car.settings.steeringLock;
     v.highSpeedSteering = car.settings.highSpeedSteering;
@@ -54,7 +55,8 @@ const RoadRouter* Chauffeur::router() {
     const content::CityLayout* city = content::CityLayout::Current();
     if (city != city_) {
         city_ = city;
-        router_ = city && !city->roadX.empty() && !city->roadZ.empty() ? std::make_unique<RoadRouter>(*city) : nullptr;
+        router_ = city && !city->roadX.empty() && !city->roadZ.empty() ? std::make_unique<RoadRouter>(*city)
+                                                                       : nullptr;
         needPlan_ = goal_.has_value();
         driver_.Clear();
     }
@@ -62,7 +64,8 @@ const RoadRouter* Chauffeur::router() {
 }
 
 void Chauffeur::SetGoal(const LaneGoal& goal, const std::vector<Vector3>& routeLine) {
-    if (goal_ && Vector3::Distance(goal_->point, goal.point) < 1.0f && Vector3::Dot(goal_->direction, goal.direction) > 0.9f)
+    if (goal_ && Vector3::Distance(goal_->point, goal.point) < 1.0f &&
+        Vector3::Dot(goal_->direction, goal.direction) > 0.9f)
         return;
     goal_ = goal;
     routeLine_ = routeLine;
@@ -101,8 +104,8 @@ void Chauffeur::Release() {
 void Chauffeur::Replan(engine::VehicleController& car) {
     needPlan_ = false;
     const CarView v = ViewOf(car);
-    std::vector<Waypoint> route = router_ && goal_ ? router_->Plan(v.position, v.forward, *goal_, routeLine_)
-                                                   : std::vector<Waypoint>{};
+    std::vector<Waypoint> route =
+        router_ && goal_ ? router_->Plan(v.position, v.forward, *goal_, routeLine_) : std::vector<Waypoint>{};
     if (route.size() < 2) {
         driver_.Clear();
         planRetry_ = 1.0f;
@@ -129,7 +132,8 @@ float Chauffeur::GiveWay(const CarView& v) const {
         if (Vector3::Dot(heading, v.forward) > 0.7f && Vector3::Dot(rel, v.forward) < 0) continue;
         for (float d = 2.0f; d <= 26.0f; d += 2.0f) {
             if (first >= 0 && d >= first) break;
-            if (v.speed * v.speed > 2.0f * 6.0f * std::max(0.0f, d - kHalfLength)) continue;  // too late: go on
+            if (v.speed * v.speed > 2.0f * 6.0f * std::max(0.0f, d - kHalfLength))
+                continue;  // too late: go on
             const Vector3 q = Flat(driver_.PointAhead(d));
             const float along = Vector3::Dot(q - at, heading);
             if (along < -1.0f) continue;  // already past it
@@ -171,7 +175,8 @@ Hazards Chauffeur::Sense(engine::VehicleController& car, const CarView& v) const
     const Vector3 origin = v.position + Vector3{0, 0.9f, 0} + v.forward * kHalfLength;
     if (engine::Physics::SphereCast(origin, 0.8f, dir, reach, filter, hit)) hz.obstacle = hit.distance;
     // Wait with the front bumper short of the other car's sweep.
-    if (const float yield = GiveWay(v); yield >= 0) hz.giveWay = std::max(0.0f, yield - kHalfLength - kPathHalfWidth);
+    if (const float yield = GiveWay(v); yield >= 0)
+        hz.giveWay = std::max(0.0f, yield - kHalfLength - kPathHalfWidth);
 
     // Signals on the approach the car is in: hold at the line on red, and on
     // yellow when there is room to stop.

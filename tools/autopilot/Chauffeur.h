@@ -62,12 +62,12 @@ private:
     std::vector<engine::Vector3> routeLine_;
     bool needPlan_ = false;
     bool arrived_ = false;
-    float planRetry_ = 0;    // seconds until a failed plan is tried again
-    float stuck_ = 0;        // seconds wanting to move without moving
-    float reversing_ = 0;    // seconds of backing up left
+    float planRetry_ = 0;  // seconds until a failed plan is tried again
+    float stuck_ = 0;      // seconds wanting to move without moving
+    float reversing_ = 0;  // seconds of backing up left
     float reverseSteer_ = 0;
     bool passAfterReversing_ = false;
-    float flipped_ = 0;      // seconds lying on a side or the roof
+    float flipped_ = 0;  // seconds lying on a side or the roof
     bool resetKeyDown_ = false;
     int recoveries_ = 0;
 };

@@ -20,7 +20,8 @@ void LaneDriver::SetRoute(std::vector<Waypoint> route) {
     route_ = std::move(route);
     for (auto& w : route_) w.p.y = 0;
     along_.assign(route_.size(), 0.0f);
-    for (size_t i = 1; i < route_.size(); ++i) along_[i] = along_[i - 1] + Vector3::Distance(route_[i - 1].p, route_[i].p);
+    for (size_t i = 1; i < route_.size(); ++i)
+        along_[i] = along_[i - 1] + Vector3::Distance(route_[i - 1].p, route_[i].p);
     segment_ = 0;
     s_ = 0;
     overtakeUntil_ = -1;
@@ -117,9 +118,12 @@ PedalInput LaneDriver::Step(const CarView& car, const Hazards& hazards) {
     if (along_[segment_ + 1] - along_[segment_] < 4.0f)
         target = std::min(target, std::max(route_[segment_].speed, route_[segment_ + 1].speed));
     if (overtaking()) target = std::min(target, 6.0f);
-    if (hazards.obstacle >= 0) target = std::min(target, std::sqrt(2.0f * kBrake * std::max(0.0f, hazards.obstacle - kGap)));
-    if (hazards.stopLine >= 0) target = std::min(target, std::sqrt(2.0f * kBrake * std::max(0.0f, hazards.stopLine - 0.5f)));
-    if (hazards.giveWay >= 0) target = std::min(target, std::sqrt(2.0f * kBrake * std::max(0.0f, hazards.giveWay - 0.5f)));
+    if (hazards.obstacle >= 0)
+        target = std::min(target, std::sqrt(2.0f * kBrake * std::max(0.0f, hazards.obstacle - kGap)));
+    if (hazards.stopLine >= 0)
+        target = std::min(target, std::sqrt(2.0f * kBrake * std::max(0.0f, hazards.stopLine - 0.5f)));
+    if (hazards.giveWay >= 0)
+        target = std::min(target, std::sqrt(2.0f * kBrake * std::max(0.0f, hazards.giveWay - 0.5f)));
     // Pointing well away from the route: crawl round until it lines up again.
     if (std::fabs(alpha) > 1.0f) target = std::min(target, 3.0f);
     if (remaining_ < kStopTolerance) target = 0;

@@ -13,13 +13,13 @@
 namespace autopilot {
 
 struct CarView {
-    engine::Vector3 position;  // the car's origin, metres
-    engine::Vector3 forward;   // unit, horizontal
-    float speed = 0;           // signed forward speed, m/s
-    float wheelbase = 2.6f;    // metres
-    float steerLock = 35.0f;   // degrees at the wheels, at low speed
+    engine::Vector3 position;         // the car's origin, metres
+    engine::Vector3 forward;          // unit, horizontal
+    float speed = 0;                  // signed forward speed, m/s
+    float wheelbase = 2.6f;           // metres
+    float steerLock = 35.0f;          // degrees at the wheels, at low speed
     float highSpeedSteering = 0.35f;  // fraction of the lock left at top speed
-    float topSpeed = 25.0f;    // m/s
+    float topSpeed = 25.0f;           // m/s
 };
 
 // What lies ahead this frame: metres to the nearest thing in the way, to a
@@ -40,8 +40,8 @@ struct PedalInput {
 
 class LaneDriver {
 public:
-    static constexpr float kBrake = 3.0f;       // m/s^2 planned deceleration for turns, hazards and the stop
-    static constexpr float kGap = 4.0f;         // metres kept from the front bumper to the thing ahead
+    static constexpr float kBrake = 3.0f;  // m/s^2 planned deceleration for turns, hazards and the stop
+    static constexpr float kGap = 4.0f;    // metres kept from the front bumper to the thing ahead
     static constexpr float kStopTolerance = 1.2f;  // metres: closer than this to the end counts as there
 
     void SetRoute(std::vector<Waypoint> route);

@@ -13,9 +13,9 @@ using engine::Vector3;
 namespace {
 
 constexpr float kLane = content::CityGenerator::kLaneOffset;
-constexpr float kTurnCost = 12.0f;    // metres a turn is worth: straight on is calmer
-constexpr float kPreferred = 0.75f;   // cost factor of segments under the route line
-constexpr float kNoRoad = 20.0f;      // metres: farther than this from every road is off the map
+constexpr float kTurnCost = 12.0f;   // metres a turn is worth: straight on is calmer
+constexpr float kPreferred = 0.75f;  // cost factor of segments under the route line
+constexpr float kNoRoad = 20.0f;     // metres: farther than this from every road is off the map
 
 int Opposite(int d) { return d ^ 1; }
 
@@ -31,7 +31,8 @@ float DistanceToSegmentXZ(const Vector3& p, const Vector3& a, const Vector3& b, 
 
 float DistanceToPolyline(const Vector3& p, const std::vector<Vector3>& line) {
     float best = std::numeric_limits<float>::infinity();
-    for (size_t i = 1; i < line.size(); ++i) best = std::fmin(best, DistanceToSegmentXZ(p, line[i - 1], line[i]));
+    for (size_t i = 1; i < line.size(); ++i)
+        best = std::fmin(best, DistanceToSegmentXZ(p, line[i - 1], line[i]));
     return best;
 }
 
@@ -39,15 +40,23 @@ float DistanceToPolyline(const Vector3& p, const std::vector<Vector3>& line) {
 
 Vector3 DirVector(int dir) {
     switch (dir) {
-        case 0: return {1, 0, 0};
-        case 1: return {-1, 0, 0};
-        case 2: return {0, 0, 1};
-        default: return {0, 0, -1};
+        case 0:
+            return {1, 0, 0};
+        case 1:
+            return {-1, 0, 0};
+        case 2:
+            return {0, 0, 1};
+        default:
+            return {0, 0, -1};
     }
 }
 
 RoadRouter::RoadRouter(const content::CityLayout& city)
-    : city_(city), xs_(city.roadX), zs_(city.roadZ), m_(static_cast<int>(xs_.size())), n_(static_cast<int>(zs_.size())) {
+    : city_(city),
+      xs_(city.roadX),
+      zs_(city.roadZ),
+      m_(static_cast<int>(xs_.size())),
+      n_(static_cast<int>(zs_.size())) {
     next_.assign(static_cast<size_t>(m_ * n_ * 4), -1);
     blocked_.assign(next_.size(), 0);
     for (int i = 0; i < m_; ++i)
@@ -206,7 +215,8 @@ std::vector<Waypoint> RoadRouter::Plan(const Vector3& from, const Vector3& headi
             const Vector3 centre = corner - vin * r + vout * r;
             for (int q = 0; q <= 4; ++q) {
                 const float th = 0.5f * 3.14159265f * static_cast<float>(q) / 4.0f;
-                out.push_back({centre - vout * (r * std::cos(th)) + vin * (r * std::sin(th)), left ? kLeftTurn : kRightTurn});
+                out.push_back({centre - vout * (r * std::cos(th)) + vin * (r * std::sin(th)),
+                               left ? kLeftTurn : kRightTurn});
             }
         }
         din = dout;

@@ -41,20 +41,22 @@ public:
     // A route from a car at `from` heading `heading` to `goal`; empty when the goal
     // cannot be reached. Segments within 8 m of `preferred` (the route line on the
     // screen) are taken in preference to equally short ones.
-    std::vector<Waypoint> Plan(const engine::Vector3& from, const engine::Vector3& heading, const LaneGoal& goal,
+    std::vector<Waypoint> Plan(const engine::Vector3& from, const engine::Vector3& heading,
+                               const LaneGoal& goal,
                                const std::vector<engine::Vector3>& preferred = {}) const;
 
     // Length of the route Plan would give, or a negative value when there is none.
-    float RouteLength(const engine::Vector3& from, const engine::Vector3& heading, const LaneGoal& goal) const;
+    float RouteLength(const engine::Vector3& from, const engine::Vector3& heading,
+                      const LaneGoal& goal) const;
 
     int nodeCount() const { return m_ * n_; }
 
 private:
-    struct Locus {     // where a car or goal sits on the grid
-        int a = -1;    // node behind (in travel direction)
-        int b = -1;    // node ahead
-        int dir = 0;   // travel direction index a -> b
-        float t = 0;   // metres from a along the edge
+    struct Locus {    // where a car or goal sits on the grid
+        int a = -1;   // node behind (in travel direction)
+        int b = -1;   // node ahead
+        int dir = 0;  // travel direction index a -> b
+        float t = 0;  // metres from a along the edge
     };
     struct Search;
 
@@ -68,7 +70,7 @@ private:
     const content::CityLayout& city_;
     std::vector<float> xs_, zs_;
     int m_ = 0, n_ = 0;
-    std::vector<int> next_;          // 4 per node: neighbour in each direction or -1
+    std::vector<int> next_;               // 4 per node: neighbour in each direction or -1
     std::vector<unsigned char> blocked_;  // 4 per node: that lane is closed by road works
 };
 

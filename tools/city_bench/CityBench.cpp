@@ -1,12 +1,12 @@
 #include "tools/city_bench/CityBench.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "content/city/CityGenerator.h"
@@ -20,7 +20,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+double Ms(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
 
 long PeakKb() {
     std::ifstream in("/proc/self/status");
@@ -64,7 +66,8 @@ void RunCityBench() {
 
     // Routes between random lane points across the whole city.
     std::vector<engine::Vector3> points;
-    for (const auto& chain : L.laneChains) points.insert(points.end(), chain.points.begin(), chain.points.end());
+    for (const auto& chain : L.laneChains)
+        points.insert(points.end(), chain.points.begin(), chain.points.end());
     std::vector<double> times;
     uint64_t state = 12345;
     auto next = [&] {
@@ -83,14 +86,17 @@ void RunCityBench() {
     }
     double totalMs = Ms(q0, Clock::now());
     std::sort(times.begin(), times.end());
-    auto pct = [&](double p) { return times.empty() ? 0.0 : times[static_cast<size_t>(p * (times.size() - 1))]; };
+    auto pct = [&](double p) {
+        return times.empty() ? 0.0 : times[static_cast<size_t>(p * (times.size() - 1))];
+    };
 
     std::printf(
-        "city: open %.1f ms (scene + nav %s; target < 300), nav build from scratch %.0f ms, %zu buildings %zu signals %zu lane "
+        "city: open %.1f ms (scene + nav %s; target < 300), nav build from scratch %.0f ms, %zu buildings "
+        "%zu signals %zu lane "
         "chains, paths %.0f/s p50 %.3f ms p99 %.3f ms (target < 0.2) %d/%d complete, peak memory %.1f MB\n",
-        openMs, cached ? "from cache" : "BUILT (cache miss)", navBuildMs, L.buildings.size(), L.signals.size(),
-        L.laneChains.size(), totalMs > 0 ? times.size() * 1000.0 / totalMs : 0.0, pct(0.5), pct(0.99), complete,
-        static_cast<int>(times.size()), PeakKb() / 1024.0);
+        openMs, cached ? "from cache" : "BUILT (cache miss)", navBuildMs, L.buildings.size(),
+        L.signals.size(), L.laneChains.size(), totalMs > 0 ? times.size() * 1000.0 / totalMs : 0.0, pct(0.5),
+        pct(0.99), complete, static_cast<int>(times.size()), PeakKb() / 1024.0);
     std::fflush(stdout);
     fs::remove_all(cache);
 }

@@ -21,7 +21,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double MsSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+double MsSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
 
 int AllowedCores() {
     cpu_set_t set;
@@ -58,8 +60,12 @@ std::vector<Row> MeasureCity(const char* label, int cores) {
     std::vector<Row> rows;
     const auto start = Clock::now();
     engine::Engine engine;
-    auto* rs = engine.AddService(std::make_unique<engine::RenderService>(engine::RenderOptions{
-        .backend = engine::RenderBackend::Headless, .width = 1280, .height = 720, .vsync = false, .quality = 0}));
+    auto* rs = engine.AddService(std::make_unique<engine::RenderService>(
+        engine::RenderOptions{.backend = engine::RenderBackend::Headless,
+                              .width = 1280,
+                              .height = 720,
+                              .vsync = false,
+                              .quality = 0}));
     if (rs->backend() != engine::RenderBackend::Headless) {
         std::printf("render: no offscreen GL context (%s)\n", rs->failure().c_str());
         return rows;
@@ -67,10 +73,12 @@ std::vector<Row> MeasureCity(const char* label, int cores) {
     benchcity::CityCounts counts = benchcity::BuildCity();
     engine.Frame(1.0 / 60);
     const double firstFrame = MsSince(start);
-    std::printf("render %s (%d cores): first frame %.0f ms after start; scene: %d buildings and %d trees in %d merged "
-                "batches, %d cars, %d people, %d HUD widgets\n",
-                label, cores, firstFrame, counts.buildings, counts.trees, counts.batches, counts.cars, counts.people,
-                counts.widgets);
+    std::printf(
+        "render %s (%d cores): first frame %.0f ms after start; scene: %d buildings and %d trees in %d "
+        "merged "
+        "batches, %d cars, %d people, %d HUD widgets\n",
+        label, cores, firstFrame, counts.buildings, counts.trees, counts.batches, counts.cars, counts.people,
+        counts.widgets);
     std::fflush(stdout);
     for (int q = 0; q < engine::QualitySettings::kLevels; ++q) {
         engine::QualitySettings::SetQualityLevel(q);
@@ -108,12 +116,15 @@ void RunSet(const char* label, int cores) {
     for (const Row& row : MeasureCity(label, cores)) {
         const int q = row.quality;
         const double limit = benchcity::SingleDrawFps(q, row.tris, row.frames);
-        std::printf("render %s q%d %-9s 1280x720 x%.2f: %6.1f fps mean, median %5.2f ms, p95 %5.2f ms, worst %5.2f ms, "
-                    "%3lld draws/frame, %4lldk tris/frame; single draw %6.1f fps (%s light), ratio %.2f\n",
-                    label, q, engine::QualitySettings::Name(q).c_str(), engine::QualitySettings::Level(q).resolutionScale,
-                    row.fps, row.median, row.p95, row.worst, row.draws, row.tris / 1000, limit,
-                    engine::QualitySettings::Level(q).perPixelLighting ? "pixel" : "vertex",
-                    limit > 0 ? row.fps / limit : 0.0);
+        std::printf(
+            "render %s q%d %-9s 1280x720 x%.2f: %6.1f fps mean, median %5.2f ms, p95 %5.2f ms, worst %5.2f "
+            "ms, "
+            "%3lld draws/frame, %4lldk tris/frame; single draw %6.1f fps (%s light), ratio %.2f\n",
+            label, q, engine::QualitySettings::Name(q).c_str(),
+            engine::QualitySettings::Level(q).resolutionScale, row.fps, row.median, row.p95, row.worst,
+            row.draws, row.tris / 1000, limit,
+            engine::QualitySettings::Level(q).perPixelLighting ? "pixel" : "vertex",
+            limit > 0 ? row.fps / limit : 0.0);
         std::fflush(stdout);
     }
 }

@@ -39,7 +39,8 @@ MeshPtr Wall(long long triangles) {
     for (int r = 0; r < rows && made < quads; ++r)
         for (int c = 0; c < columns && made < quads; ++c, ++made) {
             const float x0 = -kWidth / 2 + c * w, x1 = x0 + w, y0 = -kHeight / 2 + r * h, y1 = y0 + h;
-            const Vector3 a{x0, y0, depth(c)}, bb{x1, y0, depth(c + 1)}, cc{x1, y1, depth(c + 1)}, d{x0, y1, depth(c)};
+            const Vector3 a{x0, y0, depth(c)}, bb{x1, y0, depth(c + 1)}, cc{x1, y1, depth(c + 1)},
+                d{x0, y1, depth(c)};
             b.Quad(a, bb, cc, d, Vector3{0, 0, -1});
         }
     return b.Build("SingleDrawWall");
@@ -49,8 +50,12 @@ MeshPtr Wall(long long triangles) {
 
 double SingleDrawFps(int quality, long long triangles, int frames) {
     Engine engine;
-    auto* rs = engine.AddService(std::make_unique<RenderService>(RenderOptions{
-        .backend = RenderBackend::Headless, .width = 1280, .height = 720, .vsync = false, .quality = quality}));
+    auto* rs =
+        engine.AddService(std::make_unique<RenderService>(RenderOptions{.backend = RenderBackend::Headless,
+                                                                        .width = 1280,
+                                                                        .height = 720,
+                                                                        .vsync = false,
+                                                                        .quality = quality}));
     if (rs->backend() != RenderBackend::Headless) return 0;
     const int savedQuality = QualitySettings::GetQualityLevel();
     QualitySettings::SetQualityLevel(quality);

@@ -19,6 +19,7 @@ struct TrafficGrid {
 
 // `blocks` x `blocks` blocks of `blockSize` metres centred on `centreX`,
 // `centreZ`; nodes about `spacing` metres apart.
-TrafficGrid BuildTrafficGrid(int blocks, float blockSize, float spacing, float centreX = 0, float centreZ = 0);
+TrafficGrid BuildTrafficGrid(int blocks, float blockSize, float spacing, float centreX = 0,
+                             float centreZ = 0);
 // A flat walkable square of `halfSize` metres each way around the centre.
 engine::NavBuildInput WalkableSquare(float halfSize, float centreX = 0, float centreZ = 0);

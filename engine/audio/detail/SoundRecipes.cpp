@@ -288,45 +288,23 @@ Buffer VoiceCue(bool female, std::initializer_list<Syllable> syllables, float br
     return b;
 }
 
-Buffer MaleThanks() {
-    return VoiceCue(false, {{0.16, 130, 150, 'a'}, {0.26, 150, 110, 'u'}});
-}
-Buffer FemaleThanks() {
-    return VoiceCue(true, {{0.16, 230, 260, 'a'}, {0.26, 260, 200, 'u'}});
-}
+Buffer MaleThanks() { return VoiceCue(false, {{0.16, 130, 150, 'a'}, {0.26, 150, 110, 'u'}}); }
+Buffer FemaleThanks() { return VoiceCue(true, {{0.16, 230, 260, 'a'}, {0.26, 260, 200, 'u'}}); }
 Buffer MaleScream() {
     return VoiceCue(false, {{0.30, 250, 480, 'a', 0.0, 0.03}, {0.45, 480, 300, 'a', 0.0, 0.04}}, 0.3f, 13);
 }
 Buffer FemaleScream() {
     return VoiceCue(true, {{0.30, 420, 800, 'a', 0.0, 0.03}, {0.45, 800, 500, 'a', 0.0, 0.04}}, 0.3f, 17);
 }
-Buffer CallTaxiMale() {
-    return VoiceCue(false, {{0.14, 140, 160, 'a'}, {0.30, 180, 230, 'i'}});
-}
-Buffer CallTaxiFemale() {
-    return VoiceCue(true, {{0.14, 240, 270, 'a'}, {0.30, 300, 380, 'i'}});
-}
-Buffer SlowDownMale() {
-    return VoiceCue(false, {{0.22, 170, 150, 'o'}, {0.30, 165, 110, 'a'}});
-}
-Buffer SlowDownFemale() {
-    return VoiceCue(true, {{0.22, 300, 270, 'o'}, {0.30, 290, 200, 'a'}});
-}
-Buffer CrazyMale() {
-    return VoiceCue(false, {{0.18, 150, 210, 'e'}, {0.30, 220, 140, 'i', 0.03, 0.06}});
-}
-Buffer CrazyFemale() {
-    return VoiceCue(true, {{0.18, 260, 360, 'e'}, {0.30, 380, 240, 'i', 0.03, 0.06}});
-}
-Buffer Death1() {
-    return VoiceCue(false, {{0.5, 160, 80, 'o'}}, 0.3f, 19);
-}
-Buffer Death2() {
-    return VoiceCue(false, {{0.35, 200, 110, 'a', 0.0}, {0.3, 110, 80, 'u'}}, 0.25f, 29);
-}
-Buffer Death3() {
-    return VoiceCue(false, {{0.6, 140, 70, 'u'}}, 0.35f, 37);
-}
+Buffer CallTaxiMale() { return VoiceCue(false, {{0.14, 140, 160, 'a'}, {0.30, 180, 230, 'i'}}); }
+Buffer CallTaxiFemale() { return VoiceCue(true, {{0.14, 240, 270, 'a'}, {0.30, 300, 380, 'i'}}); }
+Buffer SlowDownMale() { return VoiceCue(false, {{0.22, 170, 150, 'o'}, {0.30, 165, 110, 'a'}}); }
+Buffer SlowDownFemale() { return VoiceCue(true, {{0.22, 300, 270, 'o'}, {0.30, 290, 200, 'a'}}); }
+Buffer CrazyMale() { return VoiceCue(false, {{0.18, 150, 210, 'e'}, {0.30, 220, 140, 'i', 0.03, 0.06}}); }
+Buffer CrazyFemale() { return VoiceCue(true, {{0.18, 260, 360, 'e'}, {0.30, 380, 240, 'i', 0.03, 0.06}}); }
+Buffer Death1() { return VoiceCue(false, {{0.5, 160, 80, 'o'}}, 0.3f, 19); }
+Buffer Death2() { return VoiceCue(false, {{0.35, 200, 110, 'a', 0.0}, {0.3, 110, 80, 'u'}}, 0.25f, 29); }
+Buffer Death3() { return VoiceCue(false, {{0.6, 140, 70, 'u'}}, 0.35f, 37); }
 
 // --- loops and the horn -----------------------------------------------------
 

@@ -29,9 +29,7 @@ float Oscillator(Wave w, double phase) {
     return 0.0f;
 }
 
-double MidiHz(int note) {
-    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
-}
+double MidiHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
 void Add(Buffer& b, const Note& n, bool wrap) {
     if (b.empty() || n.duration <= 0 || n.freq <= 0) return;
@@ -115,16 +113,10 @@ float OnePoleCoefficient(double cutoff) {
 
 // A filter ringing out over silence sinks into subnormal floats, which are many
 // times slower to compute with; far below hearing, the state is simply 0.
-inline float Flush(float v) {
-    return std::fabs(v) < 1e-20f ? 0.0f : v;
-}
-inline double Flush(double v) {
-    return std::fabs(v) < 1e-30 ? 0.0 : v;
-}
+inline float Flush(float v) { return std::fabs(v) < 1e-20f ? 0.0f : v; }
+inline double Flush(double v) { return std::fabs(v) < 1e-30 ? 0.0 : v; }
 
-float OnePole(float y, float x, float a) {
-    return Flush(y + a * (x - y));
-}
+float OnePole(float y, float x, float a) { return Flush(y + a * (x - y)); }
 }  // namespace
 
 void LowPass(Buffer& b, double cutoff) {

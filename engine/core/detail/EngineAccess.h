@@ -26,12 +26,15 @@ public:
     void RefreshComponent(Component* c) { e_.RefreshComponent(c); }
     void WakeComponent(Component* c) { e_.WakeComponent(c); }
 
-    RoutineId StartRoutine(Component* owner, Routine routine) { return e_.StartRoutine(owner, std::move(routine)); }
+    RoutineId StartRoutine(Component* owner, Routine routine) {
+        return e_.StartRoutine(owner, std::move(routine));
+    }
     void StopRoutine(RoutineId id) { e_.StopRoutine(id); }
     void StopRoutinesOf(const Component* owner) { e_.StopRoutinesOf(owner); }
     void ArmWait(RoutineTask* task, WaitKind kind, double seconds) { e_.ArmWait(task, kind, seconds); }
 
-    void ScheduleCall(Component* owner, std::string key, std::function<void()> fn, float delay, float period) {
+    void ScheduleCall(Component* owner, std::string key, std::function<void()> fn, float delay,
+                      float period) {
         e_.ScheduleCall(owner, std::move(key), std::move(fn), delay, period);
     }
     void CancelCalls(const Component* owner, const std::string& key) { e_.CancelCalls(owner, key); }

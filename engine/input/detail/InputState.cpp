@@ -59,9 +59,7 @@ InputState& InputState::Get() {
     return state;
 }
 
-void InputState::Reset() {
-    *this = InputState();
-}
+void InputState::Reset() { *this = InputState(); }
 
 void InputState::Queue(InputEvent e) {
     if (queue_.size() >= kMaxQueued) {

@@ -38,7 +38,9 @@ SqliteDb::SqliteDb(const std::filesystem::path& file, Mode mode) {
         case Mode::ReadWrite:
             rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
             break;
-        case Mode::ReadOnly: rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr); break;
+        case Mode::ReadOnly:
+            rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+            break;
         case Mode::Immutable:
             rc = sqlite3_open_v2(FileUri(file, "?immutable=1").c_str(), &db,
                                  SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
@@ -52,9 +54,7 @@ SqliteDb::SqliteDb(const std::filesystem::path& file, Mode mode) {
     sqlite3_extended_result_codes(db, 1);
 }
 
-SqliteDb::~SqliteDb() {
-    Close();
-}
+SqliteDb::~SqliteDb() { Close(); }
 
 SqliteDb::SqliteDb(SqliteDb&& other) noexcept : db(std::exchange(other.db, nullptr)) {}
 

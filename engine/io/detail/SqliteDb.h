@@ -25,7 +25,8 @@ public:
 
     enum class Mode {
         ReadWrite,  // reading and writing; the file is created if missing
-        ReadOnly,   // reading only; the write-ahead log is still read (needs its index file or a writable folder)
+        ReadOnly,   // reading only; the write-ahead log is still read (needs its index file or a writable
+                    // folder)
         Immutable,  // reading only, for a file nothing can change: no locks, no log, no index file
     };
 

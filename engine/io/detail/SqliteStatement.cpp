@@ -24,9 +24,7 @@ SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : db(db) {
     }
 }
 
-SqliteStatement::~SqliteStatement() {
-    Finalize();
-}
+SqliteStatement::~SqliteStatement() { Finalize(); }
 
 SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
     : db(std::exchange(other.db, nullptr)), stmt(std::exchange(other.stmt, nullptr)) {}
@@ -79,17 +77,11 @@ void SqliteStatement::Reset() {
     sqlite3_clear_bindings(stmt);
 }
 
-int SqliteStatement::ColumnType(int column) const {
-    return sqlite3_column_type(stmt, column);
-}
+int SqliteStatement::ColumnType(int column) const { return sqlite3_column_type(stmt, column); }
 
-int64_t SqliteStatement::ColumnInt(int column) const {
-    return sqlite3_column_int64(stmt, column);
-}
+int64_t SqliteStatement::ColumnInt(int column) const { return sqlite3_column_int64(stmt, column); }
 
-double SqliteStatement::ColumnDouble(int column) const {
-    return sqlite3_column_double(stmt, column);
-}
+double SqliteStatement::ColumnDouble(int column) const { return sqlite3_column_double(stmt, column); }
 
 std::string_view SqliteStatement::ColumnText(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));

@@ -24,12 +24,8 @@ constexpr float kArriveSlack = 0.01f;
 constexpr float kTurnMinSpeed = 0.1f;
 const float kZero[3] = {0, 0, 0};
 
-const float* F(const Vector3& v) {
-    return &v.x;
-}
-Vector3 V(const float* f) {
-    return {f[0], f[1], f[2]};
-}
+const float* F(const Vector3& v) { return &v.x; }
+Vector3 V(const float* f) { return {f[0], f[1], f[2]}; }
 
 float Sanitised(float v, float fallback, float lo, float hi) {
     return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
@@ -60,9 +56,7 @@ bool SnapToMesh(const NavMesh& mesh, const Vector3& p, int areaMask, Vector3& ou
 
 NavCrowd::NavCrowd(int initialCapacity) : capacity_(std::max(1, initialCapacity)) {}
 
-NavCrowd::~NavCrowd() {
-    Release();
-}
+NavCrowd::~NavCrowd() { Release(); }
 
 void NavCrowd::Release() {
     dtFreeCrowd(crowd_);

@@ -58,9 +58,7 @@ private:
     size_t pos_ = 0;
 };
 
-bool Finite(float v) {
-    return std::isfinite(v);
-}
+bool Finite(float v) { return std::isfinite(v); }
 // Finite and within kMaxCoordinate: squared distances between such points
 // stay finite, which Detour's nearest-edge search needs to find any edge.
 bool AllInWorld(const float* v, std::uint64_t n) {
@@ -68,9 +66,7 @@ bool AllInWorld(const float* v, std::uint64_t n) {
         if (!(std::fabs(v[i]) <= kMaxCoordinate)) return false;
     return true;
 }
-std::uint64_t Align4(std::uint64_t n) {
-    return (n + 3) & ~std::uint64_t{3};
-}
+std::uint64_t Align4(std::uint64_t n) { return (n + 3) & ~std::uint64_t{3}; }
 
 void PutSettings(Writer& w, const NavBuildSettings& s) {
     w.Put(s.cellSize);
@@ -107,13 +103,9 @@ bool GetSettings(Reader& r, NavBuildSettings& s) {
            s.cellHeight <= kMaxCellSize && tileSize >= kMinTileCells && tileSize <= kMaxTileCells;
 }
 
-bool IsPowerOfTwo(std::int32_t v) {
-    return v > 0 && (v & (v - 1)) == 0;
-}
+bool IsPowerOfTwo(std::int32_t v) { return v > 0 && (v & (v - 1)) == 0; }
 
-bool SameBits(float a, float b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 std::uint64_t PayloadHash(const unsigned char* p, size_t n) {
     NavHash h;
@@ -417,10 +409,11 @@ std::unique_ptr<NavMeshImpl> ReadImage(std::span<const unsigned char> bytes, std
         std::memcpy(data, src, size);
         std::string tileWhy;
         const auto* header = reinterpret_cast<const dtMeshHeader*>(data);
-        if (!ValidateTileData(data, size, maxPolys, tileWhy) || header->x != x || header->y != y ||
-            x < 0 || y < 0 || (std::int64_t{x} + 1) * (std::int64_t{y} + 1) > maxTiles) {
+        if (!ValidateTileData(data, size, maxPolys, tileWhy) || header->x != x || header->y != y || x < 0 ||
+            y < 0 || (std::int64_t{x} + 1) * (std::int64_t{y} + 1) > maxTiles) {
             dtFree(data);
-            why = "tile " + std::to_string(t) + ": " + (tileWhy.empty() ? "grid position out of range" : tileWhy);
+            why = "tile " + std::to_string(t) + ": " +
+                  (tileWhy.empty() ? "grid position out of range" : tileWhy);
             return nullptr;
         }
         if (dtStatusFailed(

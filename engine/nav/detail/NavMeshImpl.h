@@ -51,8 +51,6 @@ struct NavMeshImpl {
 };
 
 // Polygon flags carry one bit per area, so a filter's include mask is the area mask.
-inline unsigned short AreaFlags(int area) {
-    return static_cast<unsigned short>(1u << area);
-}
+inline unsigned short AreaFlags(int area) { return static_cast<unsigned short>(1u << area); }
 
 }  // namespace engine::detail

@@ -11,9 +11,7 @@
 
 namespace engine::detail {
 
-void DetourFree::operator()(unsigned char* p) const {
-    dtFree(p);
-}
+void DetourFree::operator()(unsigned char* p) const { dtFree(p); }
 
 namespace {
 

@@ -36,12 +36,8 @@ struct NavTileGrid {
 
 // Recast area of a walkable input area: higher ids win where surfaces overlap,
 // so the lower area index (Walkable) is drawn on top of a road it lies on.
-inline unsigned char RecastArea(int area) {
-    return static_cast<unsigned char>(RC_WALKABLE_AREA - area);
-}
-inline int AreaFromRecast(unsigned char recastArea) {
-    return RC_WALKABLE_AREA - recastArea;
-}
+inline unsigned char RecastArea(int area) { return static_cast<unsigned char>(RC_WALKABLE_AREA - area); }
+inline int AreaFromRecast(unsigned char recastArea) { return RC_WALKABLE_AREA - recastArea; }
 
 class NavTileBuilder {
 public:

@@ -11,9 +11,7 @@ namespace {
 constexpr int kMaxCellsPerAxis = 2048;
 constexpr int kMaxCellsPerRay = 3;  // a ray crossing more cells per axis goes to Bullet
 
-btVector3 Load(const float* f) {
-    return btVector3(f[0], f[1], f[2]);
-}
+btVector3 Load(const float* f) { return btVector3(f[0], f[1], f[2]); }
 
 }  // namespace
 

@@ -13,9 +13,7 @@ namespace {
 constexpr float kMinExtent = 0.001f;  // metres: shapes never collapse to nothing
 constexpr float kMeshMargin = 0.01f;  // metres: thin skin so kerbs keep their height
 
-Vector3 Abs(const Vector3& v) {
-    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
-}
+Vector3 Abs(const Vector3& v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
 }  // namespace
 

@@ -52,7 +52,8 @@ bool BoxHolds(const btCollisionShape* box, const btTransform& tb, const btVector
     for (int i = 0; i < 8; ++i) {
         const btVector3 corner(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z());
         const btVector3 local = inv * corner;
-        if (btFabs(local.x()) > half.x() || btFabs(local.y()) > half.y() || btFabs(local.z()) > half.z()) return false;
+        if (btFabs(local.x()) > half.x() || btFabs(local.y()) > half.y() || btFabs(local.z()) > half.z())
+            return false;
     }
     return true;
 }

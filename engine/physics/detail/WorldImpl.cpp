@@ -78,12 +78,8 @@ WorldImpl* WorldImpl::Current() {
     return w ? &w->impl() : nullptr;
 }
 
-ColliderRecord* WorldImpl::RecordOf(const Collider* c) {
-    return c ? c->record_ : nullptr;
-}
-BodyRecord* WorldImpl::RecordOf(const Rigidbody* rb) {
-    return rb ? rb->record_ : nullptr;
-}
+ColliderRecord* WorldImpl::RecordOf(const Collider* c) { return c ? c->record_ : nullptr; }
+BodyRecord* WorldImpl::RecordOf(const Rigidbody* rb) { return rb ? rb->record_ : nullptr; }
 
 const ObjectTag* WorldImpl::TagOf(const btCollisionObject* o) {
     return o ? static_cast<const ObjectTag*>(o->getUserPointer()) : nullptr;

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsExtension.h"
 #include "engine/physics/detail/ContactTracker.h"
 #include "engine/physics/detail/Records.h"
-#include "engine/physics/PhysicsExtension.h"
 
 namespace engine::detail {
 

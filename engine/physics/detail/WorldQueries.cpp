@@ -31,9 +31,7 @@ bool ColliderPasses(const ColliderRecord* c, const QueryFilter& f) {
     return c && (f.layerMask & (1 << c->layer)) != 0 && (f.hitTriggers || !c->trigger);
 }
 
-int ChildOf(const btCollisionWorld::LocalShapeInfo* info) {
-    return info ? info->m_triangleIndex : -1;
-}
+int ChildOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
 
 void Fill(RaycastHit& hit, ColliderRecord* c, const btVector3& point, const btVector3& normal, float distance,
           int triangle) {

@@ -12,13 +12,11 @@
 namespace engine::detail {
 namespace {
 
-constexpr float kPartingSpeed = 1.0f;    // a deep overlap comes apart at this much, m/s
-constexpr float kSpinPerPush = 1.0f;     // spin a push may add per m/s it adds, rad/s
-constexpr float kDeepOverlap = 0.25f;    // deeper than this, a pusher below parts sideways too, metres
+constexpr float kPartingSpeed = 1.0f;  // a deep overlap comes apart at this much, m/s
+constexpr float kSpinPerPush = 1.0f;   // spin a push may add per m/s it adds, rad/s
+constexpr float kDeepOverlap = 0.25f;  // deeper than this, a pusher below parts sideways too, metres
 
-bool NonZero(const Vector3& v) {
-    return v.x != 0 || v.y != 0 || v.z != 0;
-}
+bool NonZero(const Vector3& v) { return v.x != 0 || v.y != 0 || v.z != 0; }
 
 // Velocity of a world point on the body, from the velocities before the step.
 Vector3 PreStepVelocity(const BodyRecord* b, const Vector3& point) {
@@ -29,7 +27,8 @@ Vector3 PreStepVelocity(const BodyRecord* b, const Vector3& point) {
 // What a fast body's swept sphere may stop at: surfaces it would pair with,
 // met head-on enough (a road it drives along is grazed, not met) after the start.
 struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-    SweepCallback(const WorldImpl& w, const btCollisionObject* self, const btVector3& from, const btVector3& to)
+    SweepCallback(const WorldImpl& w, const btCollisionObject* self, const btVector3& from,
+                  const btVector3& to)
         : ClosestConvexResultCallback(from, to), world(w), me(self), dir((to - from).normalized()) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -134,7 +133,8 @@ void WorldImpl::BoundMassivePushes() {
             const btVector3 n = pushed == b0 ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
             const btVector3 at = pushed == b0 ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB();
             const float before = (pushed->preLinear + pushed->preAngular.cross(at - pushed->preCom)).dot(n);
-            const float carried = other->getVelocityInLocalPoint(at - other->getCenterOfMassPosition()).dot(n);
+            const float carried =
+                other->getVelocityInLocalPoint(at - other->getCenterOfMassPosition()).dot(n);
             const float shared = (mPushed * before + mPusher * carried) / std::max(1e-4f, mPushed + mPusher);
             pushes.push_back({body, pushed, n, std::max({before, shared, kPartingSpeed})});
         }

@@ -14,9 +14,7 @@
 namespace engine::detail {
 namespace {
 
-bool SamePosition(const Vector3& a, const Vector3& b) {
-    return (a - b).sqrMagnitude() < 1e-12f;
-}
+bool SamePosition(const Vector3& a, const Vector3& b) { return (a - b).sqrMagnitude() < 1e-12f; }
 bool SameRotation(const Quaternion& a, const Quaternion& b) {
     // Component-wise, to notice turns of a ten-thousandth of a degree; q and -q are one rotation.
     auto close = [](const Quaternion& p, const Quaternion& q) {

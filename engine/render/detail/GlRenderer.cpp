@@ -26,7 +26,8 @@ GlRenderer::~GlRenderer() {
         if (t.depth) glDeleteRenderbuffers(1, &t.depth);
     }
     for (auto& [v, p] : meshPrograms_) glDeleteProgram(p.id);
-    for (Program* p : {&shadowProgram_, &skyProgram_, &spriteProgram_, &overlayProgram_}) glDeleteProgram(p->id);
+    for (Program* p : {&shadowProgram_, &skyProgram_, &spriteProgram_, &overlayProgram_})
+        glDeleteProgram(p->id);
     unsigned buffers[] = {instanceBuffer_, spriteVbo_, overlayVbo_, overlayIbo_};
     glDeleteBuffers(4, buffers);
     unsigned vaos[] = {emptyVao_, spriteVao_, overlayVao_};
@@ -157,14 +158,16 @@ bool GlRenderer::Init(std::string& error) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, os, reinterpret_cast<void*>(offsetof(OverlayVertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, os, reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, os,
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
     glBindVertexArray(0);
 
     auto makeTexture = [](const Texture& t) {
         GLuint id = 0;
         glGenTextures(1, &id);
         glBindTexture(GL_TEXTURE_2D, id);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t.pixels());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -25,7 +25,7 @@ namespace engine::detail {
 struct FrameStats {
     int drawCalls = 0;
     uint64_t triangles = 0;
-    int instances = 0;       // mesh instances drawn (all passes but shadows)
+    int instances = 0;  // mesh instances drawn (all passes but shadows)
     int visibleRenderers = 0;
     int culledRenderers = 0;
     int cameras = 0;
@@ -49,9 +49,9 @@ public:
 private:
     struct Program {
         unsigned id = 0;
-        int viewProj = -1, camPos = -1, lightDir = -1, lightColor = -1, ambSky = -1, ambGround = -1, emission = -1,
-            fog = -1, fogColor = -1, shadowMatrix = -1, shadowMap = -1, shadowTexel = -1, tex = -1, invViewProj = -1,
-            top = -1, horizon = -1, screen = -1;
+        int viewProj = -1, camPos = -1, lightDir = -1, lightColor = -1, ambSky = -1, ambGround = -1,
+            emission = -1, fog = -1, fogColor = -1, shadowMatrix = -1, shadowMap = -1, shadowTexel = -1,
+            tex = -1, invViewProj = -1, top = -1, horizon = -1, screen = -1;
     };
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
@@ -90,12 +90,13 @@ private:
     unsigned BindTexture(const Texture* t, int unit);
     GpuTexture* RenderTarget(const Texture& t);
     void ReleaseDead();
-    void EnsureFramebuffer(unsigned& fbo, unsigned& color, unsigned& depth, int& w, int& h, int wantW, int wantH);
+    void EnsureFramebuffer(unsigned& fbo, unsigned& color, unsigned& depth, int& w, int& h, int wantW,
+                           int wantH);
 
     void RenderShadowMap(Camera* focus);
     void RenderCamera(Camera* cam, const Target& target);
-    void Collect(const Matrix4x4& viewProj, const Vector3& eye, float maxDistance, uint32_t mask, bool shadowPass,
-                 std::vector<Item>& opaque, std::vector<Item>* transparent);
+    void Collect(const Matrix4x4& viewProj, const Vector3& eye, float maxDistance, uint32_t mask,
+                 bool shadowPass, std::vector<Item>& opaque, std::vector<Item>* transparent);
     void DrawItems(std::vector<Item>& items, const View& view, bool transparent);
     void DrawShadowCasters(std::vector<Item>& items);
     void DrawSky(const Matrix4x4& viewProj);

@@ -6,7 +6,7 @@
 
 namespace engine::detail {
 
-constexpr int kSpriteFloats = 6;     // position, uv, packed colour (as float bits)
+constexpr int kSpriteFloats = 6;  // position, uv, packed colour (as float bits)
 
 inline float PackColor(uint32_t c) {
     float f;

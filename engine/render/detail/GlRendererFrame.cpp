@@ -44,14 +44,16 @@ std::array<Plane, 6> FrustumPlanes(const Matrix4x4& m) {
 bool BoxVisible(const std::array<Plane, 6>& planes, const Aabb& b) {
     for (const Plane& p : planes) {
         // The box corner furthest along the plane normal.
-        float x = p.a >= 0 ? b.max.x : b.min.x, y = p.b >= 0 ? b.max.y : b.min.y, z = p.c >= 0 ? b.max.z : b.min.z;
+        float x = p.a >= 0 ? b.max.x : b.min.x, y = p.b >= 0 ? b.max.y : b.min.y,
+              z = p.c >= 0 ? b.max.z : b.min.z;
         if (p.a * x + p.b * y + p.c * z + p.d < 0) return false;
     }
     return true;
 }
 
 float DistanceToBox(const Vector3& p, const Aabb& b) {
-    Vector3 q{std::clamp(p.x, b.min.x, b.max.x), std::clamp(p.y, b.min.y, b.max.y), std::clamp(p.z, b.min.z, b.max.z)};
+    Vector3 q{std::clamp(p.x, b.min.x, b.max.x), std::clamp(p.y, b.min.y, b.max.y),
+              std::clamp(p.z, b.min.z, b.max.z)};
     return Vector3::Distance(p, q);
 }
 
@@ -83,7 +85,8 @@ void GlRenderer::RenderFrame(int outW, int outH, bool toWindow) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.fbo);
     glViewport(0, 0, sceneTarget.width, sceneTarget.height);
-    if (cameras.empty() || cameras.front()->targetTexture || cameras.front()->clearFlags == CameraClearFlags::Depth ||
+    if (cameras.empty() || cameras.front()->targetTexture ||
+        cameras.front()->clearFlags == CameraClearFlags::Depth ||
         cameras.front()->clearFlags == CameraClearFlags::Nothing) {
         // Nothing clears the screen this frame: start from black rather than last frame's leftovers.
         glDisable(GL_SCISSOR_TEST);
@@ -164,7 +167,8 @@ void GlRenderer::RenderShadowMap(Camera* focus) {
     if (shadowSize_ != size) {
         if (!shadowTex_) glGenTextures(1, &shadowTex_);
         glBindTexture(GL_TEXTURE_2D, shadowTex_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -222,7 +226,8 @@ void GlRenderer::RenderCamera(Camera* cam, const Target& target) {
     const ViewportRect& r = cam->rect;
     float rx = std::clamp(r.x, 0.0f, 1.0f), ry = std::clamp(r.y, 0.0f, 1.0f);
     float rw = std::clamp(r.width, 0.0f, 1.0f - rx), rh = std::clamp(r.height, 0.0f, 1.0f - ry);
-    int vx = static_cast<int>(std::lround(rx * target.width)), vy = static_cast<int>(std::lround(ry * target.height));
+    int vx = static_cast<int>(std::lround(rx * target.width)),
+        vy = static_cast<int>(std::lround(ry * target.height));
     int vw = std::max(1, static_cast<int>(std::lround(rw * target.width)));
     int vh = std::max(1, static_cast<int>(std::lround(rh * target.height)));
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
@@ -233,13 +238,17 @@ void GlRenderer::RenderCamera(Camera* cam, const Target& target) {
     switch (cam->clearFlags) {
         case CameraClearFlags::Skybox:
         case CameraClearFlags::SolidColor: {
-            Color c = cam->clearFlags == CameraClearFlags::Skybox ? RenderSettings::skyHorizonColor : cam->backgroundColor;
+            Color c = cam->clearFlags == CameraClearFlags::Skybox ? RenderSettings::skyHorizonColor
+                                                                  : cam->backgroundColor;
             glClearColor(c.r, c.g, c.b, c.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         }
-        case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case CameraClearFlags::Nothing: break;
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
     }
 
     // The quality level bounds how far a perspective camera sees; fog hides the edge.
@@ -289,7 +298,8 @@ bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     rgba.resize(raw.size());
     const size_t row = static_cast<size_t>(w) * 4;
-    for (int y = 0; y < h; ++y) std::memcpy(&rgba[static_cast<size_t>(y) * row], &raw[static_cast<size_t>(h - 1 - y) * row], row);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&rgba[static_cast<size_t>(y) * row], &raw[static_cast<size_t>(h - 1 - y) * row], row);
     return true;
 }
 

@@ -44,14 +44,16 @@ void GlRenderer::SetPassUniforms(Program& p, const View& view) {
     SetVec3(p.fogColor, RenderSettings::fogColor);
     if (p.fog >= 0) glUniform2f(p.fog, view.fogStart, view.fogScale);
     if (p.shadowMatrix >= 0) glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, shadowMatrix_.m.data());
-    if (p.shadowTexel >= 0 && shadowSize_ > 0) glUniform2f(p.shadowTexel, 0.75f / shadowSize_, 0.75f / shadowSize_);
+    if (p.shadowTexel >= 0 && shadowSize_ > 0)
+        glUniform2f(p.shadowTexel, 0.75f / shadowSize_, 0.75f / shadowSize_);
 }
 
 void GlRenderer::DrawItems(std::vector<Item>& items, const View& view, bool transparent) {
     if (items.empty()) return;
     if (transparent) {
         std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-            if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+            if (a.material->renderQueue != b.material->renderQueue)
+                return a.material->renderQueue < b.material->renderQueue;
             return a.distance > b.distance;
         });
     } else {
@@ -70,8 +72,8 @@ void GlRenderer::DrawItems(std::vector<Item>& items, const View& view, bool tran
         d[16] = c.r, d[17] = c.g, d[18] = c.b, d[19] = c.a;
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
+                 instanceData_.data(), GL_STREAM_DRAW);
     if (shadowsThisFrame_) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -83,8 +85,8 @@ void GlRenderer::DrawItems(std::vector<Item>& items, const View& view, bool tran
     size_t i = 0;
     while (i < items.size()) {
         size_t j = i + 1;
-        while (j < items.size() && items[j].variant == items[i].variant && items[j].batchKey == items[i].batchKey &&
-               items[j].mesh == items[i].mesh)
+        while (j < items.size() && items[j].variant == items[i].variant &&
+               items[j].batchKey == items[i].batchKey && items[j].mesh == items[i].mesh)
             ++j;
         const Item& first = items[i];
         if (first.variant != currentVariant) {
@@ -106,7 +108,8 @@ void GlRenderer::DrawItems(std::vector<Item>& items, const View& view, bool tran
                     if (m.shading == Shading::Additive)
                         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
                     else
-                        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                            GL_ONE_MINUS_SRC_ALPHA);
                 }
                 currentKey = first.batchKey;
                 haveKey = true;
@@ -115,8 +118,9 @@ void GlRenderer::DrawItems(std::vector<Item>& items, const View& view, bool tran
             glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
             const GLsizei stride = kInstanceFloats * sizeof(float);
             for (int loc = 4; loc <= 8; ++loc)
-                glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride,
-                                      reinterpret_cast<void*>((i * kInstanceFloats + (loc - 4) * 4) * sizeof(float)));
+                glVertexAttribPointer(
+                    loc, 4, GL_FLOAT, GL_FALSE, stride,
+                    reinterpret_cast<void*>((i * kInstanceFloats + (loc - 4) * 4) * sizeof(float)));
             const GLsizei count = static_cast<GLsizei>(j - i);
             glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, count);
             ++stats_.drawCalls;
@@ -130,13 +134,15 @@ void GlRenderer::DrawItems(std::vector<Item>& items, const View& view, bool tran
 
 void GlRenderer::DrawShadowCasters(std::vector<Item>& items) {
     if (items.empty()) return;
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.mesh->id() < b.mesh->id(); });
+    std::sort(items.begin(), items.end(),
+              [](const Item& a, const Item& b) { return a.mesh->id() < b.mesh->id(); });
     instanceData_.resize(items.size() * kInstanceFloats);
     for (size_t i = 0; i < items.size(); ++i)
-        std::memcpy(&instanceData_[i * kInstanceFloats], items[i].renderer->worldMatrix().m.data(), 16 * sizeof(float));
+        std::memcpy(&instanceData_[i * kInstanceFloats], items[i].renderer->worldMatrix().m.data(),
+                    16 * sizeof(float));
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
+                 instanceData_.data(), GL_STREAM_DRAW);
     size_t i = 0;
     while (i < items.size()) {
         size_t j = i + 1;
@@ -145,9 +151,11 @@ void GlRenderer::DrawShadowCasters(std::vector<Item>& items) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         const GLsizei stride = kInstanceFloats * sizeof(float);
         for (int loc = 4; loc <= 8; ++loc)
-            glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>((i * kInstanceFloats + (loc - 4) * 4) * sizeof(float)));
-        glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(j - i));
+            glVertexAttribPointer(
+                loc, 4, GL_FLOAT, GL_FALSE, stride,
+                reinterpret_cast<void*>((i * kInstanceFloats + (loc - 4) * 4) * sizeof(float)));
+        glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(j - i));
         ++stats_.drawCalls;
         i = j;
     }
@@ -179,8 +187,8 @@ void GlRenderer::DrawSprites(const View& view) {
     auto push = [this](const Vector3& p, float u, float v, uint32_t c) {
         spriteData_.insert(spriteData_.end(), {p.x, p.y, p.z, u, v, PackColor(c)});
     };
-    auto quad = [&](const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, uint32_t ca, uint32_t cb,
-                    float v0 = 0, float v1 = 1) {
+    auto quad = [&](const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, uint32_t ca,
+                    uint32_t cb, float v0 = 0, float v1 = 1) {
         // a-b along the start edge, d-c along the end edge (two triangles, no index buffer).
         push(a, 0, v0, ca), push(b, 1, v0, ca), push(c, 1, v1, cb);
         push(a, 0, v0, ca), push(c, 1, v1, cb), push(d, 0, v1, cb);
@@ -200,8 +208,8 @@ void GlRenderer::DrawSprites(const View& view) {
         glUseProgram(spriteProgram_.id);
         glBindVertexArray(spriteVao_);
         glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteData_.size() * sizeof(float)), spriteData_.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteData_.size() * sizeof(float)),
+                     spriteData_.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(spriteData_.size() / kSpriteFloats));
         ++stats_.drawCalls;
         spriteData_.clear();
@@ -212,16 +220,19 @@ void GlRenderer::DrawSprites(const View& view) {
         if (pts.size() < 2) continue;
         std::vector<Vector3> world3(pts.size());
         const Matrix4x4& m = line->transform()->localToWorldMatrix();
-        for (size_t i = 0; i < pts.size(); ++i) world3[i] = line->useWorldSpace ? pts[i] : m.MultiplyPoint3x4(pts[i]);
+        for (size_t i = 0; i < pts.size(); ++i)
+            world3[i] = line->useWorldSpace ? pts[i] : m.MultiplyPoint3x4(pts[i]);
         if (line->loop) world3.push_back(world3.front());
         float total = 0;
         std::vector<float> along(world3.size(), 0);
-        for (size_t i = 1; i < world3.size(); ++i) along[i] = total += Vector3::Distance(world3[i - 1], world3[i]);
+        for (size_t i = 1; i < world3.size(); ++i)
+            along[i] = total += Vector3::Distance(world3[i - 1], world3[i]);
         auto side = [&](size_t i) {
             Vector3 dir = i + 1 < world3.size() ? world3[i + 1] - world3[i] : world3[i] - world3[i - 1];
             if (i > 0 && i + 1 < world3.size()) dir = world3[i + 1] - world3[i - 1];
-            Vector3 s = line->alignment == LineAlignment::Flat ? Vector3{dir.z, 0, -dir.x}
-                                                               : Vector3::Cross(dir, view.position - world3[i]);
+            Vector3 s = line->alignment == LineAlignment::Flat
+                            ? Vector3{dir.z, 0, -dir.x}
+                            : Vector3::Cross(dir, view.position - world3[i]);
             return s.normalized();
         };
         Vector3 prevSide = side(0);
@@ -256,8 +267,8 @@ void GlRenderer::DrawSprites(const View& view) {
                 Vector3 axis = speed > 1e-3f ? vel / speed : view.up;
                 float half = std::max(size, speed * s.streakScale * 0.5f);
                 Vector3 sideV = Vector3::Cross(axis, view.position - p.position).normalized() * size;
-                quad(p.position - axis * half - sideV, p.position - axis * half + sideV, p.position + axis * half + sideV,
-                     p.position + axis * half - sideV, c, c);
+                quad(p.position - axis * half - sideV, p.position - axis * half + sideV,
+                     p.position + axis * half + sideV, p.position + axis * half - sideV, c, c);
             } else {
                 Vector3 r = view.right * size, u = view.up * size;
                 quad(p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u, c, c);
@@ -274,8 +285,9 @@ void GlRenderer::DrawOverlays(Camera* camera, int w, int h) {
     for (OverlaySource* s : RenderWorld::Get().overlays)
         if (s->overlayCamera() == camera) sources.push_back(s);
     if (sources.empty()) return;
-    std::stable_sort(sources.begin(), sources.end(),
-                     [](const OverlaySource* a, const OverlaySource* b) { return a->overlaySortOrder() < b->overlaySortOrder(); });
+    std::stable_sort(sources.begin(), sources.end(), [](const OverlaySource* a, const OverlaySource* b) {
+        return a->overlaySortOrder() < b->overlaySortOrder();
+    });
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
@@ -291,9 +303,11 @@ void GlRenderer::DrawOverlays(Camera* camera, int w, int h) {
         glUseProgram(overlayProgram_.id);
         glBindVertexArray(overlayVao_);
         glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlay_.vertices().size() * sizeof(OverlayVertex)),
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(overlay_.vertices().size() * sizeof(OverlayVertex)),
                      overlay_.vertices().data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlay_.indices().size() * sizeof(uint32_t)),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(overlay_.indices().size() * sizeof(uint32_t)),
                      overlay_.indices().data(), GL_STREAM_DRAW);
         for (const auto& d : overlay_.draws()) {
             if (d.indexCount == 0) continue;

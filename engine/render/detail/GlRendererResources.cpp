@@ -56,7 +56,8 @@ GlRenderer::GpuMesh* GlRenderer::Upload(Mesh& mesh) {
         d[6] = PackColor(i < mesh.colors.size() ? mesh.colors[i] : 0xFFFFFFFFu);
         d[7] = uv.x, d[8] = uv.y;
     }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(uint32_t)),
                  mesh.triangles.data(), GL_STATIC_DRAW);
     g.indexCount = static_cast<int>(mesh.triangles.size());
@@ -103,7 +104,8 @@ unsigned GlRenderer::BindTexture(const Texture* t, int unit) {
     if (!g.tex) {
         glGenTextures(1, &g.tex);
         glBindTexture(GL_TEXTURE_2D, g.tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t->pixels());
         GLint wrap = t->wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         GLint mag = t->filter == TextureFilter::Nearest ? GL_NEAREST : GL_LINEAR;
         GLint min = mip ? GL_LINEAR_MIPMAP_NEAREST : mag;

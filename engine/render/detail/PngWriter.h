@@ -6,6 +6,7 @@
 
 namespace engine::detail {
 
-bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height, std::string& error);
+bool WritePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height,
+              std::string& error);
 
 }  // namespace engine::detail

@@ -20,7 +20,7 @@ extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
-extern const char* const kSpriteVertex;   // particles and lines in world space
+extern const char* const kSpriteVertex;  // particles and lines in world space
 extern const char* const kSpriteFragment;
 extern const char* const kOverlayVertex;  // the interface, in pixels
 extern const char* const kOverlayFragment;

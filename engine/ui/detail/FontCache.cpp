@@ -113,7 +113,8 @@ const Glyph& FontCache::Find(bool bold, int px, uint32_t cp) {
                     const unsigned char* src = bm.buffer + row * bm.pitch;
                     int ty = g.y + (g.height - 1 - row);  // bitmap rows run top-down, the atlas bottom-up
                     uint32_t* dst = t.pixels() + static_cast<size_t>(ty) * t.width() + g.x;
-                    for (int col = 0; col < g.width; ++col) dst[col] = 0x00FFFFFFu | (static_cast<uint32_t>(src[col]) << 24);
+                    for (int col = 0; col < g.width; ++col)
+                        dst[col] = 0x00FFFFFFu | (static_cast<uint32_t>(src[col]) << 24);
                 }
                 t.MarkDirty(g.y, g.y + g.height);
                 g.drawable = true;

@@ -30,8 +30,8 @@ public:
 private:
     FontCache();
     bool Select(bool bold, int pixelSize);
-    void* library_ = nullptr;   // FT_Library
-    void* faces_[2] = {};       // FT_Face regular, bold
+    void* library_ = nullptr;  // FT_Library
+    void* faces_[2] = {};      // FT_Face regular, bold
     std::map<std::tuple<bool, int, uint32_t>, Glyph> glyphs_;
     std::map<std::pair<bool, int>, FontMetrics> metrics_;
 };

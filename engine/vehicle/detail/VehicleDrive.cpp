@@ -13,12 +13,8 @@ constexpr float kDirectionChangeSpeed = 0.5f;
 // The engine's pull fades to nothing over the last fraction of the top speed.
 constexpr float kGovernorBand = 0.01f;
 
-float Clean(float v, float lo, float hi) {
-    return std::isfinite(v) ? Mathf::Clamp(v, lo, hi) : 0.0f;
-}
-float Positive(float v) {
-    return std::isfinite(v) && v > 0 ? v : 0.0f;
-}
+float Clean(float v, float lo, float hi) { return std::isfinite(v) ? Mathf::Clamp(v, lo, hi) : 0.0f; }
+float Positive(float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; }
 
 // Force at the contact patch pulling toward `top` at `speed` (both m/s, speed signed along the pull).
 float Pull(const VehicleSettings& s, float speed, float top, float radius) {

@@ -1,6 +1,5 @@
 #include "engine/vehicle/detail/WheelRaycaster.h"
 
-
 namespace engine::detail {
 namespace {
 
