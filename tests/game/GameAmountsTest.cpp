@@ -1,6 +1,8 @@
 // The taxi gameplay's amounts as a player meets them in the real scene: each
 // penalty notice announces the coins the penalty really takes, and each dial's
 // needle spans exactly the scale the HUD draws for it.
+#include <functional>
+
 #include "GameFixture.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -38,19 +40,22 @@ protected:
 TEST_F(Amounts, EachPenaltyNoticeNamesTheCoinsTaken) {
     struct Case {
         const char* what;
-        void (GamePlayScript::*penalty)();
-        engine::Ref<engine::GameObject> GamePlayScript::*notice;
+        std::function<void()> penalty;
+        std::function<engine::GameObject*()> notice;
     };
-    for (const Case& c : {Case{"crash", &GamePlayScript::Crashed, &GamePlayScript::_crashedObj},
-                          Case{"speeding", &GamePlayScript::SpeedCheck, &GamePlayScript::_speedObj},
-                          Case{"red light", &GamePlayScript::SignaleCrossedwithPanelty,
-                               &GamePlayScript::_tempredlightObjPanelty}}) {
+    const Case cases[] = {
+        {"crash", [this] { g->Crashed(); }, [this] { return g->_crashedObj.get(); }},
+        {"speeding", [this] { g->SpeedCheck(); }, [this] { return g->_speedObj.get(); }},
+        {"red light", [this] { g->SignaleCrossedwithPanelty(); },
+         [this] { return g->_tempredlightObjPanelty.get(); }},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ProfileKeys::Coins.Set(500);
-        (g->*c.penalty)();
+        c.penalty();
         const int taken = 500 - ProfileKeys::Coins.Get();
         EXPECT_GT(taken, 0);
-        const std::string text = NoticeText((g->*c.notice).get());
+        const std::string text = NoticeText(c.notice());
         EXPECT_TRUE(text.ends_with(" -" + std::to_string(taken)))
             << '"' << text << "\" after " << taken << " taken";
     }
