@@ -43,16 +43,6 @@ protected:
         return raw;
     }
 
-    // Runs frames until `done` holds or `seconds` of frame time pass.
-    template <class F>
-    bool RunUntil(F done, double seconds) {
-        for (double t = 0; t < seconds; t += kDt) {
-            if (done()) return true;
-            Frames(1);
-        }
-        return done();
-    }
-
     static bool Driving() {
         engine::VehicleController* car = SpawnHandler::_carcontroller.get();
         return GamePlayScript::_instance && car && car->gameObject()->activeInHierarchy() &&

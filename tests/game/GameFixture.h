@@ -8,12 +8,15 @@
 #include "content/game/GameScenes.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/PrefsStore.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/sdk/Analytics.h"
 #include "game/menu/VehicleSelection.h"
+#include "game/taxi/SpawnHandler.h"
 
 class GameFixture : public ::testing::Test {
 protected:
@@ -56,6 +59,27 @@ protected:
 
     void Run(double seconds) { game->RunFor(seconds, kDt); }
     void Frames(int n) { game->RunFrames(n, kDt); }
+
+    // Runs frames until `done` holds or `seconds` of frame time pass.
+    template <class F>
+    bool RunUntil(F done, double seconds) {
+        for (double t = 0; t < seconds; t += kDt) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
+    }
+
+    // Puts the taxi in play at rest at `at`, facing `forward`.
+    static void Park(const engine::Vector3& at, const engine::Vector3& forward) {
+        engine::GameObject* taxi = SpawnHandler::Selected_Taxi.get();
+        taxi->transform()->SetPositionAndRotation(at + engine::Vector3{0, 0.3f, 0},
+                                                  engine::Quaternion::LookRotation(forward));
+        if (auto* rb = SpawnHandler::_rigidbody.get()) {
+            rb->SetVelocity({});
+            rb->SetAngularVelocity({});
+        }
+    }
 
     std::vector<std::string> OpenScenes() {
         std::vector<std::string> out;

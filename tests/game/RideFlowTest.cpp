@@ -32,27 +32,6 @@ protected:
         game->AddService(std::make_unique<engine::AnimationService>());
     }
 
-    // Puts the taxi at rest at `at`, facing `forward`.
-    static void Park(const Vector3& at, const Vector3& forward) {
-        engine::GameObject* taxi = SpawnHandler::Selected_Taxi.get();
-        taxi->transform()->SetPositionAndRotation(at + Vector3{0, 0.3f, 0},
-                                                  engine::Quaternion::LookRotation(forward));
-        if (auto* rb = SpawnHandler::_rigidbody.get()) {
-            rb->SetVelocity({});
-            rb->SetAngularVelocity({});
-        }
-    }
-
-    // Runs frames until `done` holds or `seconds` of game time pass.
-    template <class F>
-    bool RunUntil(F done, double seconds) {
-        for (double t = 0; t < seconds; t += kDt) {
-            if (done()) return true;
-            Frames(1);
-        }
-        return done();
-    }
-
     engine::EventSystem* events = nullptr;
 };
 

@@ -48,25 +48,6 @@ protected:
     // The hint on screen, or "" when the card is hidden.
     std::string Shown() const { return hints->card->activeInHierarchy() ? hints->label->text() : ""; }
 
-    static void Park(const Vector3& at, const Vector3& forward) {
-        engine::GameObject* taxi = SpawnHandler::Selected_Taxi.get();
-        taxi->transform()->SetPositionAndRotation(at + Vector3{0, 0.3f, 0},
-                                                  engine::Quaternion::LookRotation(forward));
-        if (auto* rb = SpawnHandler::_rigidbody.get()) {
-            rb->SetVelocity({});
-            rb->SetAngularVelocity({});
-        }
-    }
-
-    template <class F>
-    bool RunUntil(F done, double seconds) {
-        for (double t = 0; t < seconds; t += kDt) {
-            if (done()) return true;
-            Frames(1);
-        }
-        return done();
-    }
-
     // The spot where the newcomer's first customer waits, ahead of the taxi's start.
     static const content::CitySpot* FirstRideSpot() {
         const content::CityLayout* city = content::CityLayout::Current();

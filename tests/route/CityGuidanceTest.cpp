@@ -54,25 +54,6 @@ protected:
         ASSERT_NE(arrow, nullptr);
     }
 
-    static void Park(const Vector3& at, const Vector3& forward) {
-        engine::GameObject* taxi = SpawnHandler::Selected_Taxi.get();
-        taxi->transform()->SetPositionAndRotation(at + Vector3{0, 0.3f, 0},
-                                                  engine::Quaternion::LookRotation(forward));
-        if (auto* rb = SpawnHandler::_rigidbody.get()) {
-            rb->SetVelocity({});
-            rb->SetAngularVelocity({});
-        }
-    }
-
-    template <class F>
-    bool RunUntil(F done, double seconds) {
-        for (double t = 0; t < seconds; t += kDt) {
-            if (done()) return true;
-            Frames(1);
-        }
-        return done();
-    }
-
     // Degrees between the arrow's heading and the flat bearing from the arrow to `target`.
     float HeadingError(const Vector3& target) const {
         const Vector3 f = arrow->transform()->forward();
