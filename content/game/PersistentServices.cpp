@@ -1,6 +1,7 @@
 #include "content/game/GameScenes.h"
 #include "content/game/LoadingCover.h"
 #include "engine/core/GameObject.h"
+#include "game/ads/RewardedAdsController.h"
 #include "game/analytics/firebasecall.h"
 #include "game/data/DatabaseManager.h"
 #include "game/data/GameConstants.h"
@@ -14,6 +15,7 @@ void CreatePersistentServices() {
     auto* db = engine::GameObject::Create("DatabaseManager")->AddComponent<DatabaseManager>();
     db->moreGamesURL = GameConstants::_MoreApps;
     engine::GameObject::Create("SoundManager")->AddComponent<SoundManager>();
+    engine::GameObject::Create("RewardedAdsController")->AddComponent<RewardedAdsController>();
     DecorateSceneLoader();
 }
 

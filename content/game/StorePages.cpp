@@ -1,0 +1,23 @@
+#include "content/game/MenuPages.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+namespace content {
+
+// Built out by the page's owner; until then an empty hidden page.
+engine::GameObject* BuildStorePage(engine::GameObject* canvas, const MenuPageHooks&) {
+    auto* page = engine::GameObject::Create("StorePage");
+    page->transform()->SetParent(canvas->transform(), false);
+    page->SetActive(false);
+    return page;
+}
+
+// Built out by the page's owner; until then an empty hidden page.
+engine::GameObject* BuildVideoStorePage(engine::GameObject* canvas, const MenuPageHooks&) {
+    auto* page = engine::GameObject::Create("VideoStorePage");
+    page->transform()->SetParent(canvas->transform(), false);
+    page->SetActive(false);
+    return page;
+}
+
+}  // namespace content
