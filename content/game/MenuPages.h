@@ -44,9 +44,6 @@ engine::GameObject* BuildVideoStorePage(engine::GameObject* canvas, const MenuPa
 // Achievements and the daily prizes.
 engine::GameObject* BuildAchievementsPage(engine::GameObject* canvas, const MenuPageHooks& hooks);
 engine::GameObject* BuildDailyRewardsPage(engine::GameObject* canvas, const MenuPageHooks& hooks);
-// The privacy gate, shown over everything until the policy is accepted (a
-// profile that accepted it gets no panel; the function then returns null).
-engine::GameObject* BuildPolicyGate(engine::GameObject* canvas, const MenuPageHooks& hooks);
 
 // The stunt and parking level lists (with their mode choice) and the career level list.
 engine::GameObject* BuildLevelListPage(engine::GameObject* canvas, const MenuPageHooks& hooks);

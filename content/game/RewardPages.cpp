@@ -20,12 +20,4 @@ engine::GameObject* BuildDailyRewardsPage(engine::GameObject* canvas, const Menu
     return page;
 }
 
-// Built out by the page's owner; until then an empty hidden page.
-engine::GameObject* BuildPolicyGate(engine::GameObject* canvas, const MenuPageHooks&) {
-    auto* page = engine::GameObject::Create("PolicyGate");
-    page->transform()->SetParent(canvas->transform(), false);
-    page->SetActive(false);
-    return page;
-}
-
 }  // namespace content

@@ -1,9 +1,15 @@
 #include "engine/core/Application.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <atomic>
 #include <mutex>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+
+extern char** environ;
 
 namespace engine {
 namespace {
@@ -50,6 +56,55 @@ void Application::SetPersistentDataPath(const std::string& path) {
     std::lock_guard l(State().mutex);
     State().dataPath = path;
 }
+namespace {
+
+std::atomic<Application::UrlOpener> g_urlOpener{nullptr};
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// The desktop's opener, as a child process of its own that is not waited for.
+bool SpawnOpener(const std::string& url) {
+    if (Application::isHeadless()) {
+        Debug::Log("Open URL (headless, not opened): " + url);
+        return true;
+    }
+    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
+    if (rc != 0) {
+        Debug::LogWarning("Open URL: no opener could be started for " + url);
+        return false;
+    }
+    // The opener hands the address to a browser and exits; reap it without blocking.
+    waitpid(pid, nullptr, WNOHANG);
+    Debug::Log("Open URL: " + url);
+    return true;
+}
+
+}  // namespace
+
+bool Application::IsOpenableUrl(const std::string& url) {
+    if (url.size() > 2048) return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7F) return false;
+    const char* schemes[] = {"https://", "http://", "market://"};
+    for (const char* scheme : schemes)
+        if (StartsWith(url, scheme) && url.size() > std::char_traits<char>::length(scheme)) return true;
+    return false;
+}
+
+bool Application::OpenURL(const std::string& url) {
+    if (!IsOpenableUrl(url)) {
+        Debug::LogWarning("Open URL: refused an address that is not http, https or market: \"" +
+                          url.substr(0, 200) + "\"");
+        return false;
+    }
+    UrlOpener opener = g_urlOpener.load();
+    return opener ? opener(url) : SpawnOpener(url);
+}
+
+void Application::SetUrlOpener(UrlOpener opener) { g_urlOpener = opener; }
+
 void Application::Quit() {
     if (Engine* e = Engine::TryCurrent()) e->RequestQuit();
 }

@@ -21,6 +21,17 @@ struct Application {
     // Asks the engine to stop after the current frame.
     static void Quit();
     static bool isFocused();
+
+    // Opens a web or store address with the desktop's opener (xdg-open, started
+    // directly with the address as its one argument, never through a shell).
+    // Only http, https and market addresses without spaces or control
+    // characters are opened; anything else is refused with a log line. Headless
+    // runs only log the address. Returns whether the address was handed on.
+    static bool OpenURL(const std::string& url);
+    // Replaces what OpenURL does with a valid address (tests; null restores the opener).
+    using UrlOpener = bool (*)(const std::string& url);
+    static void SetUrlOpener(UrlOpener opener);
+    static bool IsOpenableUrl(const std::string& url);
 };
 
 // Size of the drawing surface in pixels (headless: the offscreen target).
