@@ -47,12 +47,19 @@ engine::Routine CameraRotate::SetPos(float x, float y, float dd) {
     const float xStep = std::abs(x - xDeg) / kPresetFrames;
     const float yStep = std::abs(y - yDeg) / kPresetFrames;
     const float dStep = std::abs(dd - desiredDistance) / kPresetFrames;
-    for (int frame = 0; frame < kPresetFrames; ++frame) {
+    for (int frame = 1; frame <= kPresetFrames; ++frame) {
         co_await engine::NextFrame{};
         xDeg = engine::Mathf::MoveTowards(xDeg, x, xStep);
         yDeg = engine::Mathf::MoveTowards(yDeg, y, yStep);
         desiredDistance = engine::Mathf::MoveTowards(desiredDistance, dd, dStep);
     }
+    // Twenty float steps can fall a rounding short of the goal: the last frame lands on it.
+    auto land = [](float& value, float goal) {
+        if (std::abs(value - goal) < 1e-3f) value = goal;
+    };
+    land(xDeg, x);
+    land(yDeg, y);
+    land(desiredDistance, dd);
 }
 
 void CameraRotate::SetMianPos() {
