@@ -200,16 +200,16 @@ void BuildFreeVehicleOffer(GamePlayScript& game) {
     for (int vehicle : TaxiTemplates::RickshawIndices()) {
         GameObject* visual =
             UiFactory::Node(p, "Offer" + std::to_string(vehicle), UiRect::Fill())->gameObject();
-        RickshawPicture(visual, {0, 110});
+        RickshawPicture(visual, {0, 95});
         const auto& specs = VehicleSpecification::Garage().vehicleSpecs;
         if (static_cast<size_t>(vehicle) < specs.size())
             UiFactory::Label(visual, specs[static_cast<size_t>(vehicle)].VehicleType,
-                             UiRect::Center({700, 60}, {0, -35}), UiFontSizes::body, UiPalette::ink,
+                             UiRect::Center({700, 60}, {0, -45}), UiFontSizes::body, UiPalette::ink,
                              TextAnchor::MiddleCenter, true, "OfferName");
         offer->AllRickshwa.emplace_back(visual);
         offer->RickshwaNumber.push_back(vehicle);
     }
-    Body(p, "Thanks for all your rides! Watch a video and this rickshaw is yours.", {800, 110}, {0, -120});
+    Body(p, "Thanks for all your rides! Watch a video and this rickshaw is yours.", {800, 110}, {0, -128});
     engine::Ref<FreeVehicleManager> o(offer);
     OnClick(IconLabelButton(p, "WatchVideoForRickshawButton", "Video", "Get it",
                             UiRect::At(UiAnchor::Bottom, {-200, 40}, {360, 110}), ButtonStyle::Success)

@@ -7,6 +7,7 @@
 #include "content/game/ShowroomSettle.h"
 #include "content/templates/TaxiTemplates.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Matrix4x4.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -94,21 +95,19 @@ void Stage(GameObject* root) {
     Part(root, "StageLights", lamps, Shading::Unlit);
 }
 
-// Lamps along the wall, warm glowing heads on dark mounts, above the horizon of
-// the main view so they never stand behind a vehicle's roof.
-void WallLamps(GameObject* root) {
-    MeshBuilder mounts, heads;
-    constexpr int kLamps = 10;
-    for (int i = 0; i < kLamps; ++i) {
-        const float a = 2.0f * engine::Mathf::PI * (i + 0.5f) / kLamps;
-        const Vector3 out{std::sin(a), 0, std::cos(a)};
-        mounts.SetColor(Color::Hex(0x2B2F36))
-            .Sphere(out * (kRoomRadius - 0.1f) + Vector3{0, 4.2f, 0}, 0.5f, 12);
-        heads.SetColor(Color::Hex(0xFFF4E0))
-            .Sphere(out * (kRoomRadius - 0.45f) + Vector3{0, 4.2f, 0}, 0.32f, 12);
+// Light strips along the wall: warm glowing panels just above the horizon of the
+// main view, so they frame the room without standing behind a vehicle.
+void WallLights(GameObject* root) {
+    MeshBuilder strips;
+    constexpr int kStrips = 12;
+    for (int i = 0; i < kStrips; ++i) {
+        const float yaw = 360.0f * (i + 0.5f) / kStrips;
+        const float a = yaw * engine::Mathf::Deg2Rad;
+        const Vector3 at = Vector3{std::sin(a), 0, std::cos(a)} * (kRoomRadius - 0.05f) + Vector3{0, 3.4f, 0};
+        strips.SetTransform(engine::Matrix4x4::TRS(at, engine::Quaternion::Euler(0, yaw, 0), Vector3::one()));
+        strips.SetColor(Color::Hex(0xFFF4E0)).Box({}, {3.2f, 0.35f, 0.06f});
     }
-    Part(root, "LampMounts", mounts, Shading::Lit);
-    Part(root, "LampHeads", heads, Shading::Unlit);
+    Part(root, "WallLights", strips, Shading::Unlit);
 }
 
 // A display object: its soft shadow (child 0) and the model (child 1), on the stage.
@@ -151,7 +150,7 @@ GarageShowroom BuildGarageShowroom() {
 
     Room(root);
     Stage(root);
-    WallLamps(root);
+    WallLights(root);
     // Turned so the main view (the camera's yaw -45) meets a vehicle at its front corner.
     GameObject* stage = GameObject::Create("Turntable", root);
     stage->transform()->SetLocalRotation(engine::Quaternion::Euler(0, kFacingYaw, 0));

@@ -1,6 +1,6 @@
 #pragma once
 // The garage's 3-D showroom in the menu scene: a floor inside a round backdrop,
-// a lit turntable stage with a light ring, wall lamps, one display object per
+// a lit turntable stage with a light ring, light strips on the wall, one display object per
 // taxi of the game's vehicle list (child 0 its shadow, child 1 the model) and
 // the orbiting camera. Built hidden by the garage page; the garage controller
 // shows it with the page and hides it again, so it draws only then.
