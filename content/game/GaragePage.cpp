@@ -233,6 +233,31 @@ void BuildEnvironmentChoice(GameObject* page, VehicleSelection& garage,
 
 }  // namespace
 
+// The showroom views: the opening three-quarter view, the side, and a low look at
+// the wheels that holds still (the camera stops turning by itself there).
+void BuildViews(GameObject* page, CameraRotate* camera) {
+    engine::Ref<CameraRotate> cam(camera);
+    struct View {
+        const char* name;
+        const char* label;
+        void (CameraRotate::*preset)();
+    };
+    const View views[] = {{"ViewFrontButton", "Front", &CameraRotate::SetMianPos},
+                          {"ViewSideButton", "Side", &CameraRotate::SetBodyPaintPos},
+                          {"ViewWheelsButton", "Wheels", &CameraRotate::SetRimPos}};
+    float x = -40.0f - 2 * 210.0f;
+    for (const View& v : views) {
+        auto preset = v.preset;
+        OnClick(UiFactory::MakeButton(page, v.name, v.label,
+                                      UiRect::At(UiAnchor::BottomRight, {x, 200}, {190, 84}),
+                                      ButtonStyle::Secondary),
+                [cam, preset] {
+                    if (cam) (cam.get()->*preset)();
+                });
+        x += 210.0f;
+    }
+}
+
 engine::GameObject* BuildGaragePage(engine::GameObject* canvas, const MenuPageHooks& hooks) {
     auto* page = UiFactory::Node(canvas, "GaragePage", UiRect::Fill())->gameObject();
     // Hidden before anything is added: the controller wakes when the page first shows.
@@ -254,6 +279,7 @@ engine::GameObject* BuildGaragePage(engine::GameObject* canvas, const MenuPageHo
     BuildSpecs(page, *garage);
     BuildHeader(page, *garage, g);
     BuildBuyGroup(page, *garage, g);
+    BuildViews(page, showroom.camera);
     BuildNotEnoughCash(page, *garage, g);
     BuildUnlockPanel(page, *garage, g);
     BuildEnvironmentChoice(page, *garage, g);

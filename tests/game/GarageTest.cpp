@@ -6,6 +6,7 @@
 #include "engine/sdk/SceneLoader.h"
 #include "engine/ui/Image.h"
 #include "game/analytics/Data_Vey.h"
+#include "game/camera/CameraRotate.h"
 #include "game/menu/CustomizationManager.h"
 #include "game/menu/VehicleSpecs.h"
 #include "game/taxi/GamePlayScript.h"
@@ -227,6 +228,27 @@ TEST_F(Garage, BackLeavesForTheModePageAndTheShowroomStopsDrawing) {
     EXPECT_FALSE(page->activeSelf());
     EXPECT_EQ(engine::GameObject::Find("GarageShowroom"), nullptr);
     EXPECT_TRUE(engine::Camera::allCameras().empty()) << "no 3-D view behind the other pages";
+}
+
+TEST_F(Garage, TheViewButtonsTakeTheShowroomCameraToTheirPresets) {
+    Open();
+    CameraRotate* cam = CameraRotate::instance.get();
+    ASSERT_NE(cam, nullptr);
+    cam->AutoSpeed = 0;  // the yaw then shows the preset alone
+    struct Case {
+        const char* button;
+        float yaw;
+        bool holdsStill;
+    };
+    const Case cases[] = {
+        {"ViewSideButton", 240, false}, {"ViewWheelsButton", 35, true}, {"ViewFrontButton", -45, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(Click(c.button));
+        Frames(CameraRotate::kPresetFrames + 1);
+        EXPECT_FLOAT_EQ(cam->xDeg, c.yaw);
+        EXPECT_EQ(cam->isrimSelect, c.holdsStill);
+    }
 }
 
 // A trial lasts one run: the tried vehicle drives once, then the next run (a
