@@ -106,13 +106,12 @@ bool VehicleSelection::Unlocked(int vehicle) const {
     return engine::InRange(vehiclesUnlocked, vehicle) && vehiclesUnlocked[static_cast<size_t>(vehicle)];
 }
 
-bool VehicleSelection::OnTrial(int vehicle) const {
+bool VehicleSelection::OnTrial(int vehicle) {
     return PrefsManager::GetTryAnimal() == 1 && PrefsManager::GetTryAnimalNo() == vehicle;
 }
 
 bool VehicleSelection::MayDrive(int vehicle) {
-    if (vehicle == 0 || ProfileKeys::VehicleOwned.Get(vehicle) != 0) return true;
-    return PrefsManager::GetTryAnimal() == 1 && PrefsManager::GetTryAnimalNo() == vehicle;
+    return vehicle == 0 || ProfileKeys::VehicleOwned.Get(vehicle) != 0 || OnTrial(vehicle);
 }
 
 void VehicleSelection::ShowVehicle() {
@@ -202,7 +201,7 @@ void VehicleSelection::WatchStatus() {
     ShowVehicle();
     // At least the count: a double reward or a lowered count must not lock a vehicle for good.
     const int needed = engine::InRange(CountUnlock, c) ? CountUnlock[static_cast<size_t>(c)] : 0;
-    if (needed <= 0 || watched < needed || !engine::InRange(vehiclesUnlocked, c)) return;
+    if (needed <= 0 || watched < needed || !engine::InRange(vehiclesUnlocked, c) || Unlocked(c)) return;
     vehiclesUnlocked[static_cast<size_t>(c)] = true;
     ProfileKeys::VehicleOwned.Set(c, 1);
     Show(UnlockPanel, true);

@@ -88,7 +88,7 @@ public:
     int CurrentIndex();
     int VehicleCount() const { return static_cast<int>(prices.size()); }
     bool Unlocked(int vehicle) const;
-    bool OnTrial(int vehicle) const;
+    static bool OnTrial(int vehicle);  // this run's trial
     // Whether a run may put `vehicle` on the road: vehicle 0, an owned one, or this
     // run's trial (read before the gameplay controller ends the trial).
     static bool MayDrive(int vehicle);
