@@ -71,7 +71,10 @@ TEST_F(ShowroomCamera, ThePlateViewIsFramedForTheShownVehicle) {
         EXPECT_FLOAT_EQ(cam->xDeg, 90.0f);
         EXPECT_FLOAT_EQ(cam->yDeg, c.pitch);
         EXPECT_FLOAT_EQ(cam->desiredDistance, c.distance);
-        EXPECT_TRUE(engine::Debug::Contains(std::to_string(c.vehicle)));
+        bool logged = false;
+        for (const auto& line : engine::Debug::Captured())
+            logged = logged || line.text == std::to_string(c.vehicle);
+        EXPECT_TRUE(logged) << "the vehicle number on a line of its own";
     });
 }
 
