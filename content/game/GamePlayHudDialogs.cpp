@@ -3,9 +3,12 @@
 #include <functional>
 
 #include "content/game/UiKit.h"
+#include "content/templates/TaxiTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
+#include "game/menu/VehicleSpecs.h"
 #include "game/taxi/ClientPanel.h"
+#include "game/taxi/FreeVehicleManager.h"
 #include "game/taxi/GamePlayScript.h"
 #include "game/taxi/SpawnHandler.h"
 
@@ -188,21 +191,38 @@ void BuildStorePanel(GameObject* hud, GamePlayScript& game) {
 // The free-vehicle offer sits on a canvas of its own: the game hides the HUD
 // canvas while the offer is up.
 void BuildFreeVehicleOffer(GamePlayScript& game) {
-    engine::Ref<GamePlayScript> g(&game);
     GameObject* canvas = UiFactory::CreateCanvas("FreeRickshwaCanvas", 10)->gameObject();
     engine::Image* panel =
         Screen(canvas, "FreeRickshwaOffer", "Free rickshaw!", {900, 700}, Color::Hex(0x2FA84F));
     GameObject* p = panel->gameObject();
-    RickshawPicture(p, {0, 70});
-    Body(p, "Thanks for all your rides! A new rickshaw is waiting for you.", {800, 110}, {0, -115});
     GameObject* root = DialogRoot(panel);
-    engine::Ref<GameObject> r(root);
-    OnClick(UiFactory::MakeButton(p, "OfferCloseButton", "No thanks",
-                                  UiRect::At(UiAnchor::Bottom, {0, 40}, {360, 110}), ButtonStyle::Secondary),
-            [g, r] {
-                if (r) r->SetActive(false);
-                if (g) g->LevelComplete();
+    auto* offer = root->AddComponent<FreeVehicleManager>();
+    for (int vehicle : TaxiTemplates::RickshawIndices()) {
+        GameObject* visual =
+            UiFactory::Node(p, "Offer" + std::to_string(vehicle), UiRect::Fill())->gameObject();
+        RickshawPicture(visual, {0, 95});
+        const auto& specs = VehicleSpecification::Garage().vehicleSpecs;
+        if (static_cast<size_t>(vehicle) < specs.size())
+            UiFactory::Label(visual, specs[static_cast<size_t>(vehicle)].VehicleType,
+                             UiRect::Center({700, 60}, {0, -45}), UiFontSizes::body, UiPalette::ink,
+                             TextAnchor::MiddleCenter, true, "OfferName");
+        offer->AllRickshwa.emplace_back(visual);
+        offer->RickshwaNumber.push_back(vehicle);
+    }
+    Body(p, "Thanks for all your rides! Watch a video and this rickshaw is yours.", {800, 110}, {0, -128});
+    engine::Ref<FreeVehicleManager> o(offer);
+    OnClick(IconLabelButton(p, "WatchVideoForRickshawButton", "Video", "Get it",
+                            UiRect::At(UiAnchor::Bottom, {-200, 40}, {360, 110}), ButtonStyle::Success)
+                .button,
+            [o] {
+                if (o) o->ShowVideo();
             });
+    OnClick(
+        UiFactory::MakeButton(p, "OfferCloseButton", "No thanks",
+                              UiRect::At(UiAnchor::Bottom, {200, 40}, {360, 110}), ButtonStyle::Secondary),
+        [o] {
+            if (o) o->Close();
+        });
     game.FreeRickshwa = root;
 }
 

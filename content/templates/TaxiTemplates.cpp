@@ -341,6 +341,12 @@ VehicleDescriptor TaxiTemplates::Descriptor(int index) {
     return Describe(kModels[index], index);
 }
 
+void TaxiTemplates::DressForShow(GameObject& root, int index) {
+    index = std::clamp(index, 0, kCount - 1);
+    const TaxiModel& m = kModels[index];
+    CarLooks::Dress(root, Describe(m, index), m.kind, m.paint);
+}
+
 bool TaxiTemplates::IsRickshaw(int index) {
     return index >= 0 && index < kCount && kModels[index].kind == CarKind::Rickshaw;
 }

@@ -5,6 +5,7 @@
 // sets, spot volume, route slot, arrow, hand targets). Made once, on first use.
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/vehicle/VehicleDescriptor.h"
 
@@ -22,6 +23,9 @@ public:
     // Layout and handling of one vehicle index (index clamped into range).
     static engine::VehicleDescriptor Descriptor(int index);
     static bool IsRickshaw(int index);
+    // Dresses `root` with the look of one vehicle index (clamped into range), wheels on
+    // the ground at y = 0, without its driving parts: for the garage's showroom.
+    static void DressForShow(engine::GameObject& root, int index);
     static const std::vector<int>& RickshawIndices();
 };
 

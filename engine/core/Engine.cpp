@@ -240,6 +240,8 @@ void Engine::CompactComponents() {
         list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
     newComponents_.erase(std::remove_if(newComponents_.begin(), newComponents_.end(), gone),
                          newComponents_.end());
+    // A component enabled and then unloaded before the next start pass waits there too.
+    startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), gone), startQueue_.end());
     componentsDirty_ = false;
 }
 

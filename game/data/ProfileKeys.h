@@ -76,6 +76,10 @@ inline constexpr ProfileKey<int> Sound{"Sound"};                  // 1 with the 
 inline constexpr ProfileKey<int> CarControl{"carcontrol"};        // steering: 0 buttons, 1 wheel
 inline constexpr ProfileKey<int> TotalCoins{"Total_Coins"};       // the garage's coin balance
 inline constexpr ProfileKey<int> TouchControls{"TouchControls"};  // 1 keeps the phone mapping on
+// The garage: videos watched towards a vehicle; the simple showroom's cars.
+inline constexpr IndexedProfileKey<int> CarVideoCount{"GetCarVideoCount", ""};
+inline constexpr IndexedProfileKey<int> UnlockedCar{"Unlocked_Car", ""};  // 1 once car n (from 1) is bought
+inline constexpr ProfileKey<int> SelectedCar{"Selected_Car", 1};  // car n chosen in the simple showroom
 
 // Every fixed name above, and every family as its (prefix, suffix).
 inline constexpr std::array kFixedNames{
@@ -119,6 +123,7 @@ inline constexpr std::array kFixedNames{
     CarControl.name,
     TotalCoins.name,
     TouchControls.name,
+    SelectedCar.name,
 };
 inline constexpr std::array kIndexedNames{
     std::pair{VehicleOwned.prefix, VehicleOwned.suffix},
@@ -126,6 +131,8 @@ inline constexpr std::array kIndexedNames{
     std::pair{Fuel.prefix, Fuel.suffix},
     std::pair{AchievementAvailable.prefix, AchievementAvailable.suffix},
     std::pair{AchievementClaimed.prefix, AchievementClaimed.suffix},
+    std::pair{CarVideoCount.prefix, CarVideoCount.suffix},
+    std::pair{UnlockedCar.prefix, UnlockedCar.suffix},
 };
 
 }  // namespace ProfileKeys

@@ -18,6 +18,7 @@
 #include "game/data/GameConstants.h"
 #include "game/data/ProfileKeys.h"
 #include "game/levels/LevelPropertiesCareerMode.h"
+#include "game/menu/VehicleSelection.h"
 #include "game/taxi/CustomerDestinationTarget.h"
 #include "game/taxi/DrawMapPath.h"
 #include "game/taxi/FinalPoint.h"
@@ -41,13 +42,24 @@ struct Order {
 
 namespace {
 
-// The taxi template of a vehicle index; an index without one drives vehicle 0.
-engine::TemplateRef TaxiTemplate(const std::vector<engine::TemplateRef>& all, int index) {
+// The vehicle a stored index puts on the road: vehicle 0 for an index without a
+// taxi, and for a vehicle neither owned nor on this run's trial. Every per-vehicle
+// key of the run is built from this index, not from the stored one.
+int VehicleInForce(const std::vector<engine::TemplateRef>& all, int index) {
     if (!engine::InRange(all, index) || !all[static_cast<size_t>(index)]) {
         engine::Debug::Log("Vehicle " + std::to_string(index) + " has no taxi; using vehicle 0");
-        index = 0;
+        return 0;
     }
-    return all.empty() ? nullptr : all[static_cast<size_t>(index)];
+    if (!VehicleSelection::MayDrive(index)) {
+        engine::Debug::Log("Vehicle " + std::to_string(index) +
+                           " is neither owned nor on trial; using vehicle 0");
+        return 0;
+    }
+    return index;
+}
+
+engine::TemplateRef TaxiTemplate(const std::vector<engine::TemplateRef>& all, int index) {
+    return engine::InRange(all, index) ? all[static_cast<size_t>(index)] : nullptr;
 }
 
 // Where the route line leads for a destination: its second child, or the destination itself.
@@ -60,7 +72,7 @@ engine::Transform* RouteTargetOf(engine::Transform* destination) {
 
 void SpawnHandler::Awake() {
     if (!instance) instance = this;
-    Taxi_number = ProfileKeys::CurrentVehicle.Get();
+    Taxi_number = VehicleInForce(all_Taxis, ProfileKeys::CurrentVehicle.Get());
     engine::TemplateRef look = TaxiTemplate(all_Taxis, Taxi_number);
     if (!look) return;
     // Created and kept out of sight until it is placed.
@@ -172,7 +184,7 @@ void SpawnHandler::SpawnTaxi() {
     // The outgoing taxi keeps its own fuel and damage under its own index.
     if (game) game->StoreVehicleCondition();
     if (mapPath) engine::Destroy(mapPath);
-    const int next = ProfileKeys::CurrentVehicle.Get();
+    const int next = VehicleInForce(all_Taxis, ProfileKeys::CurrentVehicle.Get());
     engine::TemplateRef look = TaxiTemplate(all_Taxis, next);
     if (!look) return;
     engine::GameObject* car = engine::Instantiate(look);

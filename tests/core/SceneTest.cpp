@@ -95,6 +95,23 @@ TEST(Scenes, UnloadDisablesEverythingBeforeDestroying) {
     EXPECT_TRUE(g_pairSawOther) << "objects stay readable until every callback of the unload ran";
 }
 
+TEST(Scenes, AComponentUnloadedBeforeItsFirstFrameNeverStarts) {
+    // Enabled outside a frame, its scene replaced at once: the start pass must not
+    // reach it (it is freed with its scene).
+    Engine engine;
+    Register(engine);
+    engine.scenes().LoadSceneNow("Splash");
+    engine.Frame(kDt);
+    enginetest::NextId() = "early";
+    GameObject::Create("early")->AddComponent<Recorder>();
+    Log().clear();
+    engine.scenes().LoadSceneNow("City");
+    engine.Frame(kDt);
+    EXPECT_EQ(enginetest::Count("early:Start"), 0);
+    EXPECT_EQ(enginetest::Count("early:OnDestroy"), 1);
+    EXPECT_EQ(enginetest::Count("city:Start"), 1);
+}
+
 TEST(Scenes, UnknownNamesLogAndKeepTheCurrentScenes) {
     Engine engine;
     Register(engine);

@@ -57,6 +57,7 @@ TEST_F(GamePlay, StartEventsAndSetUpByStoredMode) {
 
 TEST_F(GamePlay, FreshProfileStoresFullTankAndIntactBody) {
     Prefs::SetInt("CurrentVehicle", 3);
+    Prefs::SetInt("Vehicle3", 1);  // owned
     StartIn("CityDay");
     EXPECT_EQ(Prefs::GetInt("First23"), 1);
     EXPECT_TRUE(Prefs::HasKey("3FuelValue"));

@@ -102,6 +102,9 @@ TEST_F(ProfileKeysTable, EveryKeyKeepsItsStoredNameTypeAndFreshValue) {
         {ReadThenWrite(ProfileKeys::CarControl), "carcontrol", Type::Int, "0"},
         {ReadThenWrite(ProfileKeys::TotalCoins), "Total_Coins", Type::Int, "0"},
         {ReadThenWrite(ProfileKeys::TouchControls), "TouchControls", Type::Int, "0"},
+        {ReadThenWrite(ProfileKeys::CarVideoCount, 4), "GetCarVideoCount4", Type::Int, "0"},
+        {ReadThenWrite(ProfileKeys::UnlockedCar, 1), "Unlocked_Car1", Type::Int, "0"},
+        {ReadThenWrite(ProfileKeys::SelectedCar), "Selected_Car", Type::Int, "1"},
     };
     std::set<std::string> expected;
     for (const Row& row : rows) {

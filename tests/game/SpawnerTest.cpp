@@ -56,6 +56,7 @@ TEST_F(Spawner, TheChosenTaxiStartsAtACityStartPointWithItsStoredTank) {
     ForEachFresh(cases, [&](Case c) {
         SCOPED_TRACE(c.stored);
         Prefs::SetInt("CurrentVehicle", c.stored);
+        Prefs::SetInt("Vehicle" + std::to_string(c.stored), 1);  // owned
         Prefs::SetInt("First23", 1);  // a returning player: the stored tank is used as it is
         Prefs::SetFloat(std::to_string(c.stored) + "FuelValue", 0.4f);
         game->scenes().LoadSceneNow("CityDay");
@@ -66,12 +67,14 @@ TEST_F(Spawner, TheChosenTaxiStartsAtACityStartPointWithItsStoredTank) {
         EXPECT_TRUE(taxi->CompareTag("Player"));
         ASSERT_TRUE(SpawnHandler::_carcontroller);
         EXPECT_TRUE(SpawnHandler::_carcontroller->enabled());
-        EXPECT_EQ(SpawnHandler::instance->Taxi_number, c.stored) << "the stored value is kept";
+        EXPECT_EQ(SpawnHandler::instance->Taxi_number, c.expectTemplate) << "the index in force";
+        EXPECT_EQ(Prefs::GetInt("CurrentVehicle"), c.stored) << "the stored value is kept";
         if (c.stored == c.expectTemplate) {
             EXPECT_FLOAT_EQ(SpawnHandler::_carcontroller->fuelTank, 0.4f)
                 << "the tank is loaded after the taxi exists";
         } else {
             EXPECT_TRUE(engine::Debug::Contains("has no taxi; using vehicle 0"));
+            EXPECT_FLOAT_EQ(SpawnHandler::_carcontroller->fuelTank, 1.0f) << "vehicle 0's own tank";
         }
         const content::CityLayout* city = content::CityLayout::Current();
         ASSERT_NE(city, nullptr);
