@@ -330,3 +330,23 @@ TEST_F(StorePages, EveryButtonIsTheOneATapAtItsCentreReachesAndDoesItsJob) {
     EXPECT_EQ(videoStoreOpened, 1);
     EXPECT_EQ(backs, 2);
 }
+
+TEST_F(StorePages, ASecondPressDuringASlideRunsASecondSlideOnItsOwnSchedule) {
+    ASSERT_NE(OpenStore(), nullptr);
+    auto* row = GameObject::Find("OfferRow")->GetComponent<engine::RectTransform>();
+    std::vector<int> seen{0};
+    auto record = [&](int frames) {
+        for (int f = 0; f < frames; ++f) {
+            Frames(1);
+            const int x = static_cast<int>(row->anchoredPosition.x);
+            if (seen.back() != x) seen.push_back(x);
+        }
+    };
+    ASSERT_TRUE(Click("MoveRightButton"));
+    record(21);  // 0.35 s: the first slide has set 0, -200 and -400
+    ASSERT_TRUE(Click("MoveRightButton"));
+    record(120);
+    // The two slides take turns from then on, each on its own steps, and the later one ends last.
+    EXPECT_EQ(seen, (std::vector<int>{0, -200, -400, -600, 0, -800, -200, -1000, -400, -1200, -600, -1400,
+                                      -800, -1000, -1200, -1400}));
+}
