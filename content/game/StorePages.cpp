@@ -43,12 +43,12 @@ constexpr std::array<Offer, 8> kOffers{
     {{1, 100}, {3, 500}, {5, 1000}, {8, 2000}, {10, 3000}, {15, 5000}, {20, 7500}, {30, 12000}}};
 
 // The row of offers: cards of kCard with kGap between them and at both ends.
-// The visible part is as wide as the row less the slide of StoreHandler, whose
-// slide to the right stops at -1400, so that slide shows the last card whole.
+// The visible part is as wide as the row less the travel of a slide to the
+// right, so that slide ends with the last card whole at the right edge.
 constexpr Vector2 kCard{330, 500};
 constexpr float kGap = 30;
 constexpr float kRowLength = kOffers.size() * (kCard.x + kGap) + kGap;
-constexpr float kSlide = 1400;
+constexpr float kSlide = StoreHandler::kRightStop;
 constexpr Vector2 kRowView{kRowLength - kSlide, 510};
 
 std::string Videos(int n) { return std::to_string(n) + (n == 1 ? " video" : " videos"); }

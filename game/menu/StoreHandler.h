@@ -17,6 +17,8 @@ public:
     static constexpr float kStepSeconds = 0.1f;
     static constexpr int kStep = 200;     // canvas units per step
     static constexpr int kTravel = 1500;  // canvas units the routines count to
+    // Where a slide to the right stops: the last whole step within the count (1400).
+    static constexpr int kRightStop = kTravel / kStep * kStep;
 
     engine::Ref<engine::Button> left, right;
     engine::Ref<engine::RectTransform> storePannel;  // the sliding row
