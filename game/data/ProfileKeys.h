@@ -81,6 +81,11 @@ inline constexpr IndexedProfileKey<int> CarVideoCount{"GetCarVideoCount", ""};
 inline constexpr IndexedProfileKey<int> UnlockedCar{"Unlocked_Car", ""};  // 1 once car n (from 1) is bought
 inline constexpr ProfileKey<int> SelectedCar{"Selected_Car", 1};  // car n chosen in the simple showroom
 
+// The coin store and the video store: videos watched toward an offer (by offer
+// number) and toward a tier (by its video count) since it last paid.
+inline constexpr IndexedProfileKey<int> OfferVideosWatched{"GetWatchVideo", ""};
+inline constexpr IndexedProfileKey<int> WatchVideoTier{"WatchVideo", ""};
+
 // Every fixed name above, and every family as its (prefix, suffix).
 inline constexpr std::array kFixedNames{
     Coins.name,
@@ -133,6 +138,8 @@ inline constexpr std::array kIndexedNames{
     std::pair{AchievementClaimed.prefix, AchievementClaimed.suffix},
     std::pair{CarVideoCount.prefix, CarVideoCount.suffix},
     std::pair{UnlockedCar.prefix, UnlockedCar.suffix},
+    std::pair{OfferVideosWatched.prefix, OfferVideosWatched.suffix},
+    std::pair{WatchVideoTier.prefix, WatchVideoTier.suffix},
 };
 
 }  // namespace ProfileKeys

@@ -105,6 +105,8 @@ TEST_F(ProfileKeysTable, EveryKeyKeepsItsStoredNameTypeAndFreshValue) {
         {ReadThenWrite(ProfileKeys::CarVideoCount, 4), "GetCarVideoCount4", Type::Int, "0"},
         {ReadThenWrite(ProfileKeys::UnlockedCar, 1), "Unlocked_Car1", Type::Int, "0"},
         {ReadThenWrite(ProfileKeys::SelectedCar), "Selected_Car", Type::Int, "1"},
+        {ReadThenWrite(ProfileKeys::OfferVideosWatched, 3), "GetWatchVideo3", Type::Int, "0"},
+        {ReadThenWrite(ProfileKeys::WatchVideoTier, 10), "WatchVideo10", Type::Int, "0"},
     };
     std::set<std::string> expected;
     for (const Row& row : rows) {
