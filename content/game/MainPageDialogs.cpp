@@ -35,8 +35,9 @@ GameObject* Chip(GameObject* panel, const std::string& name, const std::string& 
         text->fontSize = UiFontSizes::label;
     OnClick(chip, std::move(onClick));
     GameObject* tick = UiFactory::Node(chip->gameObject(), "Tick", UiRect::Fill())->gameObject();
-    UiFactory::Panel(tick, UiRect::Fill(), engine::Color::Hex(0xFFC21A, 0.35f), "Chosen")->raycastTarget =
-        false;
+    UiFactory::Panel(tick, UiRect::At(UiAnchor::Bottom, {0, 10}, {rect.size.x - 60, 10}),
+                     UiPalette::taxiYellow, "Chosen")
+        ->raycastTarget = false;
     UiFactory::Icon(tick, "Circle", UiRect::At(UiAnchor::TopRight, {10, 10}, {44, 44}),
                     UiPalette::accentGreen, "TickBack")
         ->raycastTarget = false;
@@ -54,13 +55,14 @@ GameObject* Toggle(GameObject* panel, const std::string& name, const std::string
     GameObject* toggle =
         UiFactory::Node(panel, name, UiRect::At(UiAnchor::Top, at, {400, 110}))->gameObject();
     engine::Ref<GameObject> t(toggle);
-    IconLabelButtonParts off = IconLabelButton(toggle, name + "OnButton", offIcon, label + ": Off",
-                                               UiRect::Fill(), ButtonStyle::Secondary);
+    const UiRect fill = UiRect::Center({400, 110});
+    IconLabelButtonParts off =
+        IconLabelButton(toggle, name + "OnButton", offIcon, label + ": Off", fill, ButtonStyle::Secondary);
     OnClick(off.button, [t, turnOn] {
         if (t) turnOn(t.get());
     });
-    IconLabelButtonParts on = IconLabelButton(toggle, name + "OffButton", onIcon, label + ": On",
-                                              UiRect::Fill(), ButtonStyle::Success);
+    IconLabelButtonParts on =
+        IconLabelButton(toggle, name + "OffButton", onIcon, label + ": On", fill, ButtonStyle::Success);
     OnClick(on.button, [t, turnOff] {
         if (t) turnOff(t.get());
     });
@@ -72,7 +74,7 @@ GameObject* Toggle(GameObject* panel, const std::string& name, const std::string
 
 void BuildSettingsDialog(GameObject* canvas, MainMenuScript& menu, MainMenu& gate) {
     engine::Ref<MainMenuScript> m(&menu);
-    engine::Image* panel = UiFactory::Dialog(canvas, "SettingsPanel", "Settings", {1340, 900});
+    engine::Image* panel = UiFactory::Dialog(canvas, "SettingsPanel", "Settings", {1340, 820});
     GameObject* p = panel->gameObject();
     auto* settings = p->AddComponent<SettingScript>();
     engine::Ref<SettingScript> s(settings);

@@ -30,7 +30,7 @@ using engine::Vector2;
 
 namespace {
 
-constexpr Vector2 kCard{330, 270};
+constexpr Vector2 kCard{340, 290};
 
 // A mode card: a big button with a name and a line saying what it is.
 engine::Button* Card(GameObject* panel, const std::string& name, const std::string& title,
@@ -40,7 +40,7 @@ engine::Button* Card(GameObject* panel, const std::string& name, const std::stri
     GameObject* c = card->gameObject();
     UiFactory::Label(c, title, UiRect::At(UiAnchor::Top, {0, -22}, {310, 60}), UiFontSizes::body,
                      UiPalette::ink, TextAnchor::MiddleCenter, true, "Name");
-    UiFactory::Label(c, text, UiRect::At(UiAnchor::Top, {0, -90}, {300, 110}), UiFontSizes::label,
+    UiFactory::Label(c, text, UiRect::At(UiAnchor::Top, {0, -82}, {310, 80}), UiFontSizes::label,
                      UiPalette::inkSoft, TextAnchor::MiddleCenter, false, "About");
     OnClick(card, std::move(onClick));
     return card;
@@ -49,23 +49,28 @@ engine::Button* Card(GameObject* panel, const std::string& name, const std::stri
 // The price button over the foot of a card bought with coins.
 GameObject* PriceButton(engine::Button* card, const std::string& name, int price, std::function<void()> buy) {
     IconLabelButtonParts b = IconLabelButton(card->gameObject(), name, "Coin", std::to_string(price),
-                                             UiRect::At(UiAnchor::Bottom, {0, 16}, {290, 90}));
+                                             UiRect::At(UiAnchor::Bottom, {0, 16}, {300, 84}));
     OnClick(b.button, std::move(buy));
     return b.button->gameObject();
 }
 
-// A lock over a card that opens after `rides` deliveries or one video.
-GameObject* Lock(engine::Button* card, const std::string& name, int rides, int videoPurpose) {
+// A lock over a card that opens after `rides` deliveries or one video: the
+// card's name stays readable on it.
+GameObject* Lock(engine::Button* card, const std::string& name, const std::string& title, int rides,
+                 int videoPurpose) {
     GameObject* lock = UiFactory::Node(card->gameObject(), name, UiRect::Fill())->gameObject();
-    UiFactory::Panel(lock, UiRect::Fill(), Color::Hex(0x1E2430, 0.72f), "Shade");
-    UiFactory::Icon(lock, "Lock", UiRect::At(UiAnchor::Top, {0, -20}, {70, 70}), UiPalette::white, "LockIcon")
+    UiFactory::Panel(lock, UiRect::Fill(), Color::Hex(0x1E2430, 0.94f), "Shade");
+    UiFactory::Label(lock, title, UiRect::At(UiAnchor::Top, {24, -22}, {240, 60}), UiFontSizes::body,
+                     UiPalette::white, TextAnchor::MiddleCenter, true, "Name");
+    UiFactory::Icon(lock, "Lock", UiRect::At(UiAnchor::TopLeft, {30, -26}, {50, 50}), UiPalette::taxiYellow,
+                    "LockIcon")
         ->raycastTarget = false;
-    UiFactory::Label(lock, std::to_string(rides) + " rides or",
-                     UiRect::At(UiAnchor::Top, {0, -100}, {300, 50}), UiFontSizes::label, UiPalette::white,
-                     TextAnchor::MiddleCenter, true, "LockText");
+    UiFactory::Label(lock, "Open after " + std::to_string(rides) + " rides, or now with a video",
+                     UiRect::At(UiAnchor::Top, {0, -82}, {310, 80}), UiFontSizes::label, UiPalette::white,
+                     TextAnchor::MiddleCenter, false, "LockText");
     IconLabelButtonParts video =
         IconLabelButton(lock, name + "VideoButton", "Video", "Watch",
-                        UiRect::At(UiAnchor::Bottom, {0, 16}, {290, 90}), ButtonStyle::Success);
+                        UiRect::At(UiAnchor::Bottom, {0, 16}, {300, 84}), ButtonStyle::Success);
     OnClick(video.button, [videoPurpose] { RewardedAdsController::Request(videoPurpose); });
     card->SetEnabled(false);
     return lock;
@@ -174,10 +179,10 @@ GameObject* BuildModePage(GameObject* canvas, MainMenuScript& menu, MainMenu& ga
     page->AddComponent<ModeSelectionScript>()->_canvas = canvas->GetComponent<engine::Canvas>();
 
     engine::Image* panel =
-        UiFactory::Panel(page, UiRect::Center({1560, 720}, {0, -80}), UiPalette::panel, "ModePanel");
+        UiFactory::Panel(page, UiRect::Center({1580, 720}, {0, -70}), UiPalette::panel, "ModePanel");
     GameObject* p = panel->gameObject();
     handler->modeSelectionPannel = p;
-    const float x0 = -570, dx = 380, top = 170, bottom = -170;
+    const float x0 = -570, dx = 380, top = 175, bottom = -165;
 
     // A mode that opens the garage stores the mode first.
     auto toGarage = [g, openGarage = hooks.openGarage](int mode) {
@@ -188,25 +193,24 @@ GameObject* BuildModePage(GameObject* canvas, MainMenuScript& menu, MainMenu& ga
     };
     Card(p, "FreeModeButton", "Free Ride", "Customers wait all over the city", {x0, top}, toGarage(0));
     handler->careerMode =
-        Card(p, "CareerModeButton", "Career", "Fares from the pick points", {x0 + dx, top}, toGarage(1));
+        Card(p, "CareerModeButton", "Career", "Fares from fixed pick points", {x0 + dx, top}, toGarage(1));
     handler->careerUnlockButton = PriceButton(handler->careerMode.get(), "CareerUnlockButton",
                                               LevelSelectionHandler::kCareerModePrice, [h] {
                                                   if (h) h->UnlockCareerMode();
                                               });
-    Card(p, "LevelModeButton", "Taxi Levels", "Numbered rides, one after another", {x0 + 2 * dx, top},
-         [g, m] {
-             if (g) g->SelectMode(2);
-             if (m) m->OpenCareerLevels();
-         });
+    Card(p, "LevelModeButton", "Taxi Levels", "Numbered rides to beat in turn", {x0 + 2 * dx, top}, [g, m] {
+        if (g) g->SelectMode(2);
+        if (m) m->OpenCareerLevels();
+    });
     handler->missionMode =
-        Card(p, "MissionModeButton", "Missions", "Timed jobs with a goal", {x0 + 3 * dx, top}, [h] {
+        Card(p, "MissionModeButton", "Missions", "Timed jobs, each with a goal", {x0 + 3 * dx, top}, [h] {
             if (h) h->MissionModeClicked();
         });
     handler->missionUnlockButton = PriceButton(handler->missionMode.get(), "MissionUnlockButton",
                                                LevelSelectionHandler::kMissionModePrice, [h] {
                                                    if (h) h->UnlockMissionMode();
                                                });
-    handler->drivingTestMode = Card(p, "DrivingTestModeButton", "Driving Test", "Drive clean, touch nothing",
+    handler->drivingTestMode = Card(p, "DrivingTestModeButton", "Driving Test", "Drive clean and hit nothing",
                                     {x0 + 0.5f * dx, bottom}, [h] {
                                         if (h) h->DrivingLicenseModeClicked();
                                     });
@@ -223,10 +227,11 @@ GameObject* BuildModePage(GameObject* canvas, MainMenuScript& menu, MainMenu& ga
     };
     engine::Button* stunts =
         Card(p, "StuntModeButton", "Stunts", "Ramps, jumps and a clock", {x0 + 1.5f * dx, bottom}, levels(0));
-    locks->FreeModeLock = Lock(stunts, "StuntModeLock", ModeUnlockHandler::kFreeDeliveries + 1, 13);
-    engine::Button* parking = Card(p, "ParkingModeButton", "Parking", "Squeeze into the marked bay",
+    locks->FreeModeLock = Lock(stunts, "StuntModeLock", "Stunts", ModeUnlockHandler::kFreeDeliveries + 1, 13);
+    engine::Button* parking = Card(p, "ParkingModeButton", "Parking", "Park in the marked bay",
                                    {x0 + 2.5f * dx, bottom}, levels(1));
-    locks->ParkingModeLock = Lock(parking, "ParkingModeLock", ModeUnlockHandler::kParkingDeliveries + 1, 12);
+    locks->ParkingModeLock =
+        Lock(parking, "ParkingModeLock", "Parking", ModeUnlockHandler::kParkingDeliveries + 1, 12);
 
     BuildMissionList(page, *handler);
     BuildDrivingTestList(page, *handler);
