@@ -55,6 +55,7 @@ void SoundManager::StopOneShotClip() {
 
 void SoundManager::PlayMenuMusic() {
     StopAllBackgroundSounds();
+    ApplyToggles();
     if (engine::AudioSource* music = mainMenuSound.get()) music->Play();
 }
 

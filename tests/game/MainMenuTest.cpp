@@ -7,6 +7,8 @@
 #include "content/game/GameScenes.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipLibrary.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/data/DatabaseManager.h"
+#include "game/data/GameConstants.h"
 #include "game/data/ProfileKeys.h"
 #include "game/menu/LevelSelectionHandler.h"
 #include "game/menu/MainMenuScript.h"
@@ -426,4 +429,57 @@ TEST_F(Menu, BackOnTheMainPageAsksBeforeQuitting) {
     ASSERT_TRUE(events->ClickByName("ExitButton"));
     ASSERT_TRUE(events->ClickByName("QuitYesButton"));
     EXPECT_TRUE(game->quitRequested());
+}
+
+namespace {
+std::vector<std::string> g_opened;
+bool Capture(const std::string& url) {
+    g_opened.push_back(url);
+    return true;
+}
+}  // namespace
+
+TEST_F(Menu, LinksOpenTheirAddressesAndAnEmptyOneNothing) {
+    struct Case {
+        const char* button;
+        std::string privacy;  // the privacy address setting
+        std::string opened;   // "" when nothing is opened
+    };
+    const Case cases[] = {
+        {"MoreGamesButton", "", GameConstants::_MoreApps},
+        {"RateUsButton", "", GameConstants::_RateUs},
+        {"PrivacyPolicyButton", "https://citycab.example/privacy", "https://citycab.example/privacy"},
+        {"PrivacyPolicyButton", "", ""},
+        {"PrivacyPolicyLinkButton", "https://citycab.example/privacy", "https://citycab.example/privacy"},
+    };
+    engine::Application::SetUrlOpener(&Capture);
+    const std::string kept = GameConstants::_PrivacyPolicy;
+    ForEachFresh(cases, [&](const Case& c) {
+        SCOPED_TRACE(std::string(c.button) + " " + c.privacy);
+        GameConstants::_PrivacyPolicy = c.privacy;
+        g_opened.clear();
+        Open();
+        if (std::string(c.button) != "PrivacyPolicyLinkButton") Accept();
+        ASSERT_TRUE(events->ClickByName(c.button));
+        EXPECT_EQ(g_opened,
+                  c.opened.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.opened});
+    });
+    GameConstants::_PrivacyPolicy = kept;
+    engine::Application::SetUrlOpener(nullptr);
+}
+
+TEST_F(Menu, MenuMusicPlaysAloneAndTheToggleSilencesIt) {
+    SoundManager& sound = *SoundManager::instance;
+    sound.bgAudioSource->Play();
+    Open();
+    EXPECT_TRUE(sound.mainMenuSound->isPlaying());
+    EXPECT_FALSE(sound.bgAudioSource->isPlaying()) << "the city's music stops on the menu";
+    EXPECT_FALSE(sound.mainMenuSound->mute);
+    ProfileKeys::MusicVal.Set(0);
+    Open();
+    EXPECT_TRUE(sound.mainMenuSound->mute) << "a stored music toggle holds from the menu's start";
+    // Every clip the screens play by name is one of the synthesised clips.
+    for (const char* clip : {SoundManager::buttonClickClip, SoundManager::purchaseClip,
+                             SoundManager::checkpointSound, SoundManager::CrazyFemale, SoundManager::go})
+        EXPECT_TRUE(engine::ClipLibrary::Get(clip)) << clip;
 }
