@@ -162,8 +162,7 @@ void BuildQuitDialog(GameObject* canvas, MainMenuScript& menu, MainMenu& gate) {
 
 void BuildPrivacyDialog(GameObject* canvas, MainMenu& gate) {
     engine::Ref<MainMenu> g(&gate);
-    engine::Image* panel =
-        UiFactory::Dialog(canvas, "PrivacyPolicyPanel", "Privacy Policy", {1160, 680}, UiPalette::accentBlue);
+    engine::Image* panel = UiFactory::Dialog(canvas, "PrivacyPolicyPanel", "Privacy Policy", {1160, 680});
     GameObject* p = panel->gameObject();
     Body(p,
          "Welcome to City Cab! The game keeps your progress on this device and may show ads. "
@@ -181,7 +180,7 @@ void BuildPrivacyDialog(GameObject* canvas, MainMenu& gate) {
             if (g) g->DeclinePolicy();
         });
     OnClick(UiFactory::MakeButton(p, "AcceptPolicyButton", "Accept",
-                                  UiRect::At(UiAnchor::Bottom, {230, 50}, {380, 120}), ButtonStyle::Success),
+                                  UiRect::At(UiAnchor::Bottom, {230, 50}, {380, 120})),
             [g] {
                 if (g) g->AcceptPolicy();
             });
