@@ -21,6 +21,8 @@ engine::Ref<MainMenuScript> MainMenuScript::instance;
 
 namespace {
 
+bool Up(const engine::Ref<engine::GameObject>& go) { return go && go->activeSelf(); }
+
 engine::GameObject* Child(engine::GameObject* go, int index) {
     if (!go || index >= go->transform()->childCount()) return nullptr;
     return go->transform()->GetChild(index)->gameObject();
@@ -84,6 +86,12 @@ void MainMenuScript::ShowPage(engine::GameObject* page) {
     const bool garage = page && page == selectionPannel.get();
     for (auto& b : backdrop) engine::SetActiveIfAlive(b, !garage);
     if (page) page->SetActive(true);
+    ShowHeader();
+}
+
+void MainMenuScript::ShowHeader() {
+    // The garage shows the balance in its own layout, where the badges would cover its buttons.
+    engine::SetActiveIfAlive(headerPannel, !Up(selectionPannel));
 }
 
 void MainMenuScript::CarSelection() {
@@ -101,14 +109,14 @@ void MainMenuScript::Settings() {
     isMM = false;
     // A dialog over the page below.
     engine::SetActiveIfAlive(settingsPannel, true);
-    engine::SetActiveIfAlive(headerPannel, true);
+    ShowHeader();
 }
 
 void MainMenuScript::OpenStore() {
     isMM = false;
     engine::SetActiveIfAlive(headerPannel, false);
     ShowPage(storePannel.get());
-    engine::SetActiveIfAlive(headerPannel, true);
+    ShowHeader();
 }
 
 void MainMenuScript::WatchVideoStore() {
@@ -123,7 +131,7 @@ void MainMenuScript::PlayLevelSelection() {
     engine::SetActiveIfAlive(headerPannel, false);
     isMM = false;
     ShowPage(LSSobject.get());
-    engine::SetActiveIfAlive(headerPannel, true);
+    ShowHeader();
 }
 
 void MainMenuScript::OpenLevelList() {
@@ -165,7 +173,7 @@ void MainMenuScript::BacktoMM() {
     } else {
         engine::SetActiveIfAlive(exitPannel, true);
     }
-    engine::SetActiveIfAlive(headerPannel, true);
+    ShowHeader();
 }
 
 void MainMenuScript::PlayLevel(int) { engine::LoadingScreen::LoadScene("_GamePlay", "LoadScreen"); }

@@ -88,6 +88,8 @@ public:
 
 private:
     void ShowPage(engine::GameObject* page);
+    // Shows the header over every page but the garage.
+    void ShowHeader();
     void RefreshIndicators();
     void ApplyGraphics();
 };

@@ -368,10 +368,13 @@ TEST_F(Menu, ModesStoreTheModeAndOpenTheGarageOrTheirList) {
         EXPECT_EQ(Prefs::GetInt("Mode"), c.mode);
         EXPECT_EQ(ShownPage(), c.page);
         // The garage's showroom draws behind the interface: the flat backdrop goes while it shows.
-        EXPECT_EQ(Up("Backdrop"), std::string(c.page) != "GaragePage");
+        const bool garage = std::string(c.page) == "GaragePage";
+        EXPECT_EQ(Up(Script().backdrop.front()), !garage);
+        EXPECT_EQ(Up(Script().headerPannel), !garage) << "the garage shows its own balance";
         Script().BacktoMM();
         EXPECT_EQ(ShownPage(), "MainPage");
-        EXPECT_TRUE(Up("Backdrop"));
+        EXPECT_TRUE(Up(Script().backdrop.front()));
+        EXPECT_TRUE(Up(Script().headerPannel));
     });
 }
 
