@@ -31,11 +31,14 @@ GameObject* Backdrop(GameObject* canvas, Color color) {
 
 // A road stripe across the bottom of a screen, with lane paint.
 GameObject* Road(GameObject* canvas) {
-    engine::Image* road = UiFactory::Panel(canvas, UiRect::At(UiAnchor::Bottom, {0, 0}, {1920, 220}),
-                                           Color::Hex(0x3A3D42), "Road");
+    // As wide as the screen whatever its shape, the lane paint repeated to its end.
+    UiRect across = UiRect::At(UiAnchor::Bottom, {0, 0}, {0, 220});
+    across.anchorMin.x = 0;
+    across.anchorMax.x = 1;
+    engine::Image* road = UiFactory::Panel(canvas, across, Color::Hex(0x3A3D42), "Road");
     road->sprite = nullptr;
     road->raycastTarget = false;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 16; ++i) {
         engine::Image* paint = UiFactory::Panel(
             road->gameObject(), UiRect::At(UiAnchor::Left, {60.0f + i * 250.0f, 0}, {140, 14}),
             Color::Hex(0xF2F2F2), "LanePaint");

@@ -60,9 +60,9 @@ GameObject* Lock(engine::Button* card, const std::string& name, const std::strin
                  int videoPurpose) {
     GameObject* lock = UiFactory::Node(card->gameObject(), name, UiRect::Fill())->gameObject();
     UiFactory::Panel(lock, UiRect::Fill(), Color::Hex(0x1E2430, 0.94f), "Shade");
-    UiFactory::Label(lock, title, UiRect::At(UiAnchor::Top, {24, -22}, {240, 60}), UiFontSizes::body,
+    UiFactory::Label(lock, title, UiRect::At(UiAnchor::Top, {0, -22}, {310, 60}), UiFontSizes::body,
                      UiPalette::white, TextAnchor::MiddleCenter, true, "Name");
-    UiFactory::Icon(lock, "Lock", UiRect::At(UiAnchor::TopLeft, {30, -26}, {50, 50}), UiPalette::taxiYellow,
+    UiFactory::Icon(lock, "Lock", UiRect::At(UiAnchor::TopLeft, {14, -26}, {46, 46}), UiPalette::taxiYellow,
                     "LockIcon")
         ->raycastTarget = false;
     UiFactory::Label(lock, "Open after " + std::to_string(rides) + " rides, or now with a video",
