@@ -99,6 +99,14 @@ engine::Button* LevelButton(GameObject* row, const std::string& name, const std:
                      UiFontSizes::body, UiPalette::ink, TextAnchor::MiddleCenter, true, "Name");
     UiFactory::Label(b->gameObject(), goal, UiRect::At(UiAnchor::Top, {0, -90}, {rect.size.x - 30, 250}),
                      UiFontSizes::label, UiPalette::ink, TextAnchor::UpperCenter, false, "Goal");
+    // Shown while the level is not open yet (LevelSelectionHandler).
+    GameObject* locked =
+        UiFactory::Node(b->gameObject(), "Locked", UiRect::At(UiAnchor::Bottom, {0, 24}, {240, 64}))
+            ->gameObject();
+    UiFactory::Icon(locked, "Lock", UiRect::At(UiAnchor::Left, {0, 0}, {52, 52}), UiPalette::ink, "LockIcon")
+        ->raycastTarget = false;
+    UiFactory::Label(locked, "Locked", UiRect::At(UiAnchor::Right, {0, 0}, {170, 60}), UiFontSizes::body,
+                     UiPalette::ink, TextAnchor::MiddleLeft, true, "LockText");
     OnClick(b, std::move(play));
     return b;
 }

@@ -12,13 +12,18 @@
 
 namespace {
 
-// Buttons of the children of `row`, in order; `open` of them interactable.
+// Buttons of the children of `row`, in order; `open` of them interactable. A
+// button's "Locked" child, where it has one, shows on the others.
 void OpenFirst(engine::GameObject* row, int open) {
     if (!row) return;
     engine::Transform* t = row->transform();
-    for (int k = 0; k < t->childCount(); ++k)
-        if (auto* b = t->GetChild(k)->gameObject()->GetComponent<engine::Button>())
-            b->interactable = k <= open - 1;
+    for (int k = 0; k < t->childCount(); ++k) {
+        engine::GameObject* level = t->GetChild(k)->gameObject();
+        const bool isOpen = k <= static_cast<long long>(open) - 1;
+        if (auto* b = level->GetComponent<engine::Button>()) b->interactable = isOpen;
+        if (engine::Transform* locked = level->transform()->Find("Locked"))
+            locked->gameObject()->SetActive(!isOpen);
+    }
 }
 
 void ShowMode(const ProfileKey<int>& key, engine::Button* mode, engine::GameObject* unlock) {
