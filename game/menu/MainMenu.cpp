@@ -10,6 +10,7 @@
 #include "game/data/DatabaseManager.h"
 #include "game/data/GameConstants.h"
 #include "game/data/ProfileKeys.h"
+#include "game/menu/MainMenuScript.h"
 #include "game/menu/SoundManager.h"
 
 engine::Ref<MainMenu> MainMenu::instance;
@@ -18,14 +19,6 @@ namespace {
 
 void Click() {
     if (SoundManager* sound = SoundManager::instance.get()) sound->PlayButtonSound();
-}
-
-void Open(const std::string& url, const char* what) {
-    if (url.empty()) {
-        engine::Debug::Log(std::string("Menu: no address set for ") + what);
-        return;
-    }
-    engine::Application::OpenURL(url);
 }
 
 }  // namespace
@@ -67,13 +60,14 @@ void MainMenu::CloseSettings() {
 }
 
 void MainMenu::RateUs() {
-    Open("market://details?id=" + engine::Application::identifier(), "the store page");
+    MainMenuScript::OpenAddress("market://details?id=" + engine::Application::identifier(), "the store page");
     Click();
 }
 
 void MainMenu::MoreGame() {
-    Open(DatabaseManager::instance ? DatabaseManager::instance->moreGamesURL : GameConstants::_MoreApps,
-         "more games");
+    MainMenuScript::OpenAddress(
+        DatabaseManager::instance ? DatabaseManager::instance->moreGamesURL : GameConstants::_MoreApps,
+        "more games");
     Click();
 }
 
@@ -82,7 +76,9 @@ void MainMenu::QuitYes() { engine::Application::Quit(); }
 void MainMenu::QuitNo() { engine::SetActiveIfAlive(quitPanel, false); }
 
 void MainMenu::ShowPrivacyDial() { engine::SetActiveIfAlive(policyPanel, true); }
-void MainMenu::PrivacyPolicyLink() { Open(GameConstants::_PrivacyPolicy, "the privacy policy"); }
+void MainMenu::PrivacyPolicyLink() {
+    MainMenuScript::OpenAddress(GameConstants::_PrivacyPolicy, "the privacy policy");
+}
 
 void MainMenu::AcceptPolicy() {
     engine::SetActiveIfAlive(policyPanel, false);

@@ -43,15 +43,6 @@ void ApplySoundToggles() {
     if (SoundManager* sound = SoundManager::instance.get()) sound->ApplyToggles();
 }
 
-// An address setting may be empty (no page configured): the button then does nothing.
-void Open(const std::string& url, const char* what) {
-    if (url.empty()) {
-        engine::Debug::Log(std::string("Menu: no address set for ") + what);
-        return;
-    }
-    engine::Application::OpenURL(url);
-}
-
 }  // namespace
 
 void MainMenuScript::Awake() { instance = this; }
@@ -232,9 +223,18 @@ void MainMenuScript::MusicOn(engine::GameObject* btn) {
     ApplySoundToggles();
 }
 
-void MainMenuScript::MoreApps() { Open(GameConstants::_MoreApps, "more apps"); }
-void MainMenuScript::RateUs() { Open(GameConstants::_RateUs, "rate us"); }
-void MainMenuScript::PrivacyPolicy() { Open(GameConstants::_PrivacyPolicy, "the privacy policy"); }
+void MainMenuScript::OpenAddress(const std::string& url, const char* what) {
+    // An address setting may be empty (no page configured): the button then does nothing.
+    if (url.empty()) {
+        engine::Debug::Log(std::string("Menu: no address set for ") + what);
+        return;
+    }
+    engine::Application::OpenURL(url);
+}
+
+void MainMenuScript::MoreApps() { OpenAddress(GameConstants::_MoreApps, "more apps"); }
+void MainMenuScript::RateUs() { OpenAddress(GameConstants::_RateUs, "rate us"); }
+void MainMenuScript::PrivacyPolicy() { OpenAddress(GameConstants::_PrivacyPolicy, "the privacy policy"); }
 
 void MainMenuScript::OnExit(int isQuit) {
     if (isQuit == 1)

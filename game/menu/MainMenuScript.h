@@ -9,6 +9,7 @@
 // The page state is the pair (isMM, ists): the main page (true, false), a
 // sub-page (false, false), or the video store opened from a coin shortfall
 // (true, true), whose back leads to the garage.
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -83,6 +84,8 @@ public:
     // 1 quits the application; 0 only hides the exit panel.
     void OnExit(int isQuit);
 
+    // Opens a web or store address setting; an empty one only writes a debug line.
+    static void OpenAddress(const std::string& url, const char* what);
     // "GraphicVal" -> engine quality level: 0 -> 3, 1 -> 4, anything else -> 5.
     static int EngineLevelOfGraphic(int value);
 

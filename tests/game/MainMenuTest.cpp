@@ -2,6 +2,7 @@
 // header badges on the real balance, the settings that apply at once and are
 // stored, the mode purchases and locks, and the way between the pages.
 #include <algorithm>
+#include <climits>
 
 #include "GameFixture.h"
 #include "content/game/GameScenes.h"
@@ -168,18 +169,22 @@ TEST_F(Menu, SettingsApplyAtOnceAndAreStored) {
 
 TEST_F(Menu, StoredChoicesWithoutAMarkShowNone) {
     // The pause screen stores schemes 3 to 5; a damaged profile anything.
-    ForEachFresh(std::array{3, 5, -1, 1 << 30}, [&](int stored) {
-        SCOPED_TRACE(stored);
-        ProfileKeys::ControlType.Set(stored);
-        ProfileKeys::QualityLevel.Set(stored + 3);
+    struct Case {
+        int control, quality;
+    };
+    const Case cases[] = {{3, 6}, {5, -1}, {-1, 99}, {1 << 30, INT_MIN}};
+    ForEachFresh(cases, [&](const Case& c) {
+        SCOPED_TRACE(std::to_string(c.control) + " / " + std::to_string(c.quality));
+        ProfileKeys::ControlType.Set(c.control);
+        ProfileKeys::QualityLevel.Set(c.quality);
         Open();
         Accept();
         ASSERT_TRUE(events->ClickByName("SettingsButton"));
         auto* settings = engine::FindObjectOfType<SettingScript>();
         for (auto& tick : settings->ControlsTicks) EXPECT_FALSE(tick->activeSelf());
-        if (stored + 3 > 5 || stored + 3 < 0)
-            for (auto& tick : settings->QualityTicks) EXPECT_FALSE(tick->activeSelf());
-        EXPECT_EQ(Prefs::GetInt("ControlType"), stored) << "the stored value stays";
+        for (auto& tick : settings->QualityTicks) EXPECT_FALSE(tick->activeSelf());
+        EXPECT_EQ(Prefs::GetInt("ControlType"), c.control) << "the stored values stay";
+        EXPECT_EQ(Prefs::GetInt("QualityLevel"), c.quality);
     });
 }
 
@@ -327,7 +332,9 @@ TEST_F(Menu, LockedModesOpenWithDeliveriesOrAVideo) {
         EXPECT_EQ(Up("ParkingModeLock"), !c.parkingOpen);
         EXPECT_EQ(Up("StuntModeLock"), !c.stuntOpen);
         EXPECT_EQ(events->ClickByName("ParkingModeButton"), c.parkingOpen);
-        if (c.parkingOpen) EXPECT_EQ(ShownPage(), "LevelListPage");
+        if (c.parkingOpen) {
+            EXPECT_EQ(ShownPage(), "LevelListPage");
+        }
     });
     // A watched video opens its lock at once and for good.
     ForEachFresh(std::array{12, 13}, [&](int purpose) {
