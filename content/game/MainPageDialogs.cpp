@@ -125,7 +125,7 @@ void BuildSettingsDialog(GameObject* canvas, MainMenuScript& menu, MainMenu& gat
         },
         "Music", "SoundOff");
 
-    // Closing goes back to the page below (the Part's back button).
+    // Closing is the back button: it leads to the page below.
     OnClick(CloseButton(panel, "SettingsCloseButton"), [m] {
         if (m) m->BacktoMM();
     });

@@ -61,7 +61,7 @@ public:
     void CloseSettings();
     void PlayLevelSelection();
     void BacktoMM();
-    // Pages beside the Part's list, entered like the mode page (back leads to the main page).
+    // The other pages, entered like the mode page (back leads to the main page).
     void OpenLevelList();
     void OpenCareerLevels();
     void OpenAchievements();
