@@ -227,6 +227,8 @@ GameObject* BuildModePage(GameObject* canvas, MainMenuScript& menu, MainMenu& ga
                                                        if (h) h->UnlockDrivingtestMode();
                                                    });
     // The stunt and parking courses open with the rides delivered, or a video each.
+    // The second lock (the free-mode lock, 10 rides or video 13) guards the stunt
+    // courses: the taxi's free ride is a newcomer's first ride and always open.
     auto levels = [m](int family) {
         return [m, family] {
             ProfileKeys::LevelMode.Set(family);
