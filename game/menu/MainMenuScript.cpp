@@ -81,8 +81,9 @@ void MainMenuScript::ShowPage(engine::GameObject* page) {
 }
 
 void MainMenuScript::ShowHeader() {
-    // The garage shows the balance in its own layout, where the badges would cover its buttons.
-    engine::SetActiveIfAlive(headerPannel, !Up(selectionPannel));
+    // The other pages (garage, stores, prizes, level lists) show the balance in
+    // their own layout, where the badges would cover their titles and buttons.
+    engine::SetActiveIfAlive(headerPannel, Up(MMobject) || Up(LSSobject));
 }
 
 void MainMenuScript::CarSelection() {

@@ -91,7 +91,7 @@ public:
 
 private:
     void ShowPage(engine::GameObject* page);
-    // Shows the header over every page but the garage.
+    // Shows the header over the main and mode pages, hides it over the others.
     void ShowHeader();
     void RefreshIndicators();
     void ApplyGraphics();

@@ -377,7 +377,7 @@ TEST_F(Menu, ModesStoreTheModeAndOpenTheGarageOrTheirList) {
         // The garage's showroom draws behind the interface: the flat backdrop goes while it shows.
         const bool garage = std::string(c.page) == "GaragePage";
         EXPECT_EQ(Up(Script().backdrop.front()), !garage);
-        EXPECT_EQ(Up(Script().headerPannel), !garage) << "the garage shows its own balance";
+        EXPECT_FALSE(Up(Script().headerPannel)) << "the page shows the balance in its own layout";
         Script().BacktoMM();
         EXPECT_EQ(ShownPage(), "MainPage");
         EXPECT_TRUE(Up(Script().backdrop.front()));
