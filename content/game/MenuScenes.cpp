@@ -101,7 +101,13 @@ void BuildMainMenu(engine::Scene&) {
         if (m) m->InitializeCoins();
     };
     hooks.openVideoStore = [m] {
-        if (m) m->WatchVideoStore();
+        if (!m) return;
+        // From the coin store the video store is one more page (back leads home);
+        // after a shortfall elsewhere its back leads to the garage.
+        if (m->storePannel && m->storePannel->activeSelf())
+            m->OpenVideoStorePage();
+        else
+            m->WatchVideoStore();
     };
     hooks.openModePage = [m] {
         if (m) m->PlayLevelSelection();

@@ -493,3 +493,28 @@ TEST_F(Menu, MenuMusicPlaysAloneAndTheToggleSilencesIt) {
                              SoundManager::checkpointSound, SoundManager::CrazyFemale, SoundManager::go})
         EXPECT_TRUE(engine::ClipLibrary::Get(clip)) << clip;
 }
+
+TEST_F(Menu, TheVideoStoreLeadsBackWhereItWasOpenedFrom) {
+    struct Case {
+        const char* path[2];  // taps into the video store
+        const char* back;     // the page its back leads to
+    };
+    const Case cases[] = {
+        {{"VideoStoreButton", nullptr}, "MainPage"},
+        {{"StoreButton", "OpenVideoStoreButton"}, "MainPage"},
+        {{"PlayButton", "CareerUnlockButton"}, "GaragePage"},  // a shortfall: made up in the garage
+    };
+    ForEachFresh(cases, [&](const Case& c) {
+        SCOPED_TRACE(c.path[0]);
+        Open();
+        Accept();
+        for (const char* tap : c.path) {
+            if (tap) {
+                ASSERT_TRUE(events->ClickByName(tap)) << tap;
+            }
+        }
+        EXPECT_EQ(ShownPage(), "VideoStorePage");
+        Script().BacktoMM();
+        EXPECT_EQ(ShownPage(), c.back);
+    });
+}
