@@ -1,18 +1,17 @@
 #include "content/game/GameScenes.h"
 #include "content/game/LoadingCover.h"
+#include "content/game/MainPage.h"
+#include "content/game/MenuPages.h"
 #include "content/game/UiKit.h"
 #include "engine/core/GameObject.h"
-#include "engine/sdk/SceneLoader.h"
 #include "engine/ui/Text.h"
-#include "game/data/ProfileKeys.h"
-#include "game/menu/CoinsText.h"
+#include "game/menu/MainMenu.h"
+#include "game/menu/MainMenuScript.h"
 #include "game/menu/SceneSwitch.h"
-#include "game/menu/VehicleSelection.h"
 
 namespace content {
 namespace {
 
-using engine::ButtonStyle;
 using engine::Color;
 using engine::GameObject;
 using engine::TextAnchor;
@@ -23,30 +22,45 @@ using engine::UiPalette;
 using engine::UiRect;
 
 // A full-screen flat backdrop (panels draw over it).
-void Backdrop(GameObject* canvas, Color color) {
+GameObject* Backdrop(GameObject* canvas, Color color) {
     engine::Image* bg = UiFactory::Panel(canvas, UiRect::Fill(), color, "Backdrop");
     bg->sprite = nullptr;
     bg->raycastTarget = false;
+    return bg->gameObject();
 }
 
 // A road stripe across the bottom of a screen, with lane paint.
-void Road(GameObject* canvas) {
-    engine::Image* road = UiFactory::Panel(canvas, UiRect::At(UiAnchor::Bottom, {0, 0}, {1920, 220}),
-                                           Color::Hex(0x3A3D42), "Road");
+GameObject* Road(GameObject* canvas) {
+    // As wide as the screen whatever its shape, the lane paint repeated to its end.
+    UiRect across = UiRect::At(UiAnchor::Bottom, {0, 0}, {0, 220});
+    across.anchorMin.x = 0;
+    across.anchorMax.x = 1;
+    engine::Image* road = UiFactory::Panel(canvas, across, Color::Hex(0x3A3D42), "Road");
     road->sprite = nullptr;
     road->raycastTarget = false;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 16; ++i) {
         engine::Image* paint = UiFactory::Panel(
             road->gameObject(), UiRect::At(UiAnchor::Left, {60.0f + i * 250.0f, 0}, {140, 14}),
             Color::Hex(0xF2F2F2), "LanePaint");
         paint->sprite = nullptr;
         paint->raycastTarget = false;
     }
+    return road->gameObject();
 }
 
-void PlayMode(int mode) {
-    ProfileKeys::Mode.Set(mode);
-    engine::SceneLoader::LoadLevel(VehicleSelection::CurrentEnvName);
+// The header over every page: the coin and experience badges.
+void BuildHeader(GameObject* canvas, MainMenuScript& menu, MainMenu& gate) {
+    GameObject* header = UiFactory::Node(canvas, "HeaderPanel", UiRect::Fill())->gameObject();
+    engine::Text* coins = UiFactory::Badge(header, "COINSobject", "Coin", "0",
+                                           UiRect::At(UiAnchor::TopLeft, {30, -30}, {300, 84}));
+    engine::Text* xp = UiFactory::Badge(header, "XPobject", "Star", "0",
+                                        UiRect::At(UiAnchor::TopLeft, {30, -128}, {300, 84}));
+    menu.headerPannel = header;
+    menu.COINSobject = coins->transform()->parent()->gameObject();
+    menu.XPobject = xp->transform()->parent()->gameObject();
+    menu.coinsLabel = coins;
+    menu.xpLabel = xp;
+    gate.coinsText = coins;
 }
 
 }  // namespace
@@ -66,54 +80,56 @@ void BuildSplash(engine::Scene&) {
                      UiFontSizes::label, UiPalette::inkSoft, TextAnchor::MiddleCenter, false, "Loading");
 }
 
+// The menu scene: one canvas with the backdrop, the pages (one shown at a time
+// by MainMenuScript), the header over them and the dialogs over everything,
+// the privacy gate topmost.
 void BuildMainMenu(engine::Scene&) {
+    GameObject* controller = GameObject::Create("MainMenuController");
+    auto* menu = controller->AddComponent<MainMenuScript>();
+    auto* gate = controller->AddComponent<MainMenu>();
+    engine::Ref<MainMenuScript> m(menu);
+
     GameObject* canvas = UiFactory::CreateCanvas("MainMenuCanvas")->gameObject();
-    Backdrop(canvas, Color::Hex(0xA8D8FF));
-    Road(canvas);
-    UiFactory::Label(canvas, "CITY CAB", UiRect::At(UiAnchor::Top, {0, -60}, {1200, 150}), 110,
-                     UiPalette::ink, TextAnchor::MiddleCenter, true, "Title");
+    menu->backdrop.push_back(Backdrop(canvas, Color::Hex(0xA8D8FF)));
+    menu->backdrop.push_back(Road(canvas));
 
-    // Header: coins and experience, counted up each time the menu shows.
-    engine::Text* coins = UiFactory::Badge(canvas, "COINSobject", "Coin", "0",
-                                           UiRect::At(UiAnchor::TopLeft, {30, -30}, {300, 84}));
-    coins->gameObject()->AddComponent<CoinsText>()->current = 0;
-    engine::Text* xp = UiFactory::Badge(canvas, "XPobject", "Star", "0",
-                                        UiRect::At(UiAnchor::TopLeft, {30, -128}, {300, 84}));
-    xp->gameObject()->AddComponent<CoinsText>()->current = 1;
+    MenuPageHooks hooks;
+    hooks.backToMain = [m] {
+        if (m) m->BacktoMM();
+    };
+    hooks.refreshHeader = [m] {
+        if (m) m->InitializeCoins();
+    };
+    hooks.openVideoStore = [m] {
+        if (!m) return;
+        // From the coin store the video store is one more page (back leads home);
+        // after a shortfall elsewhere its back leads to the garage.
+        if (m->storePannel && m->storePannel->activeSelf())
+            m->OpenVideoStorePage();
+        else
+            m->WatchVideoStore();
+    };
+    hooks.openModePage = [m] {
+        if (m) m->PlayLevelSelection();
+    };
+    hooks.openGarage = [m] {
+        if (m) m->CarSelection();
+    };
 
-    // The mode choice.
-    engine::Image* panel =
-        UiFactory::Panel(canvas, UiRect::Center({980, 560}, {0, -20}), UiPalette::panel, "ModePanel");
-    UiFactory::Label(panel->gameObject(), "Choose your shift", UiRect::At(UiAnchor::Top, {0, -30}, {900, 80}),
-                     UiFontSizes::body, UiPalette::inkSoft, TextAnchor::MiddleCenter, true);
-    OnClick(UiFactory::MakeButton(panel->gameObject(), "FreeModeButton", "Free Ride",
-                                  UiRect::Center({640, 110}, {0, 110})),
-            [] { PlayMode(0); });
-    OnClick(UiFactory::MakeButton(panel->gameObject(), "CareerModeButton", "Career",
-                                  UiRect::Center({640, 110}, {0, -20})),
-            [] { PlayMode(1); });
-    OnClick(UiFactory::MakeButton(panel->gameObject(), "LevelModeButton", "Taxi Levels",
-                                  UiRect::Center({640, 110}, {0, -150}), ButtonStyle::Secondary),
-            [] { PlayMode(2); });
+    menu->MMobject = main_menu::BuildMainPage(canvas, *menu, *gate);
+    menu->LSSobject = main_menu::BuildModePage(canvas, *menu, *gate, hooks);
+    menu->selectionPannel = BuildGaragePage(canvas, hooks);
+    menu->storePannel = BuildStorePage(canvas, hooks);
+    menu->watchVideoStore = BuildVideoStorePage(canvas, hooks);
+    menu->achievementsPannel = BuildAchievementsPage(canvas, hooks);
+    menu->dailyRewardsPannel = BuildDailyRewardsPage(canvas, hooks);
+    menu->levelListPannel = BuildLevelListPage(canvas, hooks);
+    menu->careerLevelPannel = BuildCareerLevelPage(canvas, hooks);
 
-    // Day or night city.
-    engine::Ref<engine::Text> envLabel = UiFactory::Label(
-        canvas, "Day city", UiRect::At(UiAnchor::BottomRight, {-60, 380}, {320, 60}), UiFontSizes::label,
-        UiPalette::ink, TextAnchor::MiddleCenter, true, "EnvironmentLabel");
-    OnClick(UiFactory::MakeButton(canvas, "DayButton", "Day",
-                                  UiRect::At(UiAnchor::BottomRight, {-230, 260}, {150, 100}),
-                                  ButtonStyle::Secondary),
-            [envLabel] {
-                VehicleSelection::SelectEnvironment(0);
-                if (envLabel) envLabel->SetText("Day city");
-            });
-    OnClick(UiFactory::MakeButton(canvas, "NightButton", "Night",
-                                  UiRect::At(UiAnchor::BottomRight, {-60, 260}, {150, 100}),
-                                  ButtonStyle::Secondary),
-            [envLabel] {
-                VehicleSelection::SelectEnvironment(1);
-                if (envLabel) envLabel->SetText("Night city");
-            });
+    BuildHeader(canvas, *menu, *gate);
+    main_menu::BuildSettingsDialog(canvas, *menu, *gate);
+    main_menu::BuildQuitDialog(canvas, *menu, *gate);
+    main_menu::BuildPrivacyDialog(canvas, *gate);
 }
 
 void BuildLoadScreen(engine::Scene&) { BuildLoadingCover("LoadScreenCanvas", "Loading..."); }

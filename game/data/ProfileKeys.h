@@ -66,13 +66,29 @@ inline constexpr ProfileKey<int> SelectedMission{"SelectedMission", 1};
 inline constexpr ProfileKey<int> UnlockedMission{"UnlockedMission", 1};
 inline constexpr ProfileKey<int> SelectedDrivingTest{"SelectedDrivingTest", 1};
 inline constexpr ProfileKey<int> UnlockedDrivingTest{"UnlockedDrivingTest", 1};
+// Modes bought with coins: 1 once bought.
+inline constexpr ProfileKey<int> UnlockedMissionMode{"UnlockedMissionMode"};
+inline constexpr ProfileKey<int> UnlockedCareerMode{"UnlockedCareerMode"};
+inline constexpr ProfileKey<int> UnlockedDrivingTestMode{"UnlockedDrivingTestMode"};
+
+// The main menu and its settings.
+inline constexpr ProfileKey<int> SoundVal{"SoundVal", 1};         // sound toggle: 1 on, 0 off
+inline constexpr ProfileKey<int> MusicVal{"MusicVal", 1};         // music toggle: 1 on, 0 off
+inline constexpr ProfileKey<int> GraphicVal{"GraphicVal", 1};     // graphics button 0, 1 or 2
+inline constexpr ProfileKey<int> PrivacyPolicy{"PrivacyPolicy"};  // 1 once accepted; its presence counts
+inline constexpr ProfileKey<int> Controls{"Controls"};            // written as 0 at the first menu start
 
 // The achievements screen: 1 when that achievement may be claimed, 1 once it was.
 inline constexpr IndexedProfileKey<int> AchievementAvailable{"Achievement", "Available"};
 inline constexpr IndexedProfileKey<int> AchievementClaimed{"Achievement", "Claimed"};
 
 // The settings and garage screens and the driving controls.
-inline constexpr ProfileKey<int> Sound{"Sound"};                  // 1 with the sound on
+inline constexpr ProfileKey<int> Sound{"Sound"};  // 1 with the sound on
+// The same stored "Sound" as the menu reads it: the master volume at menu start,
+// written as the float 1.0 when absent. The driving toggle writes it as the int
+// 0 or 1; a read of either numeric type converts, so both readers agree. Not in
+// kFixedNames: it names no new stored value.
+inline constexpr ProfileKey<float> MenuVolume{"Sound", 1.0f};
 inline constexpr ProfileKey<int> CarControl{"carcontrol"};        // steering: 0 buttons, 1 wheel
 inline constexpr ProfileKey<int> TotalCoins{"Total_Coins"};       // the garage's coin balance
 inline constexpr ProfileKey<int> TouchControls{"TouchControls"};  // 1 keeps the phone mapping on
@@ -124,6 +140,14 @@ inline constexpr std::array kFixedNames{
     UnlockedMission.name,
     SelectedDrivingTest.name,
     UnlockedDrivingTest.name,
+    UnlockedMissionMode.name,
+    UnlockedCareerMode.name,
+    UnlockedDrivingTestMode.name,
+    SoundVal.name,
+    MusicVal.name,
+    GraphicVal.name,
+    PrivacyPolicy.name,
+    Controls.name,
     Sound.name,
     CarControl.name,
     TotalCoins.name,

@@ -24,6 +24,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Keeps `coinsText` on the stored balance.
+    void Update() override;
     void OnEnable() override;
     void OnDisable() override;
 

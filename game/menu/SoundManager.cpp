@@ -4,6 +4,7 @@
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
+#include "game/data/ProfileKeys.h"
 
 engine::Ref<SoundManager> SoundManager::instance;
 
@@ -32,6 +33,11 @@ void SoundManager::Awake() {
     if (!Horn) Horn = MakeSource(gameObject(), "Horn", "horn", false);
 }
 
+void SoundManager::Start() {
+    SetMusicFx(ProfileKeys::SoundVolume.Get());
+    ApplyToggles();
+}
+
 void SoundManager::StopAllBackgroundSounds() {
     for (auto* src : {stuntmodeSound.get(), mainMenuSound.get(), bgAudioSource.get()})
         if (src) src->Stop();
@@ -41,4 +47,32 @@ void SoundManager::PlayEffect(const std::string& clipName, float volume) {
     engine::AudioSource* fx = soundsAudioSource.get();
     if (!fx) return;
     if (auto clip = engine::ClipLibrary::Get(clipName)) fx->PlayOneShot(clip, volume);
+}
+
+void SoundManager::StopOneShotClip() {
+    if (engine::AudioSource* fx = soundsAudioSource.get()) fx->Stop();
+}
+
+void SoundManager::PlayMenuMusic() {
+    StopAllBackgroundSounds();
+    ApplyToggles();
+    if (engine::AudioSource* music = mainMenuSound.get()) music->Play();
+}
+
+void SoundManager::SetSoundFx(float volume) {
+    if (engine::AudioSource* fx = soundsAudioSource.get()) fx->volume = volume;
+}
+
+void SoundManager::SetMusicFx(float volume) {
+    for (auto* src : {stuntmodeSound.get(), mainMenuSound.get(), bgAudioSource.get()})
+        if (src) src->volume = volume;
+}
+
+void SoundManager::ApplyToggles() {
+    const bool sound = ProfileKeys::SoundVal.Get() != 0;
+    const bool music = ProfileKeys::MusicVal.Get() != 0;
+    for (auto* src : {soundsAudioSource.get(), Horn.get()})
+        if (src) src->mute = !sound;
+    for (auto* src : {stuntmodeSound.get(), mainMenuSound.get(), bgAudioSource.get()})
+        if (src) src->mute = !music;
 }

@@ -107,11 +107,15 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SceneShot,
 TEST(Screenshots, ScriptClicksButtonsByName) {
     TempDir d;
     fs::path script = d.path() / "menu.txt";
-    std::ofstream(script) << "# choose the night city, then a free ride\n"
-                             "0.5 click NightButton\n"
-                             "1.0 click FreeModeButton\n";
+    std::ofstream(script) << "# a free ride in the night city, with the vehicle the garage shows\n"
+                             "0.5 click AcceptPolicyButton\n"
+                             "0.8 click PlayButton\n"
+                             "1.1 click FreeModeButton\n"
+                             "1.4 click ContinueButton\n"
+                             "1.7 click NightButton\n"
+                             "2.0 click DriveButton\n";
     fs::path telemetry = d.path() / "t.jsonl";
-    ASSERT_EQ(RunTaxi({"--headless", "--scene", "MainMenu", "--seconds", "6", "--script", script.string(),
+    ASSERT_EQ(RunTaxi({"--headless", "--scene", "MainMenu", "--seconds", "7", "--script", script.string(),
                        "--telemetry", telemetry.string(), "--data-dir", d.path().string()},
                       d.path() / "out.txt"),
               0);

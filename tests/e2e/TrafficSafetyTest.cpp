@@ -66,7 +66,9 @@ TEST(TrafficSafety, ScriptedStopFromTheSplashKeepsTheTaxiOnTheGround) {
     TempDir d;
     const fs::path script = d.path() / "stop.txt";
     std::ofstream(script)
-        << "3 click FreeModeButton\n5 key down W\n9.8 key up W\n9.8 key down S\n11.4 key up S\n60 quit\n";
+        << "2.5 click AcceptPolicyButton\n2.7 click PlayButton\n2.9 click FreeModeButton\n3.1 click "
+           "ContinueButton\n"
+           "3.3 click DriveButton\n5.4 key down W\n10.2 key up W\n10.2 key down S\n11.8 key up S\n60 quit\n";
     const fs::path telemetry = d.path() / "t.jsonl";
     ASSERT_EQ(RunTaxi({"--headless", "--seed", "1", "--script", script.string(), "--seconds", "62",
                        "--telemetry", telemetry.string(), "--data-dir", d.path().string()},

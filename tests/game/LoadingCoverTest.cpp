@@ -62,8 +62,11 @@ TEST_F(LoadingCover, EveryFrameFromTheModeTapToTheStreetIsCovered) {
         SCOPED_TRACE(environment);
         game->scenes().LoadSceneNow("MainMenu");
         Frames(2);
-        ASSERT_TRUE(events->ClickByName(environment));
-        ASSERT_TRUE(events->ClickByName("FreeModeButton"));
+        // The way in: the privacy gate of a new profile, the mode, the garage, the city.
+        events->ClickByName("AcceptPolicyButton");
+        for (const char* button : {"PlayButton", "FreeModeButton", "ContinueButton", environment})
+            ASSERT_TRUE(events->ClickByName(button)) << button;
+        ASSERT_TRUE(events->ClickByName("DriveButton"));
         EXPECT_TRUE(CoverUp()) << "the cover is up for the very frame of the tap";
         ExpectCoveredUntilDriving();
         EXPECT_FALSE(engine::SceneLoader::Presentation()->activeInHierarchy())
