@@ -44,9 +44,7 @@ protected:
         today = date;
         return DailyRewards::ClaimToday();
     }
-    void WriteRecord(const std::string& bytes) {
-        std::ofstream(record, std::ios::binary) << bytes;
-    }
+    void WriteRecord(const std::string& bytes) { std::ofstream(record, std::ios::binary) << bytes; }
 
     testkit::TempFolder folder{"daily-rewards"};
     std::filesystem::path record = folder / DailyRewards::kRecordName;
