@@ -36,7 +36,7 @@ struct AchievementText {
 constexpr std::array<AchievementText, AchievementsManager::kCount> kAchievements{{
     {"First Fares", "Deliver 10 customers.", 500},
     {"On the Clock", "Drive for 10 minutes.", 500},
-    {"Luxury Fleet", "Buy one of the premium vehicles in the garage.", 1500},
+    {"Luxury Fleet", "Buy a premium vehicle in the garage.", 1500},
     {"Road Veteran", "Drive for 20 minutes.", 1000},
     {"Regular", "Deliver 15 customers, or unlock level 5.", 1500},
     {"Big Earner", "Earn 5000 on deliveries, 1000 a ride.", 2000},
@@ -52,7 +52,11 @@ engine::Image* NoHit(engine::Image* image) {
 engine::Image* PageDialog(GameObject* canvas, const std::string& pageName, const std::string& title,
                           Vector2 size, GameObject** page) {
     *page = UiFactory::Node(canvas, pageName, UiRect::Fill())->gameObject();
-    return UiFactory::Dialog(*page, pageName + "Dialog", title, size);
+    engine::Image* panel = UiFactory::Dialog(*page, pageName + "Dialog", title, size);
+    // Stands on the bottom edge, clear of the menu's badges in the top-left corner.
+    auto* window = panel->transform()->parent()->gameObject()->GetComponent<engine::RectTransform>();
+    UiRect::At(UiAnchor::Bottom, {0, 30}, size).ApplyTo(*window);
+    return panel;
 }
 
 // Coins with their icon, e.g. the reward of an entry or the prize of a day.
@@ -105,23 +109,23 @@ GameObject* CheckMark(GameObject* parent, const UiRect& rect, const std::string&
 // button, the claimed mark or the "not yet" mark in the same place.
 Achievements AchievementCard(GameObject* parent, int i, Vector2 at, AchievementsManager& manager) {
     const AchievementText& text = kAchievements[static_cast<size_t>(i)];
-    engine::Image* card = NoHit(UiFactory::Panel(parent, UiRect::Center({710, 160}, at), UiPalette::secondary,
+    engine::Image* card = NoHit(UiFactory::Panel(parent, UiRect::Center({710, 132}, at), UiPalette::secondary,
                                                  "Achievement" + std::to_string(i)));
     GameObject* c = card->gameObject();
-    NoHit(UiFactory::Icon(c, "Circle", UiRect::At(UiAnchor::Left, {20, 0}, {110, 110}), UiPalette::hudBadge,
+    NoHit(UiFactory::Icon(c, "Circle", UiRect::At(UiAnchor::Left, {20, 0}, {100, 100}), UiPalette::hudBadge,
                           "StarBack"));
-    NoHit(UiFactory::Icon(c, "Star", UiRect::At(UiAnchor::Left, {38, 0}, {74, 74}), UiPalette::taxiYellow,
+    NoHit(UiFactory::Icon(c, "Star", UiRect::At(UiAnchor::Left, {35, 0}, {70, 70}), UiPalette::taxiYellow,
                           "Star"));
-    UiFactory::Label(c, text.title, UiRect::At(UiAnchor::TopLeft, {150, -16}, {330, 50}), UiFontSizes::body,
+    UiFactory::Label(c, text.title, UiRect::At(UiAnchor::TopLeft, {140, -10}, {340, 48}), UiFontSizes::body,
                      UiPalette::ink, TextAnchor::MiddleLeft, true, "Title");
-    UiFactory::Label(c, text.description, UiRect::At(UiAnchor::TopLeft, {150, -68}, {330, 80}),
+    UiFactory::Label(c, text.description, UiRect::At(UiAnchor::TopLeft, {140, -58}, {340, 70}),
                      UiFontSizes::label, UiPalette::inkSoft, TextAnchor::UpperLeft, false, "Description");
-    CoinAmount(c, text.reward, UiRect::At(UiAnchor::TopRight, {-20, -18}, {190, 46}), UiFontSizes::body,
+    CoinAmount(c, text.reward, UiRect::At(UiAnchor::TopRight, {-20, -12}, {190, 44}), UiFontSizes::body,
                "Reward");
 
     Achievements entry;
     entry.reward = text.reward;
-    const UiRect slot = UiRect::At(UiAnchor::BottomRight, {-20, 16}, {190, 76});
+    const UiRect slot = UiRect::At(UiAnchor::BottomRight, {-20, 12}, {190, 66});
     engine::Ref<AchievementsManager> m(&manager);
     engine::Button* claim = UiFactory::MakeButton(c, "ClaimAchievement" + std::to_string(i) + "Button",
                                                   "Claim", slot, ButtonStyle::Success);
@@ -149,28 +153,28 @@ Achievements AchievementCard(GameObject* parent, int i, Vector2 at, Achievements
 DailyRewardsPanel::Day DayCard(GameObject* parent, int day, Vector2 at) {
     const DailyPrize prize = *DailyPrizes::ForDay(day);
     DailyRewardsPanel::Day out;
-    engine::Image* card = NoHit(UiFactory::Panel(parent, UiRect::Center({214, 380}, at), UiPalette::secondary,
+    engine::Image* card = NoHit(UiFactory::Panel(parent, UiRect::Center({214, 330}, at), UiPalette::secondary,
                                                  "Day" + std::to_string(day)));
     GameObject* c = card->gameObject();
     UiFactory::Label(c, "Day " + std::to_string(day), UiRect::At(UiAnchor::Top, {0, -22}, {200, 50}),
                      UiFontSizes::body, UiPalette::ink, TextAnchor::MiddleCenter, true, "DayNumber");
     if (prize.IsCoins()) {
-        NoHit(UiFactory::Icon(c, "Coin", UiRect::Center({120, 120}, {0, 20})));
-        UiFactory::Label(c, std::to_string(prize.coins), UiRect::At(UiAnchor::Bottom, {0, 70}, {200, 50}),
+        NoHit(UiFactory::Icon(c, "Coin", UiRect::Center({110, 110}, {0, 10})));
+        UiFactory::Label(c, std::to_string(prize.coins), UiRect::At(UiAnchor::Bottom, {0, 56}, {200, 48}),
                          UiFontSizes::body, UiPalette::ink, TextAnchor::MiddleCenter, true, "Prize");
-        UiFactory::Label(c, "coins", UiRect::At(UiAnchor::Bottom, {0, 30}, {200, 40}), UiFontSizes::label,
+        UiFactory::Label(c, "coins", UiRect::At(UiAnchor::Bottom, {0, 16}, {200, 40}), UiFontSizes::label,
                          UiPalette::inkSoft, TextAnchor::MiddleCenter, false, "PrizeKind");
     } else {
         const bool rickshaw = TaxiTemplates::IsRickshaw(prize.vehicle);
-        VehiclePicture(c, rickshaw, {0, 20});
+        VehiclePicture(c, rickshaw, {0, 10});
         UiFactory::Label(c, rickshaw ? "Rickshaw" : "New taxi",
-                         UiRect::At(UiAnchor::Bottom, {0, 70}, {200, 50}), UiFontSizes::body, UiPalette::ink,
+                         UiRect::At(UiAnchor::Bottom, {0, 56}, {200, 48}), UiFontSizes::body, UiPalette::ink,
                          TextAnchor::MiddleCenter, true, "Prize");
-        UiFactory::Label(c, "vehicle", UiRect::At(UiAnchor::Bottom, {0, 30}, {200, 40}), UiFontSizes::label,
+        UiFactory::Label(c, "vehicle", UiRect::At(UiAnchor::Bottom, {0, 16}, {200, 40}), UiFontSizes::label,
                          UiPalette::inkSoft, TextAnchor::MiddleCenter, false, "PrizeKind");
     }
     out.card = card;
-    out.claimedMark = CheckMark(c, UiRect::At(UiAnchor::TopRight, {-8, -8}, {64, 64}), "ClaimedMark");
+    out.claimedMark = CheckMark(c, UiRect::Center({60, 60}, {58, -20}), "ClaimedMark");
     return out;
 }
 
@@ -178,18 +182,18 @@ DailyRewardsPanel::Day DayCard(GameObject* parent, int day, Vector2 at) {
 
 engine::GameObject* BuildAchievementsPage(engine::GameObject* canvas, const MenuPageHooks& hooks) {
     GameObject* page = nullptr;
-    engine::Image* panel = PageDialog(canvas, "AchievementsPage", "Achievements", {1560, 900}, &page);
+    engine::Image* panel = PageDialog(canvas, "AchievementsPage", "Achievements", {1560, 760}, &page);
     GameObject* p = panel->gameObject();
     auto* manager = page->AddComponent<AchievementsManager>();
-    // Two columns of cards under the title bar, in achievement order down each column.
-    for (int i = 0; i < AchievementsManager::kCount; ++i) {
-        const float x = i < 4 ? -370.0f : 370.0f;
-        const float y = 200.0f - static_cast<float>(i % 4) * 180.0f;
-        manager->achievements.push_back(AchievementCard(p, i, {x, y - 50}, *manager));
-    }
-    UiFactory::Label(p, "Claim each achievement once for its coins.",
-                     UiRect::At(UiAnchor::Bottom, {370, 150}, {700, 60}), UiFontSizes::label,
-                     UiPalette::inkSoft, TextAnchor::MiddleCenter, false, "Hint");
+    // Two columns of cards under the title bar, in achievement order down each
+    // column; the hint takes the last place of the second.
+    const auto place = [](int slot) {
+        return Vector2{slot < 4 ? -370.0f : 370.0f, 160.0f - static_cast<float>(slot % 4) * 146.0f};
+    };
+    for (int i = 0; i < AchievementsManager::kCount; ++i)
+        manager->achievements.push_back(AchievementCard(p, i, place(i), *manager));
+    UiFactory::Label(p, "Claim each achievement once for its coins.", UiRect::Center({700, 130}, place(7)),
+                     UiFontSizes::label, UiPalette::inkSoft, TextAnchor::MiddleCenter, false, "Hint");
     std::function<void()> back = hooks.backToMain;
     OnClick(CloseButton(panel, "AchievementsCloseButton"), [back] {
         if (back) back();
@@ -200,18 +204,18 @@ engine::GameObject* BuildAchievementsPage(engine::GameObject* canvas, const Menu
 
 engine::GameObject* BuildDailyRewardsPage(engine::GameObject* canvas, const MenuPageHooks& hooks) {
     GameObject* page = nullptr;
-    engine::Image* panel = PageDialog(canvas, "DailyRewardsPage", "Daily Rewards", {1700, 860}, &page);
+    engine::Image* panel = PageDialog(canvas, "DailyRewardsPage", "Daily Rewards", {1700, 760}, &page);
     GameObject* p = panel->gameObject();
     auto* daily = page->AddComponent<DailyRewardsPanel>();
     for (int day = 1; day <= DailyPrizes::kDays; ++day)
-        daily->days.push_back(DayCard(p, day, {(static_cast<float>(day) - 4.0f) * 232.0f, 60}));
+        daily->days.push_back(DayCard(p, day, {(static_cast<float>(day) - 4.0f) * 232.0f, 45}));
     daily->statusText =
-        UiFactory::Label(p, "", UiRect::At(UiAnchor::Bottom, {0, 170}, {1500, 60}), UiFontSizes::body,
+        UiFactory::Label(p, "", UiRect::At(UiAnchor::Bottom, {0, 160}, {1500, 56}), UiFontSizes::body,
                          UiPalette::inkSoft, TextAnchor::MiddleCenter, false, "DailyStatus");
 
     engine::Ref<DailyRewardsPanel> d(daily);
     engine::Button* claim = UiFactory::MakeButton(p, "ClaimDailyRewardButton", "Claim",
-                                                  UiRect::At(UiAnchor::Bottom, {-250, 40}, {440, 116}));
+                                                  UiRect::At(UiAnchor::Bottom, {0, 28}, {440, 112}));
     OnClick(claim, [d] {
         if (d) d->ClaimToday();
     });
@@ -219,10 +223,10 @@ engine::GameObject* BuildDailyRewardsPage(engine::GameObject* canvas, const Menu
     daily->claimLabel = claim->gameObject()->GetComponentInChildren<engine::Text>();
 
     GameObject* doubling =
-        UiFactory::Node(p, "DailyRewardButton", UiRect::At(UiAnchor::Bottom, {250, 40}, {440, 116}))
+        UiFactory::Node(p, "DailyRewardButton", UiRect::At(UiAnchor::Bottom, {0, 28}, {440, 112}))
             ->gameObject();
     IconLabelButtonParts twice = IconLabelButton(doubling, "DoubleRewardButton", "Video", "Double it!",
-                                                 UiRect::Fill(), ButtonStyle::Success);
+                                                 UiRect::Center({440, 112}), ButtonStyle::Success);
     OnClick(twice.button, [] {
         if (MainMenu* menu = MainMenu::instance.get()) menu->WatchVideoToDoubleReward();
     });

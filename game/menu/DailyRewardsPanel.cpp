@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiPalette.h"
+#include "game/menu/DailyPrizes.h"
 #include "game/menu/MainMenu.h"
 
 namespace {
@@ -48,12 +49,20 @@ void DailyRewardsPanel::Refresh() {
                                                                     : kLaterCard;
     }
     if (claimButton) claimButton->gameObject()->SetActive(today.claimable);
+    // The doubling offer shares the claim button's place: a new day's claim replaces it.
+    if (today.claimable && doubleGroup) doubleGroup->SetActive(false);
     if (claimLabel) claimLabel->SetText("Claim day " + std::to_string(today.day));
     if (!statusText) return;
     if (today.claimable)
         statusText->SetText("Day " + std::to_string(today.day) + " is ready. Come back every day for more!");
+    else if (doubleGroup && doubleGroup->activeSelf() && MainMenu::instance &&
+             MainMenu::instance->coinsToAdd > 0)
+        statusText->SetText("Watch a video to double your " + std::to_string(MainMenu::instance->coinsToAdd) +
+                            " coins!");
     else if (today.clockBehind)
         statusText->SetText("Your device's date is before your last claim. Check the clock.");
+    else if (const auto prize = DailyPrizes::ForDay(today.day); prize && !prize->IsCoins())
+        statusText->SetText("Your new vehicle is waiting in the garage. Come back tomorrow!");
     else
         statusText->SetText("Claimed for today. Come back tomorrow!");
 }

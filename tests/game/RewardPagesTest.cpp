@@ -158,11 +158,14 @@ TEST_F(DailyPage, AVehicleDayKeepsTheDoublingAmountAndAnUnknownDayGrantsNothing)
     EXPECT_EQ(menu->coinsToAdd, 1000);
 }
 
-TEST_F(DailyPage, ClaimedTodayShowsComeBackAndTheNextDateOffersTheNextDay) {
+TEST_F(DailyPage, AClaimedDayOffersTheDoublingThenComeBackAndTheNextDateTheNextDay) {
     ClaimThrough(1);
     Open(dailyPage);
     EXPECT_FALSE(Shown("ClaimDailyRewardButton"));
     const auto* status = GameObject::Find("DailyStatus")->GetComponent<engine::Text>();
+    EXPECT_NE(status->text().find("double your 1000 coins"), std::string::npos) << status->text();
+    menu->DoubleDailyReward();
+    Run(1.1);
     EXPECT_NE(status->text().find("tomorrow"), std::string::npos) << status->text();
     today = Dec(2);
     Run(1.1);  // the open page follows the date
