@@ -39,7 +39,7 @@ constexpr std::array<AchievementText, AchievementsManager::kCount> kAchievements
     {"Luxury Fleet", "Buy a premium vehicle in the garage.", 1500},
     {"Road Veteran", "Drive for 20 minutes.", 1000},
     {"Regular", "Deliver 15 customers, or unlock level 5.", 1500},
-    {"Big Earner", "Earn 5000 on deliveries, 1000 a ride.", 2000},
+    {"Big Earner", "Earn 5000 from deliveries, 1000 a ride.", 2000},
     {"Level Master", "Unlock level 15.", 3000},
 }};
 
@@ -109,16 +109,16 @@ GameObject* CheckMark(GameObject* parent, const UiRect& rect, const std::string&
 // button, the claimed mark or the "not yet" mark in the same place.
 Achievements AchievementCard(GameObject* parent, int i, Vector2 at, AchievementsManager& manager) {
     const AchievementText& text = kAchievements[static_cast<size_t>(i)];
-    engine::Image* card = NoHit(UiFactory::Panel(parent, UiRect::Center({710, 132}, at), UiPalette::secondary,
+    engine::Image* card = NoHit(UiFactory::Panel(parent, UiRect::Center({800, 132}, at), UiPalette::secondary,
                                                  "Achievement" + std::to_string(i)));
     GameObject* c = card->gameObject();
     NoHit(UiFactory::Icon(c, "Circle", UiRect::At(UiAnchor::Left, {20, 0}, {100, 100}), UiPalette::hudBadge,
                           "StarBack"));
     NoHit(UiFactory::Icon(c, "Star", UiRect::At(UiAnchor::Left, {35, 0}, {70, 70}), UiPalette::taxiYellow,
                           "Star"));
-    UiFactory::Label(c, text.title, UiRect::At(UiAnchor::TopLeft, {140, -10}, {340, 48}), UiFontSizes::body,
+    UiFactory::Label(c, text.title, UiRect::At(UiAnchor::TopLeft, {140, -10}, {410, 48}), UiFontSizes::body,
                      UiPalette::ink, TextAnchor::MiddleLeft, true, "Title");
-    UiFactory::Label(c, text.description, UiRect::At(UiAnchor::TopLeft, {140, -58}, {340, 70}),
+    UiFactory::Label(c, text.description, UiRect::At(UiAnchor::TopLeft, {140, -58}, {410, 70}),
                      UiFontSizes::label, UiPalette::inkSoft, TextAnchor::UpperLeft, false, "Description");
     CoinAmount(c, text.reward, UiRect::At(UiAnchor::TopRight, {-20, -12}, {190, 44}), UiFontSizes::body,
                "Reward");
@@ -140,11 +140,14 @@ Achievements AchievementCard(GameObject* parent, int i, Vector2 at, Achievements
                      Color::Hex(0x1E8C4A), TextAnchor::MiddleCenter, true, "Text");
     entry.claimedImage = claimed;
 
-    GameObject* locked = UiFactory::Node(c, "NotYet", slot)->gameObject();
-    NoHit(UiFactory::Icon(locked, "Lock", UiRect::At(UiAnchor::Left, {4, 0}, {48, 48}), UiPalette::inkSoft,
+    // Wider than the slot to the left, so the progress ("3000/5000") fits on one line.
+    GameObject* locked =
+        UiFactory::Node(c, "NotYet", UiRect::At(UiAnchor::BottomRight, {-20, 12}, {224, 66}))->gameObject();
+    NoHit(UiFactory::Icon(locked, "Lock", UiRect::At(UiAnchor::Left, {0, 0}, {40, 40}), UiPalette::inkSoft,
                           "Lock"));
-    UiFactory::Label(locked, "Not yet", UiRect::At(UiAnchor::Right, {0, 0}, {126, 56}), UiFontSizes::label,
-                     UiPalette::inkSoft, TextAnchor::MiddleCenter, false, "Text");
+    entry.progressText =
+        UiFactory::Label(locked, "Not yet", UiRect::At(UiAnchor::Right, {0, 0}, {176, 56}),
+                         UiFontSizes::label, UiPalette::inkSoft, TextAnchor::MiddleCenter, false, "Text");
     entry.lockedImage = locked;
     return entry;
 }
@@ -182,17 +185,17 @@ DailyRewardsPanel::Day DayCard(GameObject* parent, int day, Vector2 at) {
 
 engine::GameObject* BuildAchievementsPage(engine::GameObject* canvas, const MenuPageHooks& hooks) {
     GameObject* page = nullptr;
-    engine::Image* panel = PageDialog(canvas, "AchievementsPage", "Achievements", {1560, 760}, &page);
+    engine::Image* panel = PageDialog(canvas, "AchievementsPage", "Achievements", {1700, 760}, &page);
     GameObject* p = panel->gameObject();
     auto* manager = page->AddComponent<AchievementsManager>();
     // Two columns of cards under the title bar, in achievement order down each
     // column; the hint takes the last place of the second.
     const auto place = [](int slot) {
-        return Vector2{slot < 4 ? -370.0f : 370.0f, 160.0f - static_cast<float>(slot % 4) * 146.0f};
+        return Vector2{slot < 4 ? -415.0f : 415.0f, 160.0f - static_cast<float>(slot % 4) * 146.0f};
     };
     for (int i = 0; i < AchievementsManager::kCount; ++i)
         manager->achievements.push_back(AchievementCard(p, i, place(i), *manager));
-    UiFactory::Label(p, "Claim each achievement once for its coins.", UiRect::Center({700, 130}, place(7)),
+    UiFactory::Label(p, "Claim each achievement once for its coins.", UiRect::Center({780, 130}, place(7)),
                      UiFontSizes::label, UiPalette::inkSoft, TextAnchor::MiddleCenter, false, "Hint");
     std::function<void()> back = hooks.backToMain;
     OnClick(CloseButton(panel, "AchievementsCloseButton"), [back] {

@@ -7,11 +7,13 @@
 namespace engine {
 class Button;
 class GameObject;
+class Text;
 }  // namespace engine
 
 struct Achievements {
     engine::Ref<engine::Button> claimButton;
     engine::Ref<engine::GameObject> claimedImage;
     engine::Ref<engine::GameObject> lockedImage;  // neither claimable nor claimed (optional)
+    engine::Ref<engine::Text> progressText;       // inside lockedImage: how far it has come (optional)
     int reward = 0;                               // coins paid on claim
 };

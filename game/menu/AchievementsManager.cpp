@@ -1,11 +1,13 @@
 #include "game/menu/AchievementsManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/data/DatabaseManager.h"
 #include "game/data/ProfileKeys.h"
 #include "game/menu/MainMenu.h"
@@ -34,6 +36,27 @@ bool AchievementsManager::AnyClaimable() {
     return false;
 }
 
+std::string AchievementsManager::Progress(int i) {
+    const auto part = [](int value, int goal, const char* unit) {
+        return std::to_string(std::clamp(value, 0, goal)) + "/" + std::to_string(goal) + unit;
+    };
+    const int minutes = ProfileKeys::GameTime.Get() / 60;
+    switch (i) {
+        case 0:
+            return part(ProfileKeys::CustomerDrop.Get(), 10, "");
+        case 1:
+            return part(minutes, 10, " min");
+        case 3:
+            return part(minutes, 20, " min");
+        case 4:
+            return part(ProfileKeys::CustomerDrop.Get(), 15, "");
+        case 5:
+            return part(ProfileKeys::GameEarnings.Get(), 5000, "");
+        default:
+            return "";
+    }
+}
+
 void AchievementsManager::Awake() { instance = this; }
 
 void AchievementsManager::OnEnable() { Refresh(); }
@@ -51,6 +74,10 @@ void AchievementsManager::Refresh() {
         const bool available = ProfileKeys::AchievementAvailable.Get(i) == 1;
         SetShown(entry.claimButton, available);
         SetShown(entry.lockedImage, !available);
+        if (!available && entry.progressText) {
+            const std::string progress = Progress(i);
+            entry.progressText->SetText(progress.empty() ? "Not yet" : progress);
+        }
         if (available) canNotify = true;
     }
     SetShown(notification, canNotify);

@@ -6,6 +6,7 @@
 // opens it shows which entries can be claimed and whether the notification
 // badge shows; claiming pays the entry's coins and hides the badge until the
 // page opens again.
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -25,6 +26,9 @@ public:
     // Whether any achievement may be claimed now, for a badge on the way into
     // the page (the main menu's achievements button).
     static bool AnyClaimable();
+    // How far achievement i has come toward what gameplay counts, e.g. "7/10"
+    // deliveries or "4/10 min"; empty for those a menu screen marks (2 and 6).
+    static std::string Progress(int i);
 
     void Awake() override;
     void OnEnable() override;

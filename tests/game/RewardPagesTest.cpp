@@ -258,6 +258,43 @@ TEST_F(AchievementsPage, EntriesShowTheirStateAndPayTheirShownRewardOnce) {
     });
 }
 
+TEST_F(AchievementsPage, PendingEntriesShowHowFarTheyHaveCome) {
+    struct Case {
+        const char* name;
+        int delivered, seconds, earnings;
+        std::array<const char*, 7> shown;
+    };
+    const Case cases[] = {
+        {"a new player", 0, 0, 0, {"0/10", "0/10 min", "Not yet", "0/20 min", "0/15", "0/5000", "Not yet"}},
+        {"on the way",
+         7,
+         659,
+         3000,
+         {"7/10", "10/10 min", "Not yet", "10/20 min", "7/15", "3000/5000", "Not yet"}},
+        {"past the goal",
+         40,
+         9000,
+         99000,
+         {"10/10", "10/10 min", "Not yet", "20/20 min", "15/15", "5000/5000", "Not yet"}},
+    };
+    ForEachFresh(cases, [this](const Case& c) {
+        SCOPED_TRACE(c.name);
+        ProfileKeys::CustomerDrop.Set(c.delivered);
+        ProfileKeys::GameTime.Set(c.seconds);
+        ProfileKeys::GameEarnings.Set(c.earnings);
+        Open(achievementsPage);
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(Part(i, "NotYet")
+                          ->transform()
+                          ->Find("Text")
+                          ->gameObject()
+                          ->GetComponent<engine::Text>()
+                          ->text(),
+                      c.shown[static_cast<size_t>(i)])
+                << i;
+    });
+}
+
 TEST_F(AchievementsPage, ClaimingOneHidesTheBadgeUntilThePageOpensAgain) {
     ProfileKeys::AchievementAvailable.Set(0, 1);
     ProfileKeys::AchievementAvailable.Set(4, 1);
