@@ -131,11 +131,15 @@ year_month_day DailyRewards::LocalToday() {
                           std::chrono::day{static_cast<unsigned>(local.tm_mday)}};
 }
 
-DailyRewards::Status DailyRewards::Today() {
+namespace {
+
+// Where `date` stands against the last claim.
+DailyRewards::Status StatusOn(const year_month_day& date) {
+    constexpr int kCycleDays = DailyRewards::kCycleDays;
     Load();
     const std::optional<Record>& last = S().last;
     if (!last) return {};
-    const auto gap = (sys_days{Now()} - sys_days{last->date}).count();  // whole days
+    const auto gap = (sys_days{date} - sys_days{last->date}).count();  // whole days
     if (gap < 0) return {last->day, false, last->day, true};
     if (gap == 0) return {last->day, false, last->day, false};
     if (gap == 1) {
@@ -145,15 +149,20 @@ DailyRewards::Status DailyRewards::Today() {
     return {};  // a missed day: the cycle starts again
 }
 
+}  // namespace
+
+DailyRewards::Status DailyRewards::Today() { return StatusOn(Now()); }
+
 int DailyRewards::ClaimToday() {
-    const Status now = Today();
+    const year_month_day date = Now();
+    const Status now = StatusOn(date);
     if (!now.claimable) return 0;
     if (S().handlers.empty()) {
         Debug::LogWarning("DailyRewards: nothing listens for the claim; day " + std::to_string(now.day) +
                           " stays unclaimed");
         return 0;
     }
-    const Record r{Now(), now.day};
+    const Record r{date, now.day};
     S().last = r;
     Save(r);
     Debug::Log("DailyRewards: day " + std::to_string(now.day) + " claimed on " + FormatDate(r.date));
