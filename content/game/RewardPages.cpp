@@ -152,6 +152,28 @@ Achievements AchievementCard(GameObject* parent, int i, Vector2 at, Achievements
     return entry;
 }
 
+// The first object named `name` under `root`, depth first, or null.
+GameObject* FindUnder(GameObject* root, const std::string& name) {
+    for (engine::Transform* child : root->transform()->children()) {
+        if (child->gameObject()->name() == name) return child->gameObject();
+        if (GameObject* found = FindUnder(child->gameObject(), name)) return found;
+    }
+    return nullptr;
+}
+
+// The notification badge: a red dot with "!" on the top-right corner of the
+// main page's achievements button (when the main page was built first).
+GameObject* NotificationBadge(GameObject* canvas) {
+    GameObject* button = FindUnder(canvas, "AchievementsButton");
+    if (!button) return nullptr;
+    engine::Image* dot =
+        NoHit(UiFactory::Icon(button, "Circle", UiRect::At(UiAnchor::TopRight, {14, 18}, {60, 60}),
+                              UiPalette::accentRed, "AchievementsNotification"));
+    UiFactory::Label(dot->gameObject(), "!", UiRect::Fill(), UiFontSizes::body, UiPalette::white,
+                     TextAnchor::MiddleCenter, true, "Mark");
+    return dot->gameObject();
+}
+
 // One day's card: its number, its prize and the claimed mark.
 DailyRewardsPanel::Day DayCard(GameObject* parent, int day, Vector2 at) {
     const DailyPrize prize = *DailyPrizes::ForDay(day);
@@ -197,6 +219,9 @@ engine::GameObject* BuildAchievementsPage(engine::GameObject* canvas, const Menu
         manager->achievements.push_back(AchievementCard(p, i, place(i), *manager));
     UiFactory::Label(p, "Claim each achievement once for its coins.", UiRect::Center({780, 130}, place(7)),
                      UiFontSizes::label, UiPalette::inkSoft, TextAnchor::MiddleCenter, false, "Hint");
+    // The badge shows from the menu's start, as the page would have set it.
+    manager->notification = NotificationBadge(canvas);
+    manager->Refresh();
     std::function<void()> back = hooks.backToMain;
     OnClick(CloseButton(panel, "AchievementsCloseButton"), [back] {
         if (back) back();
