@@ -11,6 +11,7 @@
 #include "game/data/DatabaseManager.h"
 #include "game/data/ProfileKeys.h"
 #include "game/menu/MainMenu.h"
+#include "game/menu/SoundManager.h"
 
 engine::Ref<AchievementsManager> AchievementsManager::instance;
 
@@ -108,4 +109,5 @@ void AchievementsManager::ClaimAchievement(int i) {
     // Hidden even while others remain claimable: the page shows it again when it next opens.
     SetShown(notification, false);
     if (MainMenu* menu = MainMenu::instance.get()) menu->ShowCoins();
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlayEffect("purchaseClip");
 }

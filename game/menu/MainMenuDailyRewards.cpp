@@ -14,6 +14,7 @@
 #include "game/data/ProfileKeys.h"
 #include "game/menu/DailyPrizes.h"
 #include "game/menu/MainMenu.h"
+#include "game/menu/SoundManager.h"
 
 namespace {
 
@@ -25,11 +26,15 @@ void AddCoins(int coins) {
         db->AddCoins(coins);
     else
         ProfileKeys::Coins.Set(engine::Mathf::SaturatingAdd(ProfileKeys::Coins.Get(), coins));
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlayEffect("purchaseClip");
 }
 
 // Vehicle prizes are stored straight in the profile: the garage reads the
 // ownership keys each time it opens, so a prize claimed before it exists holds.
-void UnlockVehicle(int vehicle) { ProfileKeys::VehicleOwned.Set(vehicle, 1); }
+void UnlockVehicle(int vehicle) {
+    ProfileKeys::VehicleOwned.Set(vehicle, 1);
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlayEffect("upgradeClip");
+}
 
 }  // namespace
 
@@ -68,7 +73,7 @@ void MainMenu::WatchVideoToDoubleReward() { RewardedAdsController::Request(kDoub
 
 void MainMenu::DoubleDailyReward() {
     // One doubling per coin prize, however often the video reports its reward.
-    if (!coinsDoubled) {
+    if (!coinsDoubled && coinsToAdd > 0) {
         coinsDoubled = true;
         AddCoins(coinsToAdd);
         ShowCoins();
