@@ -15,6 +15,7 @@
 #include "game/menu/DailyPrizes.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/SoundManager.h"
+#include "game/menu/VehicleSelection.h"
 
 namespace {
 
@@ -29,10 +30,14 @@ void AddCoins(int coins) {
     if (SoundManager* sound = SoundManager::instance.get()) sound->PlayEffect("purchaseClip");
 }
 
-// Vehicle prizes are stored straight in the profile: the garage reads the
-// ownership keys each time it opens, so a prize claimed before it exists holds.
+// Through the garage when it is up (it stores the key and updates what it
+// shows); otherwise straight in the profile, which the garage reads each time
+// it opens, so a prize claimed before it exists holds.
 void UnlockVehicle(int vehicle) {
-    ProfileKeys::VehicleOwned.Set(vehicle, 1);
+    if (VehicleSelection* garage = VehicleSelection::instance.get())
+        garage->UnlockCurrentVehicle(vehicle);
+    else
+        ProfileKeys::VehicleOwned.Set(vehicle, 1);
     if (SoundManager* sound = SoundManager::instance.get()) sound->PlayEffect("upgradeClip");
 }
 

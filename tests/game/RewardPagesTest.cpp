@@ -17,6 +17,7 @@
 #include "game/data/ProfileKeys.h"
 #include "game/menu/AchievementsManager.h"
 #include "game/menu/MainMenu.h"
+#include "game/menu/VehicleSelection.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -172,6 +173,18 @@ TEST_F(DailyPage, AClaimedDayOffersTheDoublingThenComeBackAndTheNextDateTheNextD
     EXPECT_TRUE(Shown("ClaimDailyRewardButton"));
     EXPECT_EQ(GameObject::Find("ClaimDailyRewardButton")->GetComponentInChildren<engine::Text>()->text(),
               "Claim day 2");
+}
+
+TEST_F(DailyPage, AVehicleDayWithTheGarageUpUnlocksItThereToo) {
+    GameObject* garagePage = content::BuildGaragePage(canvas, {});
+    Open(garagePage);
+    garagePage->SetActive(false);
+    VehicleSelection* garage = VehicleSelection::instance.get();
+    ASSERT_NE(garage, nullptr);
+    ASSERT_FALSE(garage->Unlocked(5));
+    ClaimThrough(5);
+    EXPECT_TRUE(garage->Unlocked(5)) << "the garage's own list follows";
+    EXPECT_EQ(ProfileKeys::VehicleOwned.Get(5), 1);
 }
 
 TEST_F(DailyPage, WithoutTheMenuListeningNothingIsClaimed) {
