@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "content/game/GamePlayHudParts.h"
 #include "content/game/MenuPages.h"
 #include "content/game/UiKit.h"
 #include "content/templates/TaxiTemplates.h"
@@ -43,10 +44,7 @@ constexpr std::array<AchievementText, AchievementsManager::kCount> kAchievements
     {"Level Master", "Unlock level 15.", 3000},
 }};
 
-engine::Image* NoHit(engine::Image* image) {
-    image->raycastTarget = false;
-    return image;
-}
+using gameplay_hud::NoHit;
 
 // A full-screen page under the menu canvas holding one dialog; returns the dialog's panel.
 engine::Image* PageDialog(GameObject* canvas, const std::string& pageName, const std::string& title,
@@ -56,6 +54,11 @@ engine::Image* PageDialog(GameObject* canvas, const std::string& pageName, const
     // Stands on the bottom edge, clear of the menu's badges in the top-left corner.
     auto* window = panel->transform()->parent()->gameObject()->GetComponent<engine::RectTransform>();
     UiRect::At(UiAnchor::Bottom, {0, 30}, size).ApplyTo(*window);
+    // The page shows the balance in its own layout, at the left end of its title bar.
+    engine::Text* balance = nullptr;
+    gameplay_hud::BalanceBadge(panel->gameObject(), pageName + "Coins", "Coin",
+                               UiRect::At(UiAnchor::TopLeft, {24, -18}, {300, 84}),
+                               BalanceText::Balance::Coins, &balance);
     return panel;
 }
 
