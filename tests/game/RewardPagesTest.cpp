@@ -338,3 +338,70 @@ TEST_F(AchievementsPage, EveryCardShowsWhatItPaysWithinTheContentRange) {
 }
 
 }  // namespace
+namespace {
+
+// The reward pages in the real menu scene, reached from its main page.
+class RewardsInTheMenu : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        events = game->AddService(std::make_unique<engine::EventSystem>());
+        engine::DailyRewards::Reset();
+        engine::DailyRewards::SetRecordFile(folder / engine::DailyRewards::kRecordName);
+        engine::DailyRewards::SetClock([] { return Dec(10); });
+        content::CreatePersistentServices();
+        ProfileKeys::PrivacyPolicy.Set(1);
+    }
+    void TearDown() override {
+        engine::DailyRewards::Reset();
+        GameFixture::TearDown();
+    }
+    void OpenMenu() {
+        game->scenes().LoadSceneNow("MainMenu");
+        Frames(2);
+    }
+    void Click(const std::string& name) {
+        ASSERT_TRUE(events->ClickByName(name)) << name;
+        Frames(1);
+    }
+    static bool BadgeShown() {
+        GameObject* badge = GameObject::Find("AchievementsNotification");
+        return badge && badge->activeInHierarchy();
+    }
+
+    testkit::TempFolder folder{"rewards-in-the-menu"};
+    engine::EventSystem* events = nullptr;
+};
+
+TEST_F(RewardsInTheMenu, TheBadgeOnTheMainPageFollowsWhatCanBeClaimed) {
+    OpenMenu();
+    EXPECT_FALSE(BadgeShown()) << "nothing to claim";
+    ProfileKeys::AchievementAvailable.Set(1, 1);
+    ProfileKeys::AchievementAvailable.Set(3, 1);
+    OpenMenu();  // back from a ride
+    EXPECT_TRUE(BadgeShown());
+    Click("AchievementsButton");
+    Click("ClaimAchievement1Button");
+    EXPECT_EQ(ProfileKeys::Coins.Get(), 500);
+    Click("AchievementsCloseButton");
+    EXPECT_FALSE(BadgeShown()) << "a claim hides the badge until the page opens again";
+    Click("AchievementsButton");
+    Click("AchievementsCloseButton");
+    EXPECT_TRUE(BadgeShown()) << "achievement 3 is still to claim";
+}
+
+TEST_F(RewardsInTheMenu, TheDailyPrizeIsClaimedOnceFromTheMainPage) {
+    OpenMenu();
+    Click("DailyRewardsButton");
+    Click("ClaimDailyRewardButton");
+    EXPECT_EQ(ProfileKeys::Coins.Get(), 1000);
+    GameObject* balance =
+        GameObject::Find("DailyRewardsPageCoins")->transform()->Find("Balance")->gameObject();
+    EXPECT_EQ(balance->GetComponent<engine::Text>()->text(), "1000") << "the page shows the balance itself";
+    OpenMenu();  // the menu again, the same date
+    Click("DailyRewardsButton");
+    EXPECT_FALSE(events->ClickByName("ClaimDailyRewardButton"));
+    EXPECT_EQ(ProfileKeys::Coins.Get(), 1000);
+}
+
+}  // namespace
