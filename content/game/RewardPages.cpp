@@ -51,9 +51,6 @@ engine::Image* PageDialog(GameObject* canvas, const std::string& pageName, const
                           Vector2 size, GameObject** page) {
     *page = UiFactory::Node(canvas, pageName, UiRect::Fill())->gameObject();
     engine::Image* panel = UiFactory::Dialog(*page, pageName + "Dialog", title, size);
-    // Stands on the bottom edge, clear of the menu's badges in the top-left corner.
-    auto* window = panel->transform()->parent()->gameObject()->GetComponent<engine::RectTransform>();
-    UiRect::At(UiAnchor::Bottom, {0, 30}, size).ApplyTo(*window);
     // The page shows the balance in its own layout, at the left end of its title bar.
     engine::Text* balance = nullptr;
     gameplay_hud::BalanceBadge(panel->gameObject(), pageName + "Coins", "Coin",
