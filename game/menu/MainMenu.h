@@ -21,6 +21,8 @@ public:
     engine::Ref<engine::Button> doubleRewardBtn;
     engine::Ref<engine::GameObject> DailyRewardButton;
     int coinsToAdd = 0;  // the coins of the last coin prize of this menu visit
+    // The last coin prize was doubled: a prize doubles once.
+    bool coinsDoubled = false;
 
     void Awake() override;
     void Start() override;

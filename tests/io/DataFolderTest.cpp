@@ -191,6 +191,7 @@ TEST_F(DataFolderTest, TheDataFolderKnowsItsOwnFiles) {
         {data / "analytics.jsonl", true},
         {data / "analytics.jsonl.1", true},
         {data / "settings.json", true},
+        {data / "daily-rewards.json", true},
         {data / "navmesh-0123456789abcdef.bin", true},
         {data / ".navmesh-0123456789abcdef.bin.tmp-12-0", true},
         {data / "sub" / ".." / "profile.db", true},
