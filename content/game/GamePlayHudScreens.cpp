@@ -151,7 +151,7 @@ void BuildCompleteScreen(GameObject* hud, GamePlayScript& game) {
     game.DoubleRewardBtn = twice.button;
     engine::Button* next = UiFactory::MakeButton(p, "NextButton", "Next ride",
                                                  UiRect::At(UiAnchor::Bottom, {225, 44}, {420, 130}));
-    game.NextButtonText = next->gameObject()->GetComponentInChildren<engine::Text>();
+    game.NextButtonText = next->gameObject()->GetComponentInChildren<engine::Text>(true);
     OnClick(next, [g] {
         // The screen closes with the tap; the loading cover takes over until driving resumes.
         if (!g) return;
