@@ -12,6 +12,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/ScrollRect.h"
+#include "game/data/ProfileKeys.h"
 #include "game/levels/LevelCounts.h"
 #include "game/menu/LevelSelectionScript.h"
 
@@ -298,6 +299,8 @@ engine::GameObject* BuildCareerLevelPage(engine::GameObject* canvas, const MenuP
                                                   TileRect(n - 1, tile), ButtonStyle::Secondary);
         b->SetEnabled(false);
         OnClick(b, [ref, n] {
+            // A career level is played in the taxi level mode, whichever mode was stored before.
+            ProfileKeys::Mode.Set(2);
             if (ref) ref->SelectCurrentCarrierLevel(n - 1);
         });
         TileFace(b->gameObject(), n, tile.y);

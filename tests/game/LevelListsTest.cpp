@@ -14,6 +14,7 @@
 #include "game/analytics/Data_Vey.h"
 #include "game/levels/LevelCounts.h"
 #include "game/menu/LevelSelectionScript.h"
+#include "game/taxi/GamePlayScript.h"
 
 using engine::GameObject;
 using engine::Prefs;
@@ -287,11 +288,14 @@ TEST_F(LevelLists, TheCareerListOpensTheStoredLevelsAndPlaysTheChosenOne) {
             EXPECT_EQ(Prefs::GetInt("CurrentUnlockedCareerLevel"), *c.stored) << "the stored value stays";
     });
 
-    LevelSelectionScript& s = ShowCareerPage();
-    (void)s;
-    ASSERT_TRUE(events->ClickByName("CareerLevelButton1"));
-    EXPECT_EQ(Prefs::GetInt("CurrentCareerLevel", -1), 0);
+    Prefs::SetInt("CurrentUnlockedCareerLevel", 2);
+    ShowCareerPage();
+    ASSERT_TRUE(events->ClickByName("CareerLevelButton2"));
+    EXPECT_EQ(Prefs::GetInt("CurrentCareerLevel"), 1);
+    EXPECT_EQ(Prefs::GetInt("Mode"), 2) << "played in the taxi level mode";
     EXPECT_EQ(Prefs::GetString("EnvironmentTime"), "Day");
     EXPECT_TRUE(engine::SceneLoader::loading());
     ASSERT_TRUE(RunUntil([this] { return OpenScenes().front() == "CityDay"; }, 2));
+    ASSERT_TRUE(RunUntil([] { return GamePlayScript::_instance.get() != nullptr; }, 2));
+    EXPECT_TRUE(GamePlayScript::_instance->Levels[1]->activeSelf()) << "the city plays level 2";
 }
