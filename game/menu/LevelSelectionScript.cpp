@@ -65,12 +65,17 @@ void PlayClick() {
 
 }  // namespace
 
-void LevelSelectionScript::Awake() { instance = this; }
+void LevelSelectionScript::Awake() {
+    if (!instance || OffersVideos()) instance = this;
+}
+
+bool LevelSelectionScript::OffersVideos() const { return !buttons.empty() || !ParkingLevel.empty(); }
 
 void LevelSelectionScript::OnEnable() {
-    // The list on screen is the one a video's reward reaches.
-    instance = this;
-    if (!buttons.empty() || !ParkingLevel.empty()) {
+    // The stunt and parking lists on screen are what a video's reward reaches
+    // (the career list offers none).
+    if (OffersVideos()) {
+        instance = this;
         ModeSelectionUI();
         engine::SetActiveIfAlive(ModeSelection, true);
         engine::SetActiveIfAlive(LevelsMode, false);

@@ -1,9 +1,10 @@
 #pragma once
 // The level lists of the menu: the stunt and parking lists behind their mode
 // choice, and the career list of the taxi level mode. Each list page built by
-// the menu scene carries one; the page showing is the published `instance`,
-// which the rewarded-video dispatch calls back (unlock: code 16, play once:
-// code 17). Showing the page rebuilds its lists from the profile.
+// the menu scene carries one. The stunt and parking page, once shown, is the
+// published `instance`, which the rewarded-video dispatch calls back (unlock:
+// code 16, play once: code 17). Showing a page rebuilds its lists from the
+// profile.
 //
 // Every stunt and parking level button is named with its level number ("1",
 // "2", ...); child 1 is its unlock badge and child 2 its play-once badge, both
@@ -66,6 +67,7 @@ public:
     void PlayonVideo();
 
 private:
+    bool OffersVideos() const;  // holds the stunt or parking list, whose badges request videos
     void BuildStuntList();
     void BuildParkingList();
     void MoveGlowUnder(engine::GameObject* button);

@@ -299,3 +299,23 @@ TEST_F(LevelLists, TheCareerListOpensTheStoredLevelsAndPlaysTheChosenOne) {
     ASSERT_TRUE(RunUntil([] { return GamePlayScript::_instance.get() != nullptr; }, 2));
     EXPECT_TRUE(GamePlayScript::_instance->Levels[1]->activeSelf()) << "the city plays level 2";
 }
+
+// Without the menu's page hook, Back covers the screen and opens the menu scene 2 s later.
+TEST_F(LevelLists, BackClickedOpensTheMenuSceneAfterItsCover) {
+    LevelSelectionScript& s = ShowLevelPage();
+    s.BackClicked();
+    EXPECT_TRUE(Shown(s.loading.get()));
+    Run(1.9);
+    EXPECT_EQ(OpenScenes().front(), "ListsTest");
+    Run(0.3);
+    EXPECT_EQ(OpenScenes().front(), "MainMenu");
+}
+
+// The career page shown after the stunt and parking page leaves the video
+// rewards with the page that asked for them.
+TEST_F(LevelLists, AVideoRewardReachesTheListThatOfferedIt) {
+    LevelSelectionScript& lists = ShowLevelPage();
+    g_careerPage->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(LevelSelectionScript::instance.get(), &lists);
+}
