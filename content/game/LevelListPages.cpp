@@ -226,12 +226,12 @@ engine::GameObject* BuildLevelListPage(engine::GameObject* canvas, const MenuPag
     GameObject* modes = UiFactory::Node(w, "ModeSelection", UiRect::Fill())->gameObject();
     UiFactory::Label(modes, "Pick a challenge", UiRect::At(UiAnchor::Top, {0, -160}, {1200, 70}),
                      UiFontSizes::body, UiPalette::inkSoft, TextAnchor::MiddleCenter, true, "Subtitle");
-    ModeCard(modes, "StuntModeButton", "Stunts",
+    ModeCard(modes, "StuntLevelsButton", "Stunts",
              std::to_string(LevelCounts::kStunt) + " courses of ramps and jumps, five minutes each", -350,
              ButtonStyle::Primary, [ref] {
                  if (ref) ref->OpenLevelList(0);
              });
-    ModeCard(modes, "ParkingModeButton", "Parking",
+    ModeCard(modes, "ParkingLevelsButton", "Parking",
              std::to_string(LevelCounts::kParking) + " tight spots, with a passenger to drop off", 350,
              ButtonStyle::Secondary, [ref] {
                  if (ref) ref->OpenLevelList(1);

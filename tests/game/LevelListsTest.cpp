@@ -106,7 +106,7 @@ TEST_F(LevelLists, TheStuntListOpensWhatTheProfileHolds) {
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
         if (c.stored) Prefs::SetInt("T_Levels", *c.stored);
         LevelSelectionScript& s = ShowLevelPage();
-        ASSERT_TRUE(events->ClickByName("StuntModeButton"));
+        ASSERT_TRUE(events->ClickByName("StuntLevelsButton"));
         EXPECT_TRUE(Shown(s.LevelsMode.get()) && Shown(s.StuntList.get()) && !Shown(s.ParkingList.get()));
         ASSERT_EQ(static_cast<int>(s.buttons.size()), LevelCounts::kStunt);
         EXPECT_EQ(OpenedCount(s.buttons), c.opened);
@@ -142,7 +142,7 @@ TEST_F(LevelLists, TheParkingListOpensWhatTheProfileHoldsAndClampsToItsLastLevel
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
         if (c.stored) Prefs::SetInt("ParkingLevel", *c.stored);
         LevelSelectionScript& s = ShowLevelPage();
-        ASSERT_TRUE(events->ClickByName("ParkingModeButton"));
+        ASSERT_TRUE(events->ClickByName("ParkingLevelsButton"));
         EXPECT_TRUE(Shown(s.ParkingList.get()) && !Shown(s.StuntList.get()));
         EXPECT_EQ(Prefs::GetInt("LevelMode"), 1);
         ASSERT_EQ(static_cast<int>(s.ParkingLevel.size()), LevelCounts::kParking);
@@ -186,7 +186,7 @@ TEST_F(LevelLists, TheUnlockVideoRaisesTheCountOfItsMode) {
         const char* key = c.mode == 0 ? "T_Levels" : "ParkingLevel";
         if (c.storedOpen > 0) Prefs::SetInt(key, c.storedOpen);
         LevelSelectionScript& s = ShowLevelPage();
-        ASSERT_TRUE(events->ClickByName(c.mode == 0 ? "StuntModeButton" : "ParkingModeButton"));
+        ASSERT_TRUE(events->ClickByName(c.mode == 0 ? "StuntLevelsButton" : "ParkingLevelsButton"));
         const int level = std::max(c.storedOpen, 1) + 1;  // the first locked level offers the unlock
         const std::string badge =
             std::string("Unlock") + (c.mode == 0 ? "Stunt" : "Parking") + std::to_string(level) + "Button";
@@ -227,7 +227,7 @@ TEST_F(LevelLists, TheTryVideoPlaysItsLevelOnce) {
     const Case cases[] = {{0, nullptr, 4}, {1, nullptr, 4}, {0, "Four", 0}};
     ForEachFresh(cases, [&](const Case& c) {
         LevelSelectionScript& s = ShowLevelPage();
-        ASSERT_TRUE(events->ClickByName(c.mode == 0 ? "StuntModeButton" : "ParkingModeButton"));
+        ASSERT_TRUE(events->ClickByName(c.mode == 0 ? "StuntLevelsButton" : "ParkingLevelsButton"));
         GameObject* tile = (c.mode == 0 ? s.buttons : s.ParkingLevel)[3].get();
         if (c.rename) tile->SetName(c.rename);
         ASSERT_TRUE(
@@ -245,7 +245,7 @@ TEST_F(LevelLists, TheTryVideoPlaysItsLevelOnce) {
 TEST_F(LevelLists, NextPlaysTheSelectedLevelAndTheCloseButtonReturnsToTheMainPage) {
     Prefs::SetInt("T_Levels", 6);
     LevelSelectionScript& s = ShowLevelPage();
-    ASSERT_TRUE(events->ClickByName("StuntModeButton"));
+    ASSERT_TRUE(events->ClickByName("StuntLevelsButton"));
     EXPECT_EQ(s.levelNo, 6) << "the highest open level is selected";
     EXPECT_FALSE(events->ClickByName("7")) << "a locked level cannot be picked";
     ASSERT_TRUE(events->ClickByName("3"));
@@ -254,7 +254,7 @@ TEST_F(LevelLists, NextPlaysTheSelectedLevelAndTheCloseButtonReturnsToTheMainPag
     EXPECT_TRUE(Shown(s.ModeSelection.get()) && !Shown(s.LevelsMode.get()));
     ASSERT_TRUE(events->ClickByName("LevelListCloseButton"));
     EXPECT_EQ(g_backToMain, 1);
-    ASSERT_TRUE(events->ClickByName("StuntModeButton"));
+    ASSERT_TRUE(events->ClickByName("StuntLevelsButton"));
     ASSERT_TRUE(events->ClickByName("3"));
     ASSERT_TRUE(events->ClickByName("LevelListNextButton"));
     EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 3);
