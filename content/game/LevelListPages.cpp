@@ -201,15 +201,18 @@ GameObject* BuildFamilyList(GameObject* panel, LevelSelectionScript& s, engine::
 }
 
 // One choice of the mode panel: a big card button with a line under its name.
-void ModeCard(GameObject* panel, const std::string& name, const std::string& title, const std::string& line,
-              float x, ButtonStyle style, std::function<void()> onTap) {
+// Returns the card's progress label, which the list fills in when the page shows.
+engine::Text* ModeCard(GameObject* panel, const std::string& name, const std::string& title,
+                       const std::string& line, float x, ButtonStyle style, std::function<void()> onTap) {
     engine::Button* b = UiFactory::MakeButton(panel, name, "", UiRect::Center({640, 440}, {x, -40}), style);
     OnClick(b, std::move(onTap));
     const Color ink = UiFactory::StyleTextColor(style);
     UiFactory::Label(b->gameObject(), title, UiRect::At(UiAnchor::Top, {0, -70}, {600, 90}),
                      UiFontSizes::title, ink, TextAnchor::MiddleCenter, true, "Title");
-    UiFactory::Label(b->gameObject(), line, UiRect::Center({560, 160}, {0, -50}), UiFontSizes::body, ink,
+    UiFactory::Label(b->gameObject(), line, UiRect::Center({560, 120}, {0, -10}), UiFontSizes::body, ink,
                      TextAnchor::MiddleCenter, false, "Line");
+    return UiFactory::Label(b->gameObject(), "", UiRect::At(UiAnchor::Bottom, {0, 50}, {560, 60}),
+                            UiFontSizes::body, ink, TextAnchor::MiddleCenter, true, "Progress");
 }
 
 }  // namespace
@@ -226,16 +229,18 @@ engine::GameObject* BuildLevelListPage(engine::GameObject* canvas, const MenuPag
     GameObject* modes = UiFactory::Node(w, "ModeSelection", UiRect::Fill())->gameObject();
     UiFactory::Label(modes, "Pick a challenge", UiRect::At(UiAnchor::Top, {0, -160}, {1200, 70}),
                      UiFontSizes::body, UiPalette::inkSoft, TextAnchor::MiddleCenter, true, "Subtitle");
-    ModeCard(modes, "StuntLevelsButton", "Stunts",
-             std::to_string(LevelCounts::kStunt) + " courses of ramps and jumps, five minutes each", -350,
-             ButtonStyle::Primary, [ref] {
-                 if (ref) ref->OpenLevelList(0);
-             });
-    ModeCard(modes, "ParkingLevelsButton", "Parking",
-             std::to_string(LevelCounts::kParking) + " tight spots, with a passenger to drop off", 350,
-             ButtonStyle::Secondary, [ref] {
-                 if (ref) ref->OpenLevelList(1);
-             });
+    script->stuntOpenText =
+        ModeCard(modes, "StuntLevelsButton", "Stunts",
+                 std::to_string(LevelCounts::kStunt) + " courses of ramps and jumps, five minutes each", -350,
+                 ButtonStyle::Primary, [ref] {
+                     if (ref) ref->OpenLevelList(0);
+                 });
+    script->parkingOpenText =
+        ModeCard(modes, "ParkingLevelsButton", "Parking",
+                 std::to_string(LevelCounts::kParking) + " tight spots, with a passenger to drop off", 350,
+                 ButtonStyle::Secondary, [ref] {
+                     if (ref) ref->OpenLevelList(1);
+                 });
     script->ModeSelection = modes;
 
     // The lists, one shown at a time, with Back and Next.

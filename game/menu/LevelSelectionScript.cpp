@@ -15,6 +15,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "game/ads/RewardedAdsController.h"
 #include "game/analytics/Data_Vey.h"
 #include "game/data/ProfileKeys.h"
@@ -76,6 +77,7 @@ void LevelSelectionScript::OnEnable() {
     // (the career list offers none).
     if (OffersVideos()) {
         instance = this;
+        ShowOpenCounts();
         ModeSelectionUI();
         engine::SetActiveIfAlive(ModeSelection, true);
         engine::SetActiveIfAlive(LevelsMode, false);
@@ -86,6 +88,17 @@ void LevelSelectionScript::OnEnable() {
 // ---------------------------------------------------------------------------
 // Stunt and parking lists
 // ---------------------------------------------------------------------------
+void LevelSelectionScript::ShowOpenCounts() {
+    // As many as each list opens: every stunt level, every parking level but the last.
+    const int stunts = static_cast<int>(buttons.size()), parkings = static_cast<int>(ParkingLevel.size());
+    const int stunt = std::clamp(ProfileKeys::StuntLevelsOpen.Get(), 0, stunts);
+    const int parking = std::clamp(ProfileKeys::ParkingLevel.Get(), 0, std::max(0, parkings - 1));
+    if (stuntOpenText)
+        stuntOpenText->SetText(std::to_string(stunt) + " of " + std::to_string(stunts) + " open");
+    if (parkingOpenText)
+        parkingOpenText->SetText(std::to_string(parking) + " of " + std::to_string(parkings) + " open");
+}
+
 void LevelSelectionScript::SetLevelMode(int Mode) {
     ProfileKeys::LevelMode.Set(Mode);
     ModeSelectionUI();

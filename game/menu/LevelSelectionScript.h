@@ -17,7 +17,8 @@
 
 namespace engine {
 class ScrollRect;
-}
+class Text;
+}  // namespace engine
 
 class LevelSelectionScript : public engine::Component {
 public:
@@ -35,6 +36,7 @@ public:
     engine::Ref<engine::GameObject> ModeSelection, LevelsMode;  // the mode choice and the list panel
     engine::Ref<engine::GameObject> StuntList, ParkingList;     // the two lists inside the list panel
     engine::Ref<engine::GameObject> loading;
+    engine::Ref<engine::Text> stuntOpenText, parkingOpenText;  // the mode choice's "3 of 20 open"
 
     int levelNo = 0;          // the selected level, from 1
     int CurrentLevel = 0;     // the level named by the last video request, from 1; 0 when it named none
@@ -68,6 +70,7 @@ public:
 
 private:
     bool OffersVideos() const;  // holds the stunt or parking list, whose badges request videos
+    void ShowOpenCounts();
     void BuildStuntList();
     void BuildParkingList();
     void MoveGlowUnder(engine::GameObject* button);

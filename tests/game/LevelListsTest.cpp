@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "game/analytics/Data_Vey.h"
 #include "game/levels/LevelCounts.h"
@@ -106,6 +107,7 @@ TEST_F(LevelLists, TheStuntListOpensWhatTheProfileHolds) {
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
         if (c.stored) Prefs::SetInt("T_Levels", *c.stored);
         LevelSelectionScript& s = ShowLevelPage();
+        EXPECT_EQ(s.stuntOpenText->text(), std::to_string(c.opened) + " of 20 open") << "on the mode choice";
         ASSERT_TRUE(events->ClickByName("StuntLevelsButton"));
         EXPECT_TRUE(Shown(s.LevelsMode.get()) && Shown(s.StuntList.get()) && !Shown(s.ParkingList.get()));
         ASSERT_EQ(static_cast<int>(s.buttons.size()), LevelCounts::kStunt);
@@ -142,6 +144,8 @@ TEST_F(LevelLists, TheParkingListOpensWhatTheProfileHoldsAndClampsToItsLastLevel
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
         if (c.stored) Prefs::SetInt("ParkingLevel", *c.stored);
         LevelSelectionScript& s = ShowLevelPage();
+        EXPECT_EQ(s.parkingOpenText->text(), std::to_string(c.opened) + " of 40 open")
+            << "on the mode choice";
         ASSERT_TRUE(events->ClickByName("ParkingLevelsButton"));
         EXPECT_TRUE(Shown(s.ParkingList.get()) && !Shown(s.StuntList.get()));
         EXPECT_EQ(Prefs::GetInt("LevelMode"), 1);
