@@ -1,5 +1,5 @@
-// The level list pages of the menu: the stunt and parking lists behind their
-// mode choice, and the career list of the taxi level mode. Each page carries a
+// The level list pages of the menu: the stunt and parking lists, and the
+// career list of the taxi level mode. Each page carries a
 // LevelSelectionScript that rebuilds its lists whenever the page shows.
 #include <algorithm>
 #include <functional>
@@ -174,14 +174,18 @@ GameObject* BuildFamilyList(GameObject* panel, LevelSelectionScript& s, engine::
     const Vector2 tile{250, 330};
     GameObject* list =
         UiFactory::Node(panel, stunt ? "StuntList" : "ParkingList", UiRect::Fill())->gameObject();
+    engine::Text* progress =
+        UiFactory::Label(list, "", UiRect::At(UiAnchor::Top, {0, -150}, {1400, 60}), UiFontSizes::body,
+                         UiPalette::ink, TextAnchor::MiddleCenter, true, "Progress");
+    (stunt ? s.stuntOpenText : s.parkingOpenText) = progress;
     UiFactory::Label(
         list,
-        stunt ? "Stunt levels: ramps, jumps and a clock" : "Parking levels: tight spots and a passenger",
-        UiRect::At(UiAnchor::Top, {0, -150}, {1400, 60}), UiFontSizes::body, UiPalette::ink,
-        TextAnchor::MiddleCenter, true, "Subtitle");
-    UiFactory::Label(list, "Finish a level to open the next, or watch a video to unlock or try one.",
-                     UiRect::At(UiAnchor::Top, {0, -210}, {1400, 50}), UiFontSizes::label, UiPalette::inkSoft,
-                     TextAnchor::MiddleCenter, false, "Hint");
+        stunt ? "Ramps, jumps and a clock. Finish a level to open the next, or watch a video to "
+                "unlock or try one."
+              : "Tight spots and a passenger. Finish a level to open the next, or watch a video to "
+                "unlock or try one.",
+        UiRect::At(UiAnchor::Top, {0, -210}, {1560, 50}), UiFontSizes::label, UiPalette::inkSoft,
+        TextAnchor::MiddleCenter, false, "Hint");
     engine::ScrollRect* view =
         TileList(list, stunt ? "StuntLevelsView" : "ParkingLevelsView", count, tile, -40);
     GameObject* content = view->content->gameObject();
@@ -200,77 +204,49 @@ GameObject* BuildFamilyList(GameObject* panel, LevelSelectionScript& s, engine::
     return list;
 }
 
-// One choice of the mode panel: a big card button with a line under its name.
-// Returns the card's progress label, which the list fills in when the page shows.
-engine::Text* ModeCard(GameObject* panel, const std::string& name, const std::string& title,
-                       const std::string& line, float x, ButtonStyle style, std::function<void()> onTap) {
-    engine::Button* b = UiFactory::MakeButton(panel, name, "", UiRect::Center({640, 440}, {x, -40}), style);
-    OnClick(b, std::move(onTap));
-    const Color ink = UiFactory::StyleTextColor(style);
-    UiFactory::Label(b->gameObject(), title, UiRect::At(UiAnchor::Top, {0, -70}, {600, 90}),
-                     UiFontSizes::title, ink, TextAnchor::MiddleCenter, true, "Title");
-    UiFactory::Label(b->gameObject(), line, UiRect::Center({560, 120}, {0, -10}), UiFontSizes::body, ink,
-                     TextAnchor::MiddleCenter, false, "Line");
-    return UiFactory::Label(b->gameObject(), "", UiRect::At(UiAnchor::Bottom, {0, 50}, {560, 60}),
-                            UiFontSizes::body, ink, TextAnchor::MiddleCenter, true, "Progress");
-}
-
 }  // namespace
 
 engine::GameObject* BuildLevelListPage(engine::GameObject* canvas, const MenuPageHooks& hooks) {
+    // The family (stunt or parking) is chosen on the mode page, behind its locks;
+    // this page opens on the stored family's list.
     GameObject* page = nullptr;
-    engine::Image* window = PageWindow(canvas, "LevelListPage", "Stunt & Parking", &page);
+    engine::Image* window = PageWindow(canvas, "LevelListPage", "Stunt Levels", &page);
     auto* script = page->AddComponent<LevelSelectionScript>();
     engine::Ref<LevelSelectionScript> ref(script);
     script->totalLevelCount = LevelCounts::kStunt;
+    if (engine::Transform* bar = window->transform()->Find("TitleBar"))
+        if (engine::Transform* title = bar->Find("Title"))
+            script->listTitle = title->gameObject()->GetComponent<engine::Text>();
     GameObject* w = window->gameObject();
-
-    // The mode choice.
-    GameObject* modes = UiFactory::Node(w, "ModeSelection", UiRect::Fill())->gameObject();
-    UiFactory::Label(modes, "Pick a challenge", UiRect::At(UiAnchor::Top, {0, -160}, {1200, 70}),
-                     UiFontSizes::body, UiPalette::inkSoft, TextAnchor::MiddleCenter, true, "Subtitle");
-    script->stuntOpenText =
-        ModeCard(modes, "StuntLevelsButton", "Stunts",
-                 std::to_string(LevelCounts::kStunt) + " courses of ramps and jumps, five minutes each", -350,
-                 ButtonStyle::Primary, [ref] {
-                     if (ref) ref->OpenLevelList(0);
-                 });
-    script->parkingOpenText =
-        ModeCard(modes, "ParkingLevelsButton", "Parking",
-                 std::to_string(LevelCounts::kParking) + " tight spots, with a passenger to drop off", 350,
-                 ButtonStyle::Secondary, [ref] {
-                     if (ref) ref->OpenLevelList(1);
-                 });
-    script->ModeSelection = modes;
 
     // The lists, one shown at a time, with Back and Next.
     GameObject* lists = UiFactory::Node(w, "LevelsMode", UiRect::Fill())->gameObject();
     script->StuntList = BuildFamilyList(lists, *script, ref, 0);
     script->ParkingList = BuildFamilyList(lists, *script, ref, 1);
     script->ParkingList->SetActive(false);
-    OnClick(
-        UiFactory::MakeButton(lists, "LevelListBackButton", "Back",
-                              UiRect::At(UiAnchor::BottomLeft, {60, 50}, {360, 120}), ButtonStyle::Secondary),
-        [ref] {
-            if (ref) ref->BackToModeChoice();
-        });
+    script->LevelsMode = lists;
+    script->Glow = GlowFrame(script->buttons.front().get());
     OnClick(UiFactory::MakeButton(lists, "LevelListNextButton", "Next",
                                   UiRect::At(UiAnchor::BottomRight, {-60, 50}, {420, 120})),
             [ref] {
                 if (ref) ref->NextClicked();
             });
-    lists->SetActive(false);
-    script->LevelsMode = lists;
-    script->Glow = GlowFrame(script->buttons.front().get());
 
-    // Back to the main page; without the menu's hook the menu scene opens again.
-    std::function<void()> toMain = hooks.backToMain;
-    OnClick(CloseButton(window, "LevelListCloseButton"), [ref, toMain] {
-        if (toMain)
-            toMain();
-        else if (ref)
-            ref->BackClicked();
-    });
+    // Back to the mode page, the close button to the main page; without the
+    // menu's hooks the menu scene opens again.
+    auto leave = [ref](std::function<void()> hook) {
+        return [ref, hook] {
+            if (hook)
+                hook();
+            else if (ref)
+                ref->BackClicked();
+        };
+    };
+    OnClick(
+        UiFactory::MakeButton(lists, "LevelListBackButton", "Back",
+                              UiRect::At(UiAnchor::BottomLeft, {60, 50}, {360, 120}), ButtonStyle::Secondary),
+        leave(hooks.openModePage));
+    OnClick(CloseButton(window, "LevelListCloseButton"), leave(hooks.backToMain));
     GameObject* cover = BuildLoadingCover("LevelListLoading", "Loading...", page);
     cover->SetActive(false);
     script->loading = cover;

@@ -78,9 +78,13 @@ void LevelSelectionScript::OnEnable() {
     if (OffersVideos()) {
         instance = this;
         ShowOpenCounts();
-        ModeSelectionUI();
-        engine::SetActiveIfAlive(ModeSelection, true);
-        engine::SetActiveIfAlive(LevelsMode, false);
+        if (ModeSelection) {
+            ModeSelectionUI();
+            engine::SetActiveIfAlive(ModeSelection, true);
+            engine::SetActiveIfAlive(LevelsMode, false);
+        } else {
+            ShowStoredList();
+        }
     }
     if (!CareerLevels.empty()) SelectCareerLevels();
 }
@@ -203,11 +207,29 @@ void LevelSelectionScript::LoadNextScene() { engine::Engine::Current().scenes().
 
 void LevelSelectionScript::OpenLevelList(int Mode) {
     SetLevelMode(Mode);
+    ShowList(Mode);
+    PlayClick();
+}
+
+void LevelSelectionScript::ShowStoredList() {
+    const int stored = ProfileKeys::LevelMode.Get();
+    if (stored == 0 || stored == 1) {
+        ModeSelectionUI();
+        ShowList(stored);
+        return;
+    }
+    // Outside input: a level mode without a list opens the first list.
+    engine::Debug::Log("LevelMode " + std::to_string(stored) + " has no level list; the stunt list opens");
+    SetLevelMode(0);
+    ShowList(0);
+}
+
+void LevelSelectionScript::ShowList(int Mode) {
     engine::SetActiveIfAlive(StuntList, Mode == 0);
     engine::SetActiveIfAlive(ParkingList, Mode == 1);
     engine::SetActiveIfAlive(ModeSelection, false);
     engine::SetActiveIfAlive(LevelsMode, true);
-    PlayClick();
+    if (listTitle) listTitle->SetText(Mode == 1 ? "Parking Levels" : "Stunt Levels");
 }
 
 void LevelSelectionScript::BackToModeChoice() {

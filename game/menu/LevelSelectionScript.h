@@ -1,6 +1,6 @@
 #pragma once
-// The level lists of the menu: the stunt and parking lists behind their mode
-// choice, and the career list of the taxi level mode. Each list page built by
+// The level lists of the menu: the stunt and parking lists, and the career
+// list of the taxi level mode. Each list page built by
 // the menu scene carries one. The stunt and parking page, once shown, is the
 // published `instance`, which the rewarded-video dispatch calls back (unlock:
 // code 16, play once: code 17). Showing a page rebuilds its lists from the
@@ -33,10 +33,13 @@ public:
     engine::Ref<engine::ScrollRect> scrollRect, scrollRectParkingLevel, ScrollRectCareerLevels;
     float xvalue = 0.0f;         // normalised scroll step per stunt or career level
     float parkingXvalue = 0.0f;  // normalised scroll step per parking level
-    engine::Ref<engine::GameObject> ModeSelection, LevelsMode;  // the mode choice and the list panel
-    engine::Ref<engine::GameObject> StuntList, ParkingList;     // the two lists inside the list panel
+    // The mode choice and the list panel. A page without a choice (the menu's
+    // mode page chose before it opened) shows the stored level mode's list.
+    engine::Ref<engine::GameObject> ModeSelection, LevelsMode;
+    engine::Ref<engine::GameObject> StuntList, ParkingList;  // the two lists inside the list panel
     engine::Ref<engine::GameObject> loading;
-    engine::Ref<engine::Text> stuntOpenText, parkingOpenText;  // the mode choice's "3 of 20 open"
+    engine::Ref<engine::Text> stuntOpenText, parkingOpenText;  // "3 of 20 open"
+    engine::Ref<engine::Text> listTitle;                       // names the list on show
 
     int levelNo = 0;          // the selected level, from 1
     int CurrentLevel = 0;     // the level named by the last video request, from 1; 0 when it named none
@@ -71,6 +74,8 @@ public:
 private:
     bool OffersVideos() const;  // holds the stunt or parking list, whose badges request videos
     void ShowOpenCounts();
+    void ShowStoredList();
+    void ShowList(int Mode);
     void BuildStuntList();
     void BuildParkingList();
     void MoveGlowUnder(engine::GameObject* button);

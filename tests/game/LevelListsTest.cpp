@@ -23,12 +23,13 @@ using engine::Prefs;
 namespace {
 
 engine::Ref<GameObject> g_levelPage, g_careerPage;
-int g_backToMain = 0;
+int g_backToMain = 0, g_toModePage = 0;
 
 void BuildListsScene(engine::Scene&) {
     GameObject* canvas = engine::UiFactory::CreateCanvas("MenuCanvas")->gameObject();
     content::MenuPageHooks hooks;
     hooks.backToMain = [] { ++g_backToMain; };
+    hooks.openModePage = [] { ++g_toModePage; };
     g_levelPage = content::BuildLevelListPage(canvas, hooks);
     g_careerPage = content::BuildCareerLevelPage(canvas, hooks);
 }
@@ -49,11 +50,13 @@ protected:
         events = game->AddService(std::make_unique<engine::EventSystem>());
         content::CreatePersistentServices();
         game->scenes().Register("ListsTest", -1, BuildListsScene);
-        g_backToMain = 0;
+        g_backToMain = g_toModePage = 0;
     }
 
-    // Opens the menu's lists and shows the stunt and parking page (its mode choice).
-    LevelSelectionScript& ShowLevelPage() {
+    // Opens the menu's lists and shows the stunt and parking page, as the mode
+    // page does once it has stored the level mode.
+    LevelSelectionScript& ShowLevelPage(int levelMode = 0) {
+        Prefs::SetInt("LevelMode", levelMode);
         game->scenes().LoadSceneNow("ListsTest");
         g_levelPage->SetActive(true);
         Frames(1);
@@ -106,10 +109,10 @@ TEST_F(LevelLists, TheStuntListOpensWhatTheProfileHolds) {
     ForEachFresh(cases, [&](const Case& c) {
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
         if (c.stored) Prefs::SetInt("T_Levels", *c.stored);
-        LevelSelectionScript& s = ShowLevelPage();
-        EXPECT_EQ(s.stuntOpenText->text(), std::to_string(c.opened) + " of 20 open") << "on the mode choice";
-        ASSERT_TRUE(events->ClickByName("StuntLevelsButton"));
+        LevelSelectionScript& s = ShowLevelPage(0);
+        EXPECT_EQ(s.stuntOpenText->text(), std::to_string(c.opened) + " of 20 open");
         EXPECT_TRUE(Shown(s.LevelsMode.get()) && Shown(s.StuntList.get()) && !Shown(s.ParkingList.get()));
+        EXPECT_EQ(s.listTitle->text(), "Stunt Levels");
         ASSERT_EQ(static_cast<int>(s.buttons.size()), LevelCounts::kStunt);
         EXPECT_EQ(OpenedCount(s.buttons), c.opened);
         for (int level = 1; level <= LevelCounts::kStunt; ++level) {
@@ -143,12 +146,10 @@ TEST_F(LevelLists, TheParkingListOpensWhatTheProfileHoldsAndClampsToItsLastLevel
     ForEachFresh(cases, [&](const Case& c) {
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
         if (c.stored) Prefs::SetInt("ParkingLevel", *c.stored);
-        LevelSelectionScript& s = ShowLevelPage();
-        EXPECT_EQ(s.parkingOpenText->text(), std::to_string(c.opened) + " of 40 open")
-            << "on the mode choice";
-        ASSERT_TRUE(events->ClickByName("ParkingLevelsButton"));
+        LevelSelectionScript& s = ShowLevelPage(1);
+        EXPECT_EQ(s.parkingOpenText->text(), std::to_string(c.opened) + " of 40 open");
         EXPECT_TRUE(Shown(s.ParkingList.get()) && !Shown(s.StuntList.get()));
-        EXPECT_EQ(Prefs::GetInt("LevelMode"), 1);
+        EXPECT_EQ(s.listTitle->text(), "Parking Levels");
         ASSERT_EQ(static_cast<int>(s.ParkingLevel.size()), LevelCounts::kParking);
         EXPECT_EQ(OpenedCount(s.ParkingLevel), c.opened);
         for (int level = 1; level <= LevelCounts::kParking; ++level) {
@@ -189,8 +190,7 @@ TEST_F(LevelLists, TheUnlockVideoRaisesTheCountOfItsMode) {
         SCOPED_TRACE(c.name);
         const char* key = c.mode == 0 ? "T_Levels" : "ParkingLevel";
         if (c.storedOpen > 0) Prefs::SetInt(key, c.storedOpen);
-        LevelSelectionScript& s = ShowLevelPage();
-        ASSERT_TRUE(events->ClickByName(c.mode == 0 ? "StuntLevelsButton" : "ParkingLevelsButton"));
+        LevelSelectionScript& s = ShowLevelPage(c.mode);
         const int level = std::max(c.storedOpen, 1) + 1;  // the first locked level offers the unlock
         const std::string badge =
             std::string("Unlock") + (c.mode == 0 ? "Stunt" : "Parking") + std::to_string(level) + "Button";
@@ -230,8 +230,7 @@ TEST_F(LevelLists, TheTryVideoPlaysItsLevelOnce) {
     };
     const Case cases[] = {{0, nullptr, 4}, {1, nullptr, 4}, {0, "Four", 0}};
     ForEachFresh(cases, [&](const Case& c) {
-        LevelSelectionScript& s = ShowLevelPage();
-        ASSERT_TRUE(events->ClickByName(c.mode == 0 ? "StuntLevelsButton" : "ParkingLevelsButton"));
+        LevelSelectionScript& s = ShowLevelPage(c.mode);
         GameObject* tile = (c.mode == 0 ? s.buttons : s.ParkingLevel)[3].get();
         if (c.rename) tile->SetName(c.rename);
         ASSERT_TRUE(
@@ -246,24 +245,29 @@ TEST_F(LevelLists, TheTryVideoPlaysItsLevelOnce) {
     });
 }
 
-TEST_F(LevelLists, NextPlaysTheSelectedLevelAndTheCloseButtonReturnsToTheMainPage) {
+TEST_F(LevelLists, NextPlaysTheSelectedLevelAndBackAndCloseLeaveForTheModeAndMainPages) {
     Prefs::SetInt("T_Levels", 6);
-    LevelSelectionScript& s = ShowLevelPage();
-    ASSERT_TRUE(events->ClickByName("StuntLevelsButton"));
+    LevelSelectionScript& s = ShowLevelPage(0);
     EXPECT_EQ(s.levelNo, 6) << "the highest open level is selected";
     EXPECT_FALSE(events->ClickByName("7")) << "a locked level cannot be picked";
     ASSERT_TRUE(events->ClickByName("3"));
     EXPECT_EQ(GlowParent(s)->name(), "3");
     ASSERT_TRUE(events->ClickByName("LevelListBackButton"));
-    EXPECT_TRUE(Shown(s.ModeSelection.get()) && !Shown(s.LevelsMode.get()));
+    EXPECT_EQ(g_toModePage, 1);
     ASSERT_TRUE(events->ClickByName("LevelListCloseButton"));
     EXPECT_EQ(g_backToMain, 1);
-    ASSERT_TRUE(events->ClickByName("StuntLevelsButton"));
-    ASSERT_TRUE(events->ClickByName("3"));
     ASSERT_TRUE(events->ClickByName("LevelListNextButton"));
     EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 3);
     Frames(6);
     EXPECT_EQ(OpenScenes().front(), "StuntLevel");
+}
+
+// The level mode is outside input: one without a list opens the stunt list.
+TEST_F(LevelLists, ALevelModeWithoutAListOpensTheStuntList) {
+    LevelSelectionScript& s = ShowLevelPage(5);
+    EXPECT_TRUE(Shown(s.StuntList.get()) && !Shown(s.ParkingList.get()));
+    EXPECT_TRUE(Opened(s.buttons[0].get()));
+    EXPECT_EQ(Prefs::GetInt("LevelMode"), 0);
 }
 
 // The career list opens the stored number of levels, never fewer than the
