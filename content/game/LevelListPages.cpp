@@ -305,8 +305,10 @@ engine::GameObject* BuildCareerLevelPage(engine::GameObject* canvas, const MenuP
         [back] {
             if (back) back();
         });
-    OnClick(CloseButton(window, "CareerLevelCloseButton"), [back] {
-        if (back) back();
+    // The close button goes home, as on every page.
+    std::function<void()> home = hooks.backToMain ? hooks.backToMain : back;
+    OnClick(CloseButton(window, "CareerLevelCloseButton"), [home] {
+        if (home) home();
     });
 
     page->SetActive(false);

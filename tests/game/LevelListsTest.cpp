@@ -295,6 +295,10 @@ TEST_F(LevelLists, TheCareerListOpensTheStoredLevelsAndPlaysTheChosenOne) {
         if (c.stored)
             EXPECT_EQ(Prefs::GetInt("CurrentUnlockedCareerLevel"), *c.stored) << "the stored value stays";
     });
+    ASSERT_TRUE(events->ClickByName("CareerLevelBackButton"));
+    EXPECT_EQ(g_toModePage, 1) << "Back returns to the mode page";
+    ASSERT_TRUE(events->ClickByName("CareerLevelCloseButton"));
+    EXPECT_EQ(g_backToMain, 1) << "the close button goes home";
 
     Prefs::SetInt("CurrentUnlockedCareerLevel", 2);
     ShowCareerPage();
