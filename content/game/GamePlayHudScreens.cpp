@@ -149,14 +149,15 @@ void BuildCompleteScreen(GameObject* hud, GamePlayScript& game) {
         if (g) g->ShowDoubleReward();
     });
     game.DoubleRewardBtn = twice.button;
-    OnClick(UiFactory::MakeButton(p, "NextButton", "Next ride",
-                                  UiRect::At(UiAnchor::Bottom, {225, 44}, {420, 130})),
-            [g] {
-                // The screen closes with the tap; the loading cover takes over until driving resumes.
-                if (!g) return;
-                if (g->levelcompleteScreen) g->levelcompleteScreen->SetActive(false);
-                g->NextButtonClick();
-            });
+    engine::Button* next = UiFactory::MakeButton(p, "NextButton", "Next ride",
+                                                 UiRect::At(UiAnchor::Bottom, {225, 44}, {420, 130}));
+    game.NextButtonText = next->gameObject()->GetComponentInChildren<engine::Text>(true);
+    OnClick(next, [g] {
+        // The screen closes with the tap; the loading cover takes over until driving resumes.
+        if (!g) return;
+        if (g->levelcompleteScreen) g->levelcompleteScreen->SetActive(false);
+        g->NextButtonClick();
+    });
     game.levelcompleteScreen = DialogRoot(panel);
 }
 

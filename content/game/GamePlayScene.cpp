@@ -18,6 +18,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/vehicle/VehicleFollowCamera.h"
+#include "game/levels/LevelCounts.h"
 #include "game/levels/LevelPropertiesCareerMode.h"
 #include "game/menu/TimerScript.h"
 #include "game/taxi/FinalPoint.h"
@@ -145,7 +146,7 @@ void BuildGamePlayObjects(const CityLayout* city) {
     // lane of the city and has one customer waiting at a spot, whose destination
     // is that spot's. The route line first leads to the customer.
     GameObject* levels = Node("CareerLevels", nullptr);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < LevelCounts::kCareer; ++i) {
         GameObject* root = Node("Level " + std::to_string(i + 1), levels, false);
         auto* props = root->AddComponent<LevelPropertiesCareerMode>();
         GameObject* start = Node("StartPosition", root);

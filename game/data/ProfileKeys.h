@@ -102,6 +102,9 @@ inline constexpr ProfileKey<int> SelectedCar{"Selected_Car", 1};  // car n chose
 inline constexpr IndexedProfileKey<int> OfferVideosWatched{"GetWatchVideo", ""};
 inline constexpr IndexedProfileKey<int> WatchVideoTier{"WatchVideo", ""};
 
+// The level lists.
+inline constexpr ProfileKey<int> StuntLevelsOpen{"T_Levels", 1};  // stunt levels open
+
 // Every fixed name above, and every family as its (prefix, suffix).
 inline constexpr std::array kFixedNames{
     Coins.name,
@@ -153,6 +156,7 @@ inline constexpr std::array kFixedNames{
     TotalCoins.name,
     TouchControls.name,
     SelectedCar.name,
+    StuntLevelsOpen.name,
 };
 inline constexpr std::array kIndexedNames{
     std::pair{VehicleOwned.prefix, VehicleOwned.suffix},

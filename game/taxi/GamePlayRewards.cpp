@@ -17,6 +17,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/sdk/Analytics.h"
+#include "engine/sdk/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -27,6 +28,9 @@
 #include "game/data/GameAmounts.h"
 #include "game/data/GameConstants.h"
 #include "game/data/ProfileKeys.h"
+#include "game/levels/LevelPropertiesCareerMode.h"
+#include "game/menu/VehicleSelection.h"
+#include "game/taxi/CareerLevelProgress.h"
 #include "game/taxi/GamePlayScript.h"
 #include "game/taxi/PlayerTriggerHandler.h"
 #include "game/taxi/SpawnHandler.h"
@@ -79,6 +83,17 @@ void ShowNotice(const engine::TemplateRef& notice, const engine::Ref<engine::Gam
     slot = obj;
     engine::Destroy(obj, 1.0f);
 }
+
+// The career level of this level-mode run, from 0; -1 when none is in play.
+int PlayedCareerLevel(const GamePlayScript& game) {
+    const LevelPropertiesCareerMode* level = game.CurrentLevelProperties.get();
+    if (!level) return -1;
+    for (size_t i = 0; i < game.Levels.size(); ++i)
+        if (game.Levels[i].get() == level->gameObject()) return static_cast<int>(i);
+    return -1;
+}
+
+int CareerLevelCount(const GamePlayScript& game) { return static_cast<int>(game.Levels.size()); }
 
 }  // namespace
 
@@ -276,6 +291,15 @@ void GamePlayScript::LevelComplete() {
         Invoke(&GamePlayScript::ShowRateScreen, 2.0f);
     }
 
+    // A taxi level ends at its delivery: the highest open level opens the next,
+    // and Next plays the following open level (the menu after the last).
+    if (NewcurrentMode == NewGameMode::LevelMode) {
+        const int level = PlayedCareerLevel(*this);
+        CareerLevelProgress::Complete(level, CareerLevelCount(*this));
+        const bool more = CareerLevelProgress::NextOpenLevel(level, CareerLevelCount(*this)) >= 0;
+        SetLabel(NextButtonText, more ? "Next level" : "Main menu");
+    }
+
     Data_Vey::SendOpenWordEvent(ModeName, ProfileKeys::EnvironmentTime.Get(), customerPickCount);
     engine::Analytics::NewProgressionEvent(engine::ProgressionStatus::Complete,
                                            std::string("Mode ") + ModeEnumName(NewcurrentMode));
@@ -296,6 +320,20 @@ void GamePlayScript::DoubleReward() {
 void GamePlayScript::NextButtonClick() {
     engine::SetActiveIfAlive(loading, true);
     if (engine::Time::timeScale() == 0.0f) engine::Time::SetTimeScale(1.0f);
+    if (NewcurrentMode == NewGameMode::LevelMode) {
+        // The level is over: the city opens again with the next open level, or the menu after the last.
+        const int next =
+            CareerLevelProgress::NextOpenLevel(PlayedCareerLevel(*this), CareerLevelCount(*this));
+        if (next >= 0) {
+            ProfileKeys::CurrentCareerLevel.Set(next);
+            engine::Debug::Log("Career level " + std::to_string(next) + " next");
+            engine::SceneLoader::LoadLevel(VehicleSelection::CurrentEnvName);
+        } else {
+            engine::Debug::Log("Career levels complete");
+            engine::SceneLoader::LoadLevel("_MainMenu");
+        }
+        return;
+    }
     Invoke(&GamePlayScript::ResetEmojiMode, 3.0f);
 }
 

@@ -81,6 +81,7 @@ public:
     engine::Ref<engine::Text> LevelCompleteCoinsText, DistanceTraveledText, XpText,
         LevelCompleteTotalCoinsText;
     engine::Ref<engine::Button> DoubleRewardBtn;
+    engine::Ref<engine::Text> NextButtonText;  // the complete screen's Next label (level mode names its step)
     engine::TemplateRef redlight, redLightPanelty, crashedPrefab, SpeedPrefab;  // notices
     engine::Ref<engine::GameObject> _tempredlightObj, _tempredlightObjPanelty, _crashedObj, _speedObj;
     std::vector<engine::Ref<engine::AudioSource>> allAudioSource;  // the taxi's, muted on the complete screen

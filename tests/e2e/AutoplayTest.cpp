@@ -5,6 +5,7 @@
 // splash on a new profile it taps its way into free mode and delivers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/io/PrefsStore.h"
+#include "game/levels/LevelCounts.h"
 
 #include "TaxiRun.h"
 
@@ -158,4 +160,23 @@ TEST(AutoplayFromTheSplash, ANewProfileTapsIntoFreeModeAndDelivers) {
     engine::PrefsStore profile(d.path() / "profile.db");
     EXPECT_EQ(profile.GetInt("Mode", -1), 0);
     EXPECT_GE(CompleteEvents(d.path(), "FreeMode"), 1);
+}
+
+// In the taxi level mode each delivery ends its level: it opens the next one
+// and the complete screen's Next plays it, so the driver goes up the levels.
+TEST(AutoplayThroughTheTaxiLevels, EachDeliveryOpensAndPlaysTheNextLevel) {
+    TempDir d;
+    const std::string dir = d.path().string();
+    ASSERT_EQ(RunTaxi({"profile", "set", "Mode", "int", "2", "--data-dir", dir}, d.path() / "set.txt"), 0);
+    const fs::path log = d.path() / "out.txt";
+    ASSERT_EQ(RunTaxi({"--headless", "--scene", "CityDay", "--autoplay", "--seconds", "560", "--seed", "3",
+                       "--data-dir", dir},
+                      log),
+              0);
+    const std::vector<Ride> rides = Delivered(Rides(log));
+    ASSERT_GE(rides.size(), 2u) << "see " << log;
+    engine::PrefsStore profile(d.path() / "profile.db");
+    const int levels = std::min<int>(static_cast<int>(rides.size()), LevelCounts::kCareer - 1);
+    EXPECT_EQ(profile.GetInt("CurrentUnlockedCareerLevel"), levels + 1);
+    EXPECT_EQ(profile.GetInt("CurrentCareerLevel"), levels) << "Next played the level after each delivery";
 }

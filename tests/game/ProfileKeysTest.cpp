@@ -115,6 +115,7 @@ TEST_F(ProfileKeysTable, EveryKeyKeepsItsStoredNameTypeAndFreshValue) {
         {ReadThenWrite(ProfileKeys::SelectedCar), "Selected_Car", Type::Int, "1"},
         {ReadThenWrite(ProfileKeys::OfferVideosWatched, 3), "GetWatchVideo3", Type::Int, "0"},
         {ReadThenWrite(ProfileKeys::WatchVideoTier, 10), "WatchVideo10", Type::Int, "0"},
+        {ReadThenWrite(ProfileKeys::StuntLevelsOpen), "T_Levels", Type::Int, "1"},
     };
     std::set<std::string> expected;
     for (const Row& row : rows) {

@@ -395,8 +395,10 @@ void Autopilot::Seek(GamePlayScript& game, engine::VehicleController& car, float
     };
 
     // A customer in sight beats everything else: the nearest one who still waits.
+    // A taxi level's one customer is where its route leads, however far away.
     GameObject* nearest = nullptr;
-    float best = kSeeCustomers;
+    float best = game.NewcurrentMode == NewGameMode::LevelMode ? std::numeric_limits<float>::infinity()
+                                                               : kSeeCustomers;
     for (const auto& c : game.customersList) {
         GameObject* who = c.get();
         if (!Waiting(who) || resting(who)) continue;
