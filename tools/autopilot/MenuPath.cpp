@@ -30,7 +30,9 @@ std::vector<MenuStep> NewcomerMenuPath(const StoredChoices& c) {
             // Level buttons count from 1; the stored index from 0, kept among the open ones.
             const int open = std::max(1, c.unlockedCareerLevels);
             const int level = std::clamp(c.careerLevel, 0, open - 1);
-            path.push_back({{"CareerLevelButton" + std::to_string(level + 1), "CareerLevelButton1"}});
+            MenuStep pick{{"CareerLevelButton" + std::to_string(level + 1)}};
+            if (level > 0) pick.buttons.push_back("CareerLevelButton1");
+            path.push_back(pick);
             break;
         }
         default:
