@@ -228,17 +228,27 @@ void Autopilot::PlayMenus() {
     }
     for (size_t i = 0; i < menuPath_.size(); ++i) {
         if (menuDone_[i]) continue;
-        const std::vector<std::string>& buttons = menuPath_[i].buttons;
+        const MenuStep& step = menuPath_[i];
         size_t up = 0;
-        while (up < buttons.size() && !ButtonUp(buttons[up])) ++up;
-        if (up == buttons.size()) continue;
-        if (menuSeenButton_ != buttons[up]) {
-            menuSeenButton_ = buttons[up];
+        while (up < step.buttons.size() && !ButtonUp(step.buttons[up])) ++up;
+        const bool approaching = up == step.buttons.size();
+        std::string name;
+        if (!approaching)
+            name = step.buttons[up];
+        else
+            for (const std::string& a : step.approach)
+                if (ButtonUp(a)) {
+                    name = a;
+                    break;
+                }
+        if (name.empty()) continue;
+        if (menuSeenButton_ != name) {
+            menuSeenButton_ = name;
             menuSeen_ = frameTime_;
         }
         if (frameTime_ - menuSeen_ < (up == 0 ? kMenuRead : kMenuStandIn)) return;
-        if (Click(buttons[up])) {
-            menuDone_[i] = true;
+        if (Click(name)) {
+            menuDone_[i] = !approaching;
             menuTappedAt_ = frameTime_;
             menuSeenButton_.clear();
         }

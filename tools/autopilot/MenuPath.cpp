@@ -39,7 +39,8 @@ std::vector<MenuStep> NewcomerMenuPath(const StoredChoices& c) {
             path.push_back({{"FreeModeButton"}});
             break;
     }
-    path.push_back({{"ContinueButton"}});
+    // Continue shows only for a vehicle the player may drive.
+    path.push_back({{"ContinueButton"}, {"PreviousVehicleButton"}});
     path.push_back({{c.environment == "Night" ? "NightButton" : "DayButton"}});
     path.push_back({{"DriveButton"}});
     return path;

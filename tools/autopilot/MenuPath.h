@@ -21,9 +21,12 @@ struct StoredChoices {
 
 // One tap of the way in: the buttons that serve it, the one to tap first. A
 // later button stands in when the first is locked or missing (a mode not
-// bought yet, a level not open) and the stand-in is on screen.
+// bought yet, a level not open) and the stand-in is on screen. While none of
+// them shows, an approach button is tapped now and then to bring them on
+// (the garage's previous vehicle, towards the first one, always owned).
 struct MenuStep {
     std::vector<std::string> buttons;
+    std::vector<std::string> approach = {};
 };
 
 std::vector<MenuStep> NewcomerMenuPath(const StoredChoices& choices);
