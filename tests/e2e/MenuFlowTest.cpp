@@ -100,6 +100,89 @@ TEST(MenuFlow, ClicksFromTheSplashReachADeliveredRideAndHome) {
     EXPECT_EQ(e2e::CompleteEvents(d.path(), "FreeMode"), 1);
 }
 
+// The way in --autoplay taps for what the profile holds, stand-ins and all,
+// and the city it opens.
+TEST(MenuFlow, AutoplayTapsTheWayTheStoredChoicesGive) {
+    struct Stored {
+        const char* key;
+        int value;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Stored> stored;
+        const char* night;  // "Night" stores the night city
+        std::vector<std::string> taps;
+        int mode;  // "Mode" once the city is open
+        const char* city;
+    };
+    const std::vector<std::string> in = {"AcceptPolicyButton", "PlayButton"};
+    auto way = [&](std::vector<std::string> rest) {
+        std::vector<std::string> all = in;
+        all.insert(all.end(), rest.begin(), rest.end());
+        return all;
+    };
+    const Case cases[] = {
+        {"a new profile",
+         {},
+         "",
+         way({"FreeModeButton", "ContinueButton", "DayButton", "DriveButton"}),
+         0,
+         "CityDay"},
+        {"career bought, by night",
+         {{"Mode", 1}, {"UnlockedCareerMode", 1}},
+         "Night",
+         way({"CareerModeButton", "ContinueButton", "NightButton", "DriveButton"}),
+         1,
+         "CityNight"},
+        {"career not bought: free mode stands in",
+         {{"Mode", 1}},
+         "",
+         way({"FreeModeButton", "ContinueButton", "DayButton", "DriveButton"}),
+         0,
+         "CityDay"},
+        {"taxi level 2 of 3 open",
+         {{"Mode", 2}, {"CurrentCareerLevel", 1}, {"CurrentUnlockedCareerLevel", 3}},
+         "",
+         way({"LevelModeButton", "CareerLevelButton2"}),
+         2,
+         "CityDay"},
+        {"a stored taxi level not open plays the highest open one",
+         {{"Mode", 2}, {"CurrentCareerLevel", 7}, {"CurrentUnlockedCareerLevel", 2}},
+         "",
+         way({"LevelModeButton", "CareerLevelButton2"}),
+         2,
+         "CityDay"},
+        {"a current vehicle not owned: back to one that is",
+         {{"CurrentVehicle", 3}},
+         "",
+         way({"FreeModeButton", "PreviousVehicleButton", "PreviousVehicleButton", "PreviousVehicleButton",
+              "ContinueButton", "DayButton", "DriveButton"}),
+         0,
+         "CityDay"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir d;
+        {
+            engine::PrefsStore seed(d.path() / "profile.db");
+            for (const Stored& s : c.stored) seed.SetInt(s.key, s.value);
+            if (std::string(c.night) == "Night") seed.SetString("EnvironmentTime", "Night");
+        }
+        const fs::path telemetry = d.path() / "t.jsonl";
+        ASSERT_EQ(RunTaxi({"--headless", "--autoplay", "--seconds", "25", "--telemetry", telemetry.string(),
+                           "--data-dir", d.path().string()},
+                          d.path() / "out.txt"),
+                  0);
+        std::vector<std::string> taps = LogLines(d.path(), "autopilot: tap ");
+        if (taps.size() > c.taps.size()) taps.resize(c.taps.size());
+        EXPECT_EQ(Joined(taps), Joined(c.taps));
+        EXPECT_FALSE(SecondsIn(telemetry, c.city).empty()) << "the way in opens " << c.city;
+        EXPECT_FALSE(SecondsIn(telemetry, "_GamePlay").empty());
+        engine::PrefsStore profile(d.path() / "profile.db");
+        EXPECT_EQ(profile.GetInt("Mode", -1), c.mode);
+    }
+}
+
 struct NewcomerCase {
     const char* name;
     int mode;
