@@ -90,7 +90,7 @@ const char* UsageText() {
            "  --autoplay            the built-in driver plays: from the splash through the menus, then "
            "rides\n"
            "  --autodrive           the built-in driver drives the rides and leaves the menus to --script\n"
-           "  --autoplay-home N     after N delivered rides of a run the driver goes Home and plays the\n"
+           "  --autoplay-home N     after N delivered rides the driver goes Home and plays the\n"
            "                        menus into the next run (with --autoplay or --autodrive)\n"
            "  --script FILE         timed input and interface actions\n"
            "  --screenshot FILE     write a PNG of the frame at game time --at S\n"

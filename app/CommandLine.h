@@ -26,7 +26,7 @@ struct Options {
     int width = 1280, height = 720;  // --size: the window's or the headless frame's pixels
     bool autoplay = false;
     bool autoplayMenus = true;  // the autopilot taps its way through the menus (--autodrive: only drives)
-    int autoplayHomeAfter = 0;  // --autoplay-home: rides of a run before it goes Home (0: never)
+    int autoplayHomeAfter = 0;  // --autoplay-home: delivered rides before it goes Home (0: never)
     bool autoplayLines = true;  // the autopilot prints a line per finished ride (the ride bench turns it off)
     std::optional<std::string> script;
     std::optional<std::string> screenshot;

@@ -8,7 +8,7 @@
 // frame. Started before the gameplay (the splash, the menus) it taps its way
 // through the menus as a newcomer would, along the path the profile's stored
 // choices give (MenuPath); after a failed ride it taps "Try again"; after a
-// set number of rides of a run it goes Home and into the menus again.
+// set number of delivered rides it goes Home and into the menus again.
 // Writes one line per finished or failed ride through its output function.
 #include <functional>
 #include <map>
@@ -31,7 +31,7 @@ namespace autopilot {
 
 struct AutopilotOptions {
     bool playMenus = true;   // tap the way in from the splash; off, the menus are left to someone else
-    int homeAfterRides = 0;  // delivered rides of a run before it taps Home (0: never)
+    int homeAfterRides = 0;  // delivered rides before it taps Next, then Home (0: never)
 };
 
 class Autopilot : public engine::InputDriver {
