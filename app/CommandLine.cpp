@@ -50,6 +50,29 @@ bool ParseSeed(const std::string& s, unsigned long long& out) {
     return errno == 0;
 }
 
+// "WxH": two plain decimal integers joined by a lower-case x.
+bool ParseSize(const std::string& s, int& width, int& height) {
+    const size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    auto number = [](const std::string& digits, int& out) {
+        if (digits.empty() || digits.size() > 5) return false;
+        for (char c : digits)
+            if (!IsDigit(c)) return false;
+        out = std::stoi(digits);
+        return true;
+    };
+    return number(s.substr(0, x), width) && number(s.substr(x + 1), height);
+}
+
+// A count of at least 1 and at most a million.
+bool ParseCount(const std::string& s, int& out) {
+    if (s.empty() || s.size() > 7) return false;
+    for (char c : s)
+        if (!IsDigit(c)) return false;
+    out = std::stoi(s);
+    return out >= 1 && out <= 1000000;
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -64,11 +87,16 @@ const char* UsageText() {
            "  --seconds S           stop after S seconds of frame time\n"
            "  --fixed-dt S          frame time of a headless run, 0.0001 to 1 (default 1/60)\n"
            "  --seed N              random seed\n"
-           "  --autoplay            the built-in driver plays the scene\n"
+           "  --autoplay            the built-in driver plays: from the splash through the menus, then "
+           "rides\n"
+           "  --autodrive           the built-in driver drives the rides and leaves the menus to --script\n"
+           "  --autoplay-home N     after N delivered rides the driver goes Home and plays the\n"
+           "                        menus into the next run (with --autoplay or --autodrive)\n"
            "  --script FILE         timed input and interface actions\n"
            "  --screenshot FILE     write a PNG of the frame at game time --at S\n"
            "  --at S                when to take the screenshot (default 0; not past --seconds)\n"
            "  --telemetry FILE      one JSON object per second of game time\n"
+           "  --size WxH            window or headless frame size, 320x240 to 7680x4320 (default 1280x720)\n"
            "  --settings FILE       settings instead of <data-dir>/settings.json\n"
            "  --fps                 show the frame-time overlay\n"
            "  --touch               drive with the on-screen controls (phone mapping)\n";
@@ -107,6 +135,9 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& argv, st
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--autodrive") {
+            o.autoplay = true;
+            o.autoplayMenus = false;
         } else if (a == "--fps") {
             o.showFps = true;
         } else if (a == "--touch") {
@@ -141,6 +172,28 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& argv, st
             if (a == "--seconds") o.seconds = d;
             if (a == "--fixed-dt") o.fixedDt = d;
             if (a == "--at") o.screenshotAt = d;
+        } else if (a == "--size") {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            int w = 0, h = 0;
+            if (!ParseSize(*v, w, h)) {
+                error = "--size: '" + *v + "' is not WIDTHxHEIGHT in whole pixels (e.g. 1600x720)";
+                return std::nullopt;
+            }
+            if (w < Options::kMinWidth || w > Options::kMaxWidth || h < Options::kMinHeight ||
+                h > Options::kMaxHeight) {
+                error = "--size: '" + *v + "' is outside 320x240 to 7680x4320";
+                return std::nullopt;
+            }
+            o.width = w;
+            o.height = h;
+        } else if (a == "--autoplay-home") {
+            auto v = value(a);
+            if (!v) return std::nullopt;
+            if (!ParseCount(*v, o.autoplayHomeAfter)) {
+                error = "--autoplay-home: '" + *v + "' is not a number of rides from 1 to 1000000";
+                return std::nullopt;
+            }
         } else if (a == "--seed") {
             auto v = value(a);
             if (!v) return std::nullopt;
@@ -163,6 +216,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& argv, st
             error = "profile: expected 'dump', 'get KEY' or 'set KEY int|float|string VALUE'";
             return std::nullopt;
         }
+    }
+    if (o.autoplayHomeAfter > 0 && !o.autoplay) {
+        error = "--autoplay-home needs --autoplay or --autodrive";
+        return std::nullopt;
     }
     if (o.screenshotAt && !o.screenshot) {
         error = "--at needs --screenshot";

@@ -13,6 +13,9 @@ struct Options {
     // Frame times a headless run may step by, seconds.
     static constexpr double kMinFixedDt = 1e-4;
     static constexpr double kMaxFixedDt = 1.0;
+    // Window or headless frame sizes, pixels: from a small phone to an 8K screen.
+    static constexpr int kMinWidth = 320, kMaxWidth = 7680;
+    static constexpr int kMinHeight = 240, kMaxHeight = 4320;
 
     bool headless = false;
     std::optional<std::string> dataDir;
@@ -20,7 +23,10 @@ struct Options {
     std::optional<double> seconds;
     double fixedDt = 1.0 / 60.0;
     unsigned long long seed = 1;
+    int width = 1280, height = 720;  // --size: the window's or the headless frame's pixels
     bool autoplay = false;
+    bool autoplayMenus = true;  // the autopilot taps its way through the menus (--autodrive: only drives)
+    int autoplayHomeAfter = 0;  // --autoplay-home: delivered rides before it goes Home (0: never)
     bool autoplayLines = true;  // the autopilot prints a line per finished ride (the ride bench turns it off)
     std::optional<std::string> script;
     std::optional<std::string> screenshot;

@@ -60,6 +60,8 @@ void AddPlatformServices(engine::Engine& engine, bool windowed, const Options& o
                      ? engine::RenderBackend::Window
                      : (options.screenshot ? engine::RenderBackend::Headless : engine::RenderBackend::Null);
     ro.title = "City Cab";
+    ro.width = options.width;
+    ro.height = options.height;
     auto* render = engine.AddService(std::make_unique<engine::RenderService>(ro));
     if (render->window()) input->SetWindowSize(ro.width, ro.height);
     g_windowEvents = std::make_unique<engine::InputService::Subscription>(
@@ -109,11 +111,15 @@ bool StartDriver(engine::Engine& engine, const Options& options) {
         if (!input) return false;
         // One line per finished ride on stdout, at once, so a watcher sees rides as they end.
         const bool print = options.autoplayLines;
-        input->AddDriver(
-            std::make_unique<autopilot::Autopilot>([print](const std::string& line, bool rideFinished) {
+        autopilot::AutopilotOptions pilot;
+        pilot.playMenus = options.autoplayMenus;
+        pilot.homeAfterRides = options.autoplayHomeAfter;
+        input->AddDriver(std::make_unique<autopilot::Autopilot>(
+            [print](const std::string& line, bool rideFinished) {
                 if (rideFinished) ++g_autoplayRides;
                 if (print) std::cout << line << std::endl;
-            }));
+            },
+            pilot));
     }
     return true;
 }

@@ -103,8 +103,10 @@ float Canvas::scaleFactor() const {
     if (scaleMode == CanvasScaleMode::ConstantPixelSize)
         return constantScaleFactor > 0 ? constantScaleFactor : 1.0f;
     Vector2 px = pixelSize();
+    if (px.x <= 0 || px.y <= 0) return 1.0f;  // no surface yet: any scale lays out the same nothing
     float rw = referenceResolution.x > 0 ? referenceResolution.x : 1920.0f;
     float rh = referenceResolution.y > 0 ? referenceResolution.y : 1080.0f;
+    if (screenMatch == CanvasScreenMatch::Expand) return std::min(px.x / rw, px.y / rh);
     // Interpolate in log space so a screen twice as wide and half as tall matches 1:1 at 0.5.
     float lw = std::log2(px.x / rw), lh = std::log2(px.y / rh);
     float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);

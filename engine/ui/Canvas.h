@@ -3,8 +3,12 @@
 // parents before children, over the whole screen (ScreenSpaceOverlay) or over
 // one camera's image (ScreenSpaceCamera with worldCamera). Canvases draw and
 // take pointer hits in sortingOrder (higher on top; overlays above camera
-// canvases). Layout uses a 1920x1080 reference scaled to the screen; the
-// default matches width and height halfway, so 1280x720 scales by 2/3.
+// canvases). Layout uses a 1920x1080 reference scaled to the screen. By
+// default the whole reference fits on any screen shape (Expand): a screen
+// wider than 16:9 scales by its height and a narrower one by its width, so
+// the canvas is at least 1920x1080 units, widgets anchored to an edge keep to
+// it and nothing laid out for the reference leaves the screen; 1280x720
+// scales by 2/3. MatchWidthOrHeight blends the two ratios instead.
 // A Canvas below another canvas is laid out and drawn as part of its root.
 #include <vector>
 
@@ -20,6 +24,11 @@ class Graphic;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+// How ScaleWithScreenSize treats a screen of another shape than the reference.
+enum class CanvasScreenMatch {
+    Expand,             // the smaller of the width and height ratios: the reference fits whole
+    MatchWidthOrHeight  // the ratios blended by matchWidthOrHeight
+};
 
 class Canvas : public Component, public OverlaySource {
 public:
@@ -28,7 +37,8 @@ public:
     int sortingOrder = 0;
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     Vector2 referenceResolution{1920, 1080};
-    float matchWidthOrHeight = 0.5f;   // 0 follows the width, 1 the height
+    CanvasScreenMatch screenMatch = CanvasScreenMatch::Expand;
+    float matchWidthOrHeight = 0.5f;   // MatchWidthOrHeight: 0 follows the width, 1 the height
     float constantScaleFactor = 1.0f;  // ConstantPixelSize
 
     // Screen pixels per canvas unit.

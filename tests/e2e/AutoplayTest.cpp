@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -22,47 +20,10 @@ namespace fs = std::filesystem;
 using e2e::RunTaxi;
 using e2e::TempDir;
 
-namespace {
-
-struct Ride {
-    int number = 0, fare = 0, distance = 0;
-    std::string failure;  // what the failed screen said; empty for a delivery
-};
-
-// The autopilot's lines "ride N: fare F distance D m crashes C time T s" and "ride N failed: CAUSE".
-std::vector<Ride> Rides(const fs::path& log) {
-    static const std::regex done(
-        R"(^ride (\d+): fare (-?\d+) distance (-?\d+) m crashes (\d+) time ([0-9.]+) s$)");
-    static const std::regex failed(R"(^ride (\d+) failed: (.+)$)");
-    std::vector<Ride> out;
-    std::ifstream in(log);
-    std::smatch m;
-    for (std::string s; std::getline(in, s);) {
-        if (std::regex_match(s, m, done))
-            out.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), ""});
-        if (std::regex_match(s, m, failed)) out.push_back({std::stoi(m[1]), 0, 0, m[2]});
-    }
-    return out;
-}
-
-std::vector<Ride> Delivered(const std::vector<Ride>& rides) {
-    std::vector<Ride> out;
-    for (const Ride& r : rides)
-        if (r.failure.empty()) out.push_back(r);
-    return out;
-}
-
-int CompleteEvents(const fs::path& dir, const std::string& mode) {
-    int n = 0;
-    std::ifstream in(dir / "analytics.jsonl");
-    for (std::string s; std::getline(in, s);) {
-        auto e = nlohmann::json::parse(s);
-        if (e["kind"] == "progression" && e["status"] == 2 && e["progression01"] == "Mode " + mode) ++n;
-    }
-    return n;
-}
-
-}  // namespace
+using e2e::CompleteEvents;
+using e2e::Delivered;
+using e2e::Ride;
+using e2e::Rides;
 
 // The sanitizer build runs the game several times slower: it plays a shorter
 // stretch, long enough for a ride in each mode, to check the ride loop's memory

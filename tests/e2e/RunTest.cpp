@@ -125,6 +125,15 @@ TEST(EndToEnd, BadFlagsExitWithStatusTwo) {
         {{"--screenshot", dir + "/analytics.jsonl", "--seconds", "1"},
          "would overwrite a file of the data folder"},
         {{"settings", "extra"}, "unknown option 'extra'"},
+        {{"--size", "1280"}, "is not WIDTHxHEIGHT"},
+        {{"--size", "1280X720"}, "is not WIDTHxHEIGHT"},
+        {{"--size", "-1280x720"}, "is not WIDTHxHEIGHT"},
+        {{"--size", "1280x720x2"}, "is not WIDTHxHEIGHT"},
+        {{"--size", "1280x99999999999"}, "is not WIDTHxHEIGHT"},
+        {{"--size", "319x720"}, "outside 320x240 to 7680x4320"},
+        {{"--size", "1280x4321"}, "outside 320x240 to 7680x4320"},
+        {{"--autoplay-home", "0", "--autoplay"}, "not a number of rides"},
+        {{"--autoplay-home", "2"}, "--autoplay-home needs --autoplay or --autodrive"},
     };
     {
         engine::PrefsStore profile(d.path() / "profile.db");

@@ -104,6 +104,23 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SceneShot,
                              return name;
                          });
 
+// --size sets the frame the picture is taken of; the interface fits every shape.
+TEST(Screenshots, TakeTheSizeAsked) {
+    for (const char* size : {"1600x720", "1024x768"}) {
+        TempDir d;
+        fs::path shot = d.path() / "shot.png";
+        ASSERT_EQ(RunTaxi({"--headless", "--scene", "_GamePlay", "--seconds", "3", "--screenshot",
+                           shot.string(), "--at", "2.5", "--size", size, "--data-dir", d.path().string()},
+                          d.path() / "out.txt"),
+                  0)
+            << size;
+        Image im;
+        ASSERT_TRUE(ReadPng(shot, im)) << size;
+        EXPECT_EQ(std::to_string(im.width) + "x" + std::to_string(im.height), size);
+        EXPECT_GT(Share(im, 0x1E, 0x24, 0x30), 0.01) << size << ": the HUD's dark panels show";
+    }
+}
+
 TEST(Screenshots, ScriptClicksButtonsByName) {
     TempDir d;
     fs::path script = d.path() / "menu.txt";

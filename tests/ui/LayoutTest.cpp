@@ -6,17 +6,33 @@
 using namespace engine;
 
 TEST_F(UiFixture, CanvasScalesTheReferenceLayoutToTheScreen) {
-    const struct {
+    struct Case {
         int w, h;
         float scale;
-    } cases[] = {{1920, 1080, 1.0f},
-                 {1280, 720, 2.0f / 3.0f},
-                 {3840, 2160, 2.0f},
-                 {2560, 1080, std::sqrt(4.0f / 3.0f)}};
-    for (const auto& c : cases) {
+    };
+    // The default: the whole reference fits, whatever the screen's shape.
+    const Case expand[] = {{1920, 1080, 1.0f},        {1280, 720, 2.0f / 3.0f},
+                           {3840, 2160, 2.0f},        {2560, 1080, 1.0f},
+                           {1600, 720, 2.0f / 3.0f},  {1024, 768, 1024.0f / 1920.0f},
+                           {720, 1280, 720.0f / 1920}};
+    for (const Case& c : expand) {
+        Screen::SetSize(c.w, c.h);
+        EXPECT_NEAR(canvas_->scaleFactor(), c.scale, 1e-4f) << c.w << "x" << c.h;
+        const RectTransform::Frame f = canvas_->RootFrame();
+        EXPECT_GE(f.max.x - f.min.x, 1920.0f - 1e-2f) << c.w << "x" << c.h;
+        EXPECT_GE(f.max.y - f.min.y, 1080.0f - 1e-2f) << c.w << "x" << c.h;
+    }
+    // Blending the two ratios halfway in log space.
+    canvas_->screenMatch = CanvasScreenMatch::MatchWidthOrHeight;
+    const Case blend[] = {{1920, 1080, 1.0f},
+                          {1280, 720, 2.0f / 3.0f},
+                          {3840, 2160, 2.0f},
+                          {2560, 1080, std::sqrt(4.0f / 3.0f)}};
+    for (const Case& c : blend) {
         Screen::SetSize(c.w, c.h);
         EXPECT_NEAR(canvas_->scaleFactor(), c.scale, 1e-4f) << c.w << "x" << c.h;
     }
+    canvas_->screenMatch = CanvasScreenMatch::Expand;
     Screen::SetSize(1280, 720);
     // The minimap corner: 320x320 reference units, 20 from the top-right corner.
     RectTransform* map =

@@ -37,12 +37,9 @@ constexpr double kReadFailure = 1.0;       // seconds the failed screen is read 
 constexpr double kRestartPatience = 10.0;  // seconds a tapped "Try again" is given to reload the city
 constexpr double kMenuRead = 0.5;          // seconds a menu is looked at before its button is tapped
 constexpr double kMenuLook = 0.1;          // seconds between two looks at the menu
-constexpr double kMenuLoad = 10.0;         // seconds the scene a menu button opens is given to come up
-
-// The way from the splash to driving, as a newcomer taps it: object names of
-// buttons, the first one on screen is tapped. A screen added on the way in
-// (a gate, a garage step) adds its button here.
-constexpr const char* kMenuPath[] = {"FreeModeButton"};
+constexpr double kMenuStandIn = 2.0;       // seconds a stand-in button waits for the step's own button
+constexpr double kMenuStall = 20.0;        // seconds without a tap on the way in before it starts over
+constexpr double kPauseRetry = 3.0;        // seconds before the pause button is tapped again on the way Home
 
 bool Up(const engine::Ref<GameObject>& go) { return go && go->activeInHierarchy(); }
 
@@ -122,7 +119,7 @@ void Trace(const std::string& what, const Vector3& at) {
 
 }  // namespace
 
-Autopilot::Autopilot(LineOut out) : out_(std::move(out)) {}
+Autopilot::Autopilot(LineOut out, AutopilotOptions options) : out_(std::move(out)), options_(options) {}
 
 bool Autopilot::Click(const std::string& name) {
     if (frameTime_ - lastClick_ < kClickGap) return false;
@@ -146,9 +143,16 @@ void Autopilot::BeforeInput(double frameTime) {
         // The splash, the menus or a load: no taxi to drive.
         if (car_) Chauffeur::Release();
         car_.reset();
+        if (homeTapped_) {
+            homeTapped_ = false;
+            goingHome_ = false;
+            ridesSinceHome_ = 0;
+        }
         PlayMenus();
         return;
     }
+    // In a ride: the next time the menus come up the way in is made afresh.
+    menuPath_.clear();
     if (Up(game->levelfailScreen)) {
         // The failed screen is up and the taxi put away: report the ride and try again.
         if (car_) Chauffeur::Release();
@@ -170,7 +174,18 @@ void Autopilot::BeforeInput(double frameTime) {
         return;
     }
     screen_.reset();
+    if (goingHome_) {
+        GoHome(*game);
+        Chauffeur::Apply(hold);
+        return;
+    }
     Drive(*game, *car, dt);
+}
+
+void Autopilot::GoHome(GamePlayScript& game) {
+    // Home is on the pause screen: pause, and HandleScreens answers it with Home.
+    if (Up(game.pauseScreen) || frameTime_ - pauseTapped_ < kPauseRetry) return;
+    if (Click("PauseButton")) pauseTapped_ = frameTime_;
 }
 
 void Autopilot::StartRun(engine::VehicleController& car) {
@@ -193,29 +208,53 @@ void Autopilot::StartRun(engine::VehicleController& car) {
 }
 
 void Autopilot::PlayMenus() {
-    // The first button of the way in that is on screen, once it has been up a
-    // moment; the same button is not tapped again while the screen it opens loads.
-    // Looking means searching every button, so it looks ten times a second.
+    // The first step of the way in not tapped yet whose button is on screen,
+    // once it has been up a moment; a stand-in waits longer, for the step's own
+    // button to come. A tapped step is not tapped again on this way in, so the
+    // scene a button opens is never asked for twice. Looking means searching
+    // every button, so it looks ten times a second.
+    if (!options_.playMenus) return;
     if (frameTime_ - menuLooked_ < kMenuLook) return;
     menuLooked_ = frameTime_;
-    const char* next = nullptr;
-    for (const char* name : kMenuPath)
-        if (ButtonUp(name)) {
-            next = name;
-            break;
+    if (!menuPath_.empty() && frameTime_ - menuTappedAt_ > kMenuStall) {
+        engine::Debug::Log("autopilot: the menus did not answer; starting the way in again");
+        menuPath_.clear();
+    }
+    if (menuPath_.empty()) {
+        menuPath_ = NewcomerMenuPath(StoredChoices::FromProfile());
+        menuDone_.assign(menuPath_.size(), false);
+        menuTappedAt_ = frameTime_;
+        menuSeenButton_.clear();
+    }
+    for (size_t i = 0; i < menuPath_.size(); ++i) {
+        if (menuDone_[i]) continue;
+        const MenuStep& step = menuPath_[i];
+        size_t up = 0;
+        while (up < step.buttons.size() && !ButtonUp(step.buttons[up])) ++up;
+        const bool approaching = up == step.buttons.size();
+        std::string name;
+        if (!approaching)
+            name = step.buttons[up];
+        else
+            for (const std::string& a : step.approach)
+                if (ButtonUp(a)) {
+                    name = a;
+                    break;
+                }
+        if (name.empty()) continue;
+        if (menuSeenButton_ != name) {
+            menuSeenButton_ = name;
+            menuSeen_ = frameTime_;
         }
-    if (!next) {
-        menuSeen_ = -1;
+        if (frameTime_ - menuSeen_ < (up == 0 ? kMenuRead : kMenuStandIn)) return;
+        if (Click(name)) {
+            menuDone_[i] = !approaching;
+            menuTappedAt_ = frameTime_;
+            menuSeenButton_.clear();
+        }
         return;
     }
-    if (menuSeen_ < 0) menuSeen_ = frameTime_;
-    if (frameTime_ - menuSeen_ < kMenuRead) return;
-    if (menuTapped_ == next && frameTime_ - menuTappedAt_ < kMenuLoad) return;
-    if (Click(next)) {
-        menuTapped_ = next;
-        menuTappedAt_ = frameTime_;
-        menuSeen_ = -1;
-    }
+    menuSeenButton_.clear();
 }
 
 void Autopilot::AnswerFailure(GamePlayScript& game) {
@@ -276,7 +315,10 @@ bool Autopilot::HandleScreens(GamePlayScript& game, engine::VehicleController& c
         screenSince_ = frameTime_;
     }
     if (up == game.pauseScreen.get()) {
-        ClickSoon("ResumeButton", 0.5);
+        if (!goingHome_)
+            ClickSoon("ResumeButton", 0.5);
+        else if (!homeTapped_ && ClickSoon("HomeButton", 0.5))
+            homeTapped_ = true;
     } else if (up == game.objectiveScreen.get()) {
         ClickSoon("ObjectiveOkButton", 0.5);
     } else if (up == game.StorePanel.get()) {
@@ -337,6 +379,8 @@ void Autopilot::FinishRide(GamePlayScript& game) {
                       rides_ + failures_, fare, distance, crashes_, now - rideStarted_);
         out_(line, true);
     }
+    ++ridesSinceHome_;
+    if (options_.homeAfterRides > 0 && ridesSinceHome_ >= options_.homeAfterRides) goingHome_ = true;
     crashes_ = 0;
     rideStarted_ = now;
 }

@@ -6,7 +6,9 @@
 // drives with the steering, pedal and handbrake axes through its Chauffeur.
 // Added to the input service by the app, so it runs at the start of every
 // frame. Started before the gameplay (the splash, the menus) it taps its way
-// through the menus to free mode; after a failed ride it taps "Try again".
+// through the menus as a newcomer would, along the path the profile's stored
+// choices give (MenuPath); after a failed ride it taps "Try again"; after a
+// set number of delivered rides it goes Home and into the menus again.
 // Writes one line per finished or failed ride through its output function.
 #include <functional>
 #include <map>
@@ -17,6 +19,7 @@
 #include "engine/core/Object.h"
 #include "engine/input/InputDriver.h"
 #include "tools/autopilot/Chauffeur.h"
+#include "tools/autopilot/MenuPath.h"
 
 namespace engine {
 class GameObject;
@@ -26,11 +29,16 @@ class GamePlayScript;
 
 namespace autopilot {
 
+struct AutopilotOptions {
+    bool playMenus = true;   // tap the way in from the splash; off, the menus are left to someone else
+    int homeAfterRides = 0;  // delivered rides before it taps Next, then Home (0: never)
+};
+
 class Autopilot : public engine::InputDriver {
 public:
     // A line for the log, and whether it reports a finished ride.
     using LineOut = std::function<void(const std::string& line, bool rideFinished)>;
-    explicit Autopilot(LineOut out);
+    explicit Autopilot(LineOut out, AutopilotOptions options = {});
 
     void BeforeInput(double frameTime) override;
 
@@ -44,6 +52,7 @@ private:
 
     void StartRun(engine::VehicleController& car);
     void PlayMenus();
+    void GoHome(GamePlayScript& game);
     void AnswerFailure(GamePlayScript& game);
     bool HandleScreens(GamePlayScript& game, engine::VehicleController& car);
     void Drive(GamePlayScript& game, engine::VehicleController& car, float dt);
@@ -55,6 +64,7 @@ private:
     void CountCrashes(GamePlayScript& game);
 
     LineOut out_;
+    AutopilotOptions options_;
     Chauffeur chauffeur_;
     double frameTime_ = 0;
     double lastClick_ = -1e9;
@@ -65,10 +75,18 @@ private:
     engine::Ref<engine::GameObject> failedScreen_;  // the failed screen already reported
     bool failureReported_ = false;                  // the ride that failed there has its line
     double restartTapped_ = -1e9;                   // frame time "Try again" was tapped
-    std::string menuTapped_;                        // the menu button tapped last, and when
-    double menuTappedAt_ = -1e9;
-    double menuSeen_ = -1;          // frame time a menu button to tap came up
+    // The way in being tapped: made from the profile when the menus come up,
+    // dropped when a ride starts or the menus stop answering.
+    std::vector<MenuStep> menuPath_;
+    std::vector<bool> menuDone_;    // steps of the path tapped on this way in
+    double menuTappedAt_ = -1e9;    // frame time of the last tap on the way in
+    double menuSeen_ = -1;          // frame time the button to tap came up
+    std::string menuSeenButton_;    // ... and which button that was
     double menuLooked_ = -1e9;      // frame time the menu was last looked at
+    int ridesSinceHome_ = 0;        // rides delivered since the driver last went Home
+    bool goingHome_ = false;        // enough rides: Home at the next chance (a next level too)
+    bool homeTapped_ = false;       // Home was tapped; the menus are on their way
+    double pauseTapped_ = -1e9;     // frame time the pause button was tapped on the way Home
     bool rideActive_ = false;       // the request panel was acknowledged; the customer is aboard
     bool awaitingResults_ = false;  // dropped off; the complete screen is still to be read
     bool completeDone_ = false;     // the complete screen now up was read and "next" tapped
