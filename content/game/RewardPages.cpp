@@ -39,7 +39,7 @@ constexpr std::array<AchievementText, AchievementsManager::kCount> kAchievements
     {"On the Clock", "Drive for 10 minutes.", 500},
     {"Luxury Fleet", "Buy a premium vehicle in the garage.", 1500},
     {"Road Veteran", "Drive for 20 minutes.", 1000},
-    {"Regular", "Deliver 15 customers, or unlock level 5.", 1500},
+    {"Regular", "Deliver 15 customers.", 1500},
     {"Big Earner", "Earn 5000 from deliveries, 1000 a ride.", 2000},
     {"Level Master", "Unlock level 15.", 3000},
 }};
