@@ -40,6 +40,13 @@ void DatabaseManager::SubtractCoins(int i) {
     ProfileKeys::Coins.Set(coins);
 }
 
+void DatabaseManager::EarnCoins(int amount) {
+    if (DatabaseManager* db = instance.get())
+        db->AddCoins(amount);
+    else
+        ProfileKeys::Coins.Set(engine::Mathf::SaturatingAdd(ProfileKeys::Coins.Get(), amount));
+}
+
 int DatabaseManager::CoinBalance() {
     if (DatabaseManager* db = instance.get()) return db->GetCoins();
     return ProfileKeys::Coins.Get();

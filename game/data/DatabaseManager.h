@@ -23,6 +23,10 @@ public:
     // The balance for a reader that may run before the profile exists: through the
     // published instance (refreshing its cache) or straight from the store.
     static int CoinBalance();
+    // Adds coins through the published profile store (which keeps its cached
+    // balance in step), or straight to the stored balance when none is up;
+    // saturating either way.
+    static void EarnCoins(int amount);
     // Read "Coins", apply the change in 64 bits saturated to the int range, write it back.
     void AddCoins(int i);
     void SubtractCoins(int i);

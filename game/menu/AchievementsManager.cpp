@@ -102,10 +102,7 @@ void AchievementsManager::ClaimAchievement(int i) {
     SetShown(entry.claimButton, false);
     SetShown(entry.lockedImage, false);
     SetShown(entry.claimedImage, true);
-    if (DatabaseManager* db = DatabaseManager::instance.get())
-        db->AddCoins(entry.reward);
-    else
-        ProfileKeys::Coins.Set(engine::Mathf::SaturatingAdd(ProfileKeys::Coins.Get(), entry.reward));
+    DatabaseManager::EarnCoins(entry.reward);
     // Hidden even while others remain claimable: the page shows it again when it next opens.
     SetShown(notification, false);
     if (MainMenu* menu = MainMenu::instance.get()) menu->ShowCoins();

@@ -23,10 +23,7 @@ namespace {
 constexpr int kDoubleRewardVideo = 9;
 
 void AddCoins(int coins) {
-    if (DatabaseManager* db = DatabaseManager::instance.get())
-        db->AddCoins(coins);
-    else
-        ProfileKeys::Coins.Set(engine::Mathf::SaturatingAdd(ProfileKeys::Coins.Get(), coins));
+    DatabaseManager::EarnCoins(coins);
     if (SoundManager* sound = SoundManager::instance.get()) sound->PlayEffect("purchaseClip");
 }
 

@@ -49,10 +49,7 @@ void StoreScript::WatchStatus() {
     // (or a second reward for one video) still pays instead of never again.
     if (watched >= numberOfvideo[static_cast<size_t>(no)]) {
         const int coins = reward[static_cast<size_t>(no)];
-        if (DatabaseManager* db = DatabaseManager::instance.get())
-            db->AddCoins(coins);
-        else
-            ProfileKeys::Coins.Set(engine::Mathf::SaturatingAdd(ProfileKeys::Coins.Get(), coins));
+        DatabaseManager::EarnCoins(coins);
         watched = 0;
     }
     ProfileKeys::OfferVideosWatched.Set(no, watched);

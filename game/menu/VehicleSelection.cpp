@@ -38,12 +38,7 @@ void SpendCoins(int amount) {
         ProfileKeys::Coins.Set(engine::Mathf::SaturatingAdd(ProfileKeys::Coins.Get(), -int64_t{amount}));
 }
 
-void EarnCoins(int amount) {
-    if (DatabaseManager* db = DatabaseManager::instance.get())
-        db->AddCoins(amount);
-    else
-        ProfileKeys::Coins.Set(engine::Mathf::SaturatingAdd(ProfileKeys::Coins.Get(), amount));
-}
+void EarnCoins(int amount) { DatabaseManager::EarnCoins(amount); }
 
 }  // namespace
 

@@ -80,10 +80,7 @@ void WatchVideoStore::WatchVideoCompleted() {
     // At least the tier's count: a count stored past it (or a second reward for
     // one video) pays instead of never paying again.
     if (count >= tier->videos) {
-        if (DatabaseManager* db = DatabaseManager::instance.get())
-            db->AddCoins(tier->coins);
-        else
-            ProfileKeys::Coins.Set(engine::Mathf::SaturatingAdd(ProfileKeys::Coins.Get(), tier->coins));
+        DatabaseManager::EarnCoins(tier->coins);
         count = 0;
     }
     Counter(tier->videos) = count;

@@ -108,12 +108,7 @@ void GamePlayScript::RequestRewardedVideo(int purpose) {
 // ---------------------------------------------------------------------------
 // Coins: the store is the one truth; the profile's cache follows every write.
 // ---------------------------------------------------------------------------
-void GamePlayScript::AddCoins(int a) {
-    if (DatabaseManager* db = DatabaseManager::instance.get())
-        db->AddCoins(a);
-    else
-        ProfileKeys::Coins.Set(engine::Mathf::SaturatingAdd(ProfileKeys::Coins.Get(), a));
-}
+void GamePlayScript::AddCoins(int a) { DatabaseManager::EarnCoins(a); }
 
 void GamePlayScript::MinusCoins(int a) {
     int balance = ProfileKeys::Coins.Get();
