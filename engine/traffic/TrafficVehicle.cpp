@@ -309,10 +309,17 @@ float TrafficVehicle::LaneLeft() const {
 bool TrafficVehicle::OtherLaneBeside(float& offset) const {
     const Vector3 right = RightOf(heading_);
     bool found = false;
-    for (Node* n : FindObjectsOfType<Node>()) {
-        Node* next = NodeOf(n->nextNode);
-        if (!next) continue;
-        const Vector3 a = Flat(n->transform()->position()), b = Flat(next->transform()->position());
+    // The manager's lane graph; a car on lanes of its own (no manager, or one
+    // that knows no lanes) looks at every node in the scene.
+    TrafficManager* manager = TrafficManager::Instance().get();
+    const bool graph = manager && manager->laneNodeCount() > 0;
+    std::vector<TrafficManager::LaneSegment> own;
+    if (!graph)
+        for (Node* n : FindObjectsOfType<Node>())
+            if (Node* next = NodeOf(n->nextNode))
+                own.push_back({Flat(n->transform()->position()), Flat(next->transform()->position())});
+    for (const TrafficManager::LaneSegment& lane : graph ? manager->laneSegments() : own) {
+        const Vector3 a = lane.from, b = lane.to;
         const Vector3 ab = b - a;
         const float len = ab.magnitude();
         if (len < 0.5f || Vector3::Dot(ab / len, heading_) > -0.8f) continue;
