@@ -23,7 +23,6 @@ constexpr size_t kMaxContactsPerPair = 4;
 // early once `keepGoing` says the event no longer applies.
 template <class Hook, class Keep>
 void Send(GameObject* go, const char* hookName, Hook&& hook, Keep&& keepGoing) {
-    FramePhases::Scope phase(Phase::Gameplay);  // the components' callbacks, not the physics step
     Ref<GameObject> guard(go);
     Engine* current = Engine::TryCurrent();
     std::optional<detail::EngineAccess> engine;
@@ -188,6 +187,10 @@ void ContactTracker::EndStep() {
 }
 
 void ContactTracker::Dispatch() {
+    if (triggerEvents_.empty() && collisionEvents_.empty()) return;
+    // The components' callbacks, not the physics step: one scope for them all,
+    // as a clock read per callback would cost about as much as most callbacks.
+    FramePhases::Scope phase(Phase::Gameplay);
     // Copies: a callback may run a query, but never a step, so the lists stay put.
     for (const TriggerEvent& e : triggerEvents_) {
         const Pair& p = e.kind == Kind::Exit ? lastTriggers_[e.pair] : triggers_[e.pair];

@@ -48,6 +48,7 @@ void WorldImpl::SyncForQuery() {
 
 void WorldImpl::Build() {
     buildPending_ = false;
+    triggerMemo_.clear();
     // 1. Owners: each collider belongs to the nearest enabled body above it, or stands alone.
     for (auto& up : colliders_) {
         ColliderRecord* c = up.get();
