@@ -21,6 +21,7 @@ void RunIKPass(const Ref<Animator>& handle) {
     const size_t count = go->components().size();
     for (size_t i = 0; i < count && guard && i < go->components().size(); ++i) {
         Component* c = go->components()[i].get();
+        if (c == animator) continue;  // it sets no goals of its own
         if (c->isActiveAndEnabled() && !c->destroyPending())
             Engine::Guard(c, "OnAnimatorIK", [c] { c->OnAnimatorIK(0); });
     }
@@ -41,17 +42,19 @@ void AnimationService::Step(float deltaSeconds, float unscaledSeconds) {
     Vector3 eye;
     const bool hasEye = viewer_ && viewer_(eye);
     const float nearSq = kFullRateDistance * kFullRateDistance;
+    const float distantSq = kDistantDistance * kDistantDistance;
     posed_.assign(frame_.size(), 0);
     for (size_t i = 0; i < frame_.size(); ++i) {
         Animator* a = frame_[i].get();
         if (!Runs(a)) continue;
         float dt = deltaSeconds, udt = unscaledSeconds;
-        const bool far = hasEye && (a->transform()->position() - eye).sqrMagnitude() > nearSq;
+        const float distSq = hasEye ? (a->transform()->position() - eye).sqrMagnitude() : 0.0f;
         auto it = owed_.find(a);
-        if (far) {
-            // Staggered by address, so a quarter of the far ones pose each frame.
-            const unsigned slot = static_cast<unsigned>(reinterpret_cast<uintptr_t>(a) >> 6) % kFarEvery;
-            if (frameIndex_ % kFarEvery != slot) {
+        if (distSq > nearSq) {
+            // Staggered by address, so an even share of the far ones pose each frame.
+            const unsigned every = distSq > distantSq ? kDistantEvery : kFarEvery;
+            const unsigned slot = static_cast<unsigned>(reinterpret_cast<uintptr_t>(a) >> 6) % every;
+            if (frameIndex_ % every != slot) {
                 Owed& o = it == owed_.end() ? owed_[a] : it->second;
                 o.scaled += deltaSeconds;
                 o.unscaled += unscaledSeconds;

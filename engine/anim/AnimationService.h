@@ -25,11 +25,15 @@ public:
 
     // Where the player looks from (the main camera); false when there is none.
     // Animators farther than kFullRateDistance from it are posed every kFarEvery
-    // frames with the time they are owed, so a street of pedestrians costs little
-    // while the ones near the taxi move every frame.
+    // frames with the time they are owed, and those beyond kDistantDistance
+    // every kDistantEvery frames, so a street of pedestrians costs little while
+    // the ones near the taxi move every frame. (Root motion is not an
+    // animator's: agents and bodies move objects every frame regardless.)
     void SetViewer(std::function<bool(Vector3&)> viewer) { viewer_ = std::move(viewer); }
     static constexpr float kFullRateDistance = 40.0f;
     static constexpr unsigned kFarEvery = 4;
+    static constexpr float kDistantDistance = 80.0f;
+    static constexpr unsigned kDistantEvery = 8;
 
 private:
     struct Owed {

@@ -77,6 +77,21 @@ void Extent(const Footprint& f, const Vector3& origin, const Vector3& axis, floa
     hi = c + r;
 }
 
+// Where the walkers stand this frame, read once for every car's look ahead
+// (each car looks a few times a frame, and a walker's pose sits behind two
+// indirections).
+const std::vector<Vector3>& WalkerPositions() {
+    static unsigned long long frame = ~0ull;
+    static std::vector<Vector3> at;
+    if (frame != Time::frameCount()) {
+        frame = Time::frameCount();
+        at.clear();
+        for (ThirdPersonCharacter* walker : ThirdPersonCharacter::All())
+            at.push_back(walker->transform()->position());
+    }
+    return at;
+}
+
 Vector3 GroundForward(const Transform* t) {
     Vector3 f = Flat(t->forward());
     return f.sqrMagnitude() > 1e-6f ? f.normalized() : Vector3::forward();
@@ -224,11 +239,9 @@ TrafficVehicle::Blocker TrafficVehicle::Nearest(float shift, float from, float t
         const bool bike = other->halfLength < 1.5f;
         consider({at, GroundForward(other->transform()), other->halfLength, bike ? 0.4f : 0.9f}, stuck);
     }
-    for (ThirdPersonCharacter* walker : ThirdPersonCharacter::All()) {
-        Vector3 at = walker->transform()->position();
+    for (const Vector3& at : WalkerPositions())
         if (Flat(at - me).sqrMagnitude() <= reach2)
             consider({at, fwd, kWalkerHalfLength, kWalkerHalfLength}, true);
-    }
     if (TrafficManager* manager = TrafficManager::Instance().get(); manager && manager->hasPlayer()) {
         const Transform* player = manager->player()->transform();
         consider({player->position(), GroundForward(player), kPlayerHalfLength, kPlayerHalfWidth}, true);
