@@ -34,11 +34,6 @@ constexpr float kCullMargin = 20.0f;       // cullers reach past the spawn ring 
 constexpr float kGroundProbeNear = 10.0f;  // the walkable ground under the player, metres
 constexpr float kGroundProbeFar = 500.0f;
 
-Node* NodeOf(const Ref<Transform>& t) {
-    Transform* tr = t.get();
-    return tr ? tr->gameObject()->GetComponent<Node>() : nullptr;
-}
-
 }  // namespace
 
 Ref<TrafficManager> TrafficManager::Instance() { return g_instance; }
@@ -100,7 +95,7 @@ const std::vector<TrafficManager::LaneSegment>& TrafficManager::laneSegments() {
         segments_.clear();
         for (const Ref<Node>& r : lanes_) {
             Node* n = r.get();
-            Node* next = n ? NodeOf(n->nextNode) : nullptr;
+            Node* next = n ? n->next() : nullptr;
             if (!next) continue;
             Vector3 a = n->transform()->position(), b = next->transform()->position();
             a.y = b.y = 0;
@@ -123,7 +118,7 @@ Node* TrafficManager::NextLaneAfter(const Vector3& position, const Vector3& head
     std::vector<Node*> options;
     for (const Ref<Node>& r : laneStarts_) {
         Node* n = r.get();
-        Node* next = n ? NodeOf(n->nextNode) : nullptr;
+        Node* next = n ? n->next() : nullptr;
         if (!next) continue;
         Vector3 at = n->transform()->position();
         Vector3 rel(at.x - position.x, 0, at.z - position.z);
@@ -206,7 +201,7 @@ GameObject* TrafficManager::SpawnVehicle() {
     if (!hasPlayer() || lanes_.empty()) return nullptr;
     for (int i = 0; i < kSpawnTries; ++i) {
         Node* node = lanes_[rng_.Range(0, static_cast<int>(lanes_.size()))].get();
-        Node* next = node ? NodeOf(node->nextNode) : nullptr;
+        Node* next = node ? node->next() : nullptr;
         if (!next) continue;
         Vector3 at = node->transform()->position();
         if (!OutOfSight(at) || !LaneClear(at, kVehicleSpacing)) continue;

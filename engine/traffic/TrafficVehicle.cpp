@@ -48,11 +48,6 @@ constexpr float kHornReach = 60.0f;      // metres from the player at which a ho
 constexpr float kStopLineMargin = 0.5f;  // front bumper stops this short of the line, metres
 constexpr float kWreckLifetime = 30.0f;  // a wreck that never settles (fell off the world) goes, seconds
 
-Node* NodeOf(const Ref<Transform>& t) {
-    Transform* tr = t.get();
-    return tr ? tr->gameObject()->GetComponent<Node>() : nullptr;
-}
-
 Vector3 Flat(Vector3 v) {
     v.y = 0;
     return v;
@@ -118,7 +113,7 @@ void TrafficVehicle::OnDisable() { std::erase(g_vehicles, this); }
 
 void TrafficVehicle::SetLane(Node* from) {
     arrived_ = false;
-    target_ = from ? NodeOf(from->nextNode) : nullptr;
+    target_ = from ? from->next() : nullptr;
     if (!from) return;
     transform()->SetPosition(from->transform()->position());
     if (Node* next = target_.get()) {
@@ -157,7 +152,7 @@ void TrafficVehicle::RejoinLane() {
     for (int i = 0; i < kMaxLookAheadNodes; ++i) {
         Node* node = target_.get();
         if (!node || Vector3::Dot(Flat(node->transform()->position()) - me, lane) > halfLength + 1.0f) break;
-        target_ = NodeOf(node->nextNode);
+        target_ = node->next();
     }
 }
 
@@ -177,14 +172,14 @@ float TrafficVehicle::SignalLimit() const {
         Vector3 at = node->transform()->position();
         along += Vector3::Distance(Flat(from), Flat(at));
         from = at;
-        if (WayControl* control = node->gameObject()->GetComponent<WayControl>(); control && control->stop) {
+        if (WayControl* control = node->control(); control && control->stop) {
             float room = along - halfLength - kStopLineMargin;
             bool committed = heldBy_.get() == control;
             if (!committed && (room <= 0 || speed_ * speed_ > 2.0f * brakeDeceleration * room + 0.01f)) break;
             heldBy_ = control;
             return LimitForGap(room);
         }
-        node = NodeOf(node->nextNode);
+        node = node->next();
     }
     heldBy_.reset();
     return cruiseSpeed;
@@ -313,7 +308,7 @@ float TrafficVehicle::LaneLeft() const {
         along += Vector3::Distance(Flat(from), Flat(at));
         from = at;
         if (!node->nextNode) return along;
-        node = NodeOf(node->nextNode);
+        node = node->next();
     }
     return node ? 1e9f : along;
 }
@@ -329,7 +324,7 @@ bool TrafficVehicle::OtherLaneBeside(float& offset) const {
     std::vector<TrafficManager::LaneSegment> own;
     if (!graph)
         for (Node* n : FindObjectsOfType<Node>())
-            if (Node* next = NodeOf(n->nextNode))
+            if (Node* next = n->next())
                 own.push_back({Flat(n->transform()->position()), Flat(next->transform()->position())});
     for (const TrafficManager::LaneSegment& lane : graph ? manager->laneSegments() : own) {
         const Vector3 a = lane.from, b = lane.to;
@@ -412,7 +407,7 @@ void TrafficVehicle::Advance(float distance) {
         }
         pos = at;
         distance -= left;
-        Node* next = NodeOf(node->nextNode);
+        Node* next = node->next();
         if (!next)
             if (TrafficManager* manager = TrafficManager::Instance().get())
                 next = manager->NextLaneAfter(pos, dir);
