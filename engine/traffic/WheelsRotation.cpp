@@ -14,8 +14,12 @@ void WheelsRotation::Start() {
 void WheelsRotation::Update() {
     if (BikeComponents* bike = bike_.get(); bike && !bike->driving) return;
     if (TrafficVehicle* vehicle = vehicle_.get(); vehicle && vehicle->speed() < 0.1f) return;
+    if (degreesPerFrame != spinDegrees_) {
+        spinDegrees_ = degreesPerFrame;
+        spin_ = Quaternion::AngleAxis(degreesPerFrame, Vector3::right());
+    }
     for (const Ref<Transform>& wheel : wheels)
-        if (Transform* t = wheel.get()) t->Rotate(Vector3::right(), degreesPerFrame, Space::Self);
+        if (Transform* t = wheel.get()) t->SetLocalRotation(t->localRotation() * spin_);
 }
 
 }  // namespace engine

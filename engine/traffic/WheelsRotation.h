@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Quaternion.h"
 
 namespace engine {
 
@@ -23,6 +24,8 @@ public:
 private:
     Ref<BikeComponents> bike_;
     Ref<TrafficVehicle> vehicle_;
+    float spinDegrees_ = 0;                     // degreesPerFrame that spin_ was made for
+    Quaternion spin_ = Quaternion::identity();  // one frame's turn about the wheel's x axis
 };
 
 }  // namespace engine

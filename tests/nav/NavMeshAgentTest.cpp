@@ -285,8 +285,10 @@ TEST_P(NavAgentTest, SurvivesTheMeshBeingSwappedOrDestroyed) {
 
 // Two walkers meeting head-on along the pavement: near the viewer they steer
 // round each other, far from it they follow their paths through each other.
-TEST_P(NavAgentTest, OnlyAgentsNearTheViewerSteerRoundEachOther) {
-    if (GetParam() == Viewer::None) GTEST_SKIP() << "needs a viewer";
+// The cases that move the viewer about.
+class NavViewerTest : public NavAgentTest {};
+
+TEST_P(NavViewerTest, OnlyAgentsNearTheViewerSteerRoundEachOther) {
     for (bool near : {true, false}) {
         SCOPED_TRACE(near);
         eye = near ? Vector3{25, 0, 7} : Vector3{1000, 0, 1000};
@@ -313,8 +315,7 @@ TEST_P(NavAgentTest, OnlyAgentsNearTheViewerSteerRoundEachOther) {
 
 // The viewer comes and goes while an agent walks round the corner: it leaves
 // the crowd and joins it again without a jump or a stop, and arrives.
-TEST_P(NavAgentTest, AgentsLeaveAndRejoinTheCrowdAsTheViewerMoves) {
-    if (GetParam() == Viewer::None) GTEST_SKIP() << "needs a viewer";
+TEST_P(NavViewerTest, AgentsLeaveAndRejoinTheCrowdAsTheViewerMoves) {
     NavMeshAgent* agent = MakeAgent(kStart);
     agent->SetDestination(kGoal);
     int frame = 0;
@@ -335,3 +336,5 @@ INSTANTIATE_TEST_SUITE_P(Viewers, NavAgentTest, ::testing::Values(Viewer::None, 
                          [](const auto& info) {
                              return info.param == Viewer::None ? "NoViewer" : "FarViewer";
                          });
+INSTANTIATE_TEST_SUITE_P(Viewers, NavViewerTest, ::testing::Values(Viewer::Far),
+                         [](const auto&) { return "FarViewer"; });

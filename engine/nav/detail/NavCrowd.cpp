@@ -22,6 +22,8 @@ std::uint64_t g_nextCrowdSerial = 1;
 constexpr float kArriveSlack = 0.01f;
 // Below this speed the agent keeps its heading, metres per second.
 constexpr float kTurnMinSpeed = 0.1f;
+// A turn smaller than this is not written to the transform, degrees.
+constexpr float kTurnMinDegrees = 0.01f;
 const float kZero[3] = {0, 0, 0};
 
 const float* F(const Vector3& v) { return &v.x; }
@@ -387,9 +389,11 @@ void NavCrowd::WriteTransform(NavMeshAgent& a, float seconds) {
         const float planar = std::sqrt(a.velocity_.x * a.velocity_.x + a.velocity_.z * a.velocity_.z);
         if (planar > kTurnMinSpeed) {
             const float want = std::atan2(a.velocity_.x, a.velocity_.z) * Mathf::Rad2Deg;
-            const float yaw =
-                Mathf::MoveTowardsAngle(t->eulerAngles().y, want, std::max(0.0f, a.angularSpeed) * seconds);
-            t->SetRotation(Quaternion::Euler(0, yaw, 0));
+            const float now = t->eulerAngles().y;
+            const float yaw = Mathf::MoveTowardsAngle(now, want, std::max(0.0f, a.angularSpeed) * seconds);
+            // Walking straight on: no write, so the body and its bones stay clean.
+            if (std::fabs(Mathf::DeltaAngle(now, yaw)) > kTurnMinDegrees)
+                t->SetRotation(Quaternion::Euler(0, yaw, 0));
         }
     }
     a.lastStamp_ = t->changeStamp();

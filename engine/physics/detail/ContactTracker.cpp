@@ -19,10 +19,11 @@ namespace {
 
 constexpr size_t kMaxContactsPerPair = 4;
 
-// Calls `hook` on every enabled component of `go`, guarding each call; stops
-// early once `keepGoing` says the event no longer applies.
+// Calls `hook` on every enabled component of `go` that `wants` it, guarding
+// each call; stops early once `keepGoing` says the event no longer applies.
 template <class Hook, class Keep>
-void Send(GameObject* go, const char* hookName, Hook&& hook, Keep&& keepGoing) {
+void Send(GameObject* go, const char* hookName, Hook&& hook, Keep&& keepGoing,
+          bool (*wants)(const Component*) = nullptr) {
     Ref<GameObject> guard(go);
     Engine* current = Engine::TryCurrent();
     std::optional<detail::EngineAccess> engine;
@@ -30,8 +31,9 @@ void Send(GameObject* go, const char* hookName, Hook&& hook, Keep&& keepGoing) {
     Scene* saved = engine ? engine->callbackScene() : nullptr;
     if (engine) engine->SetCallbackScene(go->scene());
     for (size_t i = 0; guard && i < go->components().size(); ++i) {
-        if (!keepGoing()) break;
         Component* c = go->components()[i].get();
+        if (wants && !wants(c)) continue;
+        if (!keepGoing()) break;
         if (!c->isActiveAndEnabled() || c->destroyPending()) continue;
         try {
             hook(c);
@@ -225,8 +227,10 @@ void ContactTracker::DeliverTrigger(Kind kind, const Side& self, const Side& oth
                     go, "OnTriggerEnter", [&](Component* c) { c->OnTriggerEnter(otherCollider); }, keep);
                 break;
             case Kind::Stay:
+                // Every step for every pair: only components with a stay hook of their own.
                 Send(
-                    go, "OnTriggerStay", [&](Component* c) { c->OnTriggerStay(otherCollider); }, keep);
+                    go, "OnTriggerStay", [&](Component* c) { c->OnTriggerStay(otherCollider); }, keep,
+                    [](const Component* c) { return c->hasTriggerStay(); });
                 break;
             case Kind::Exit:
                 Send(
