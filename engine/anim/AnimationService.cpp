@@ -49,35 +49,24 @@ void AnimationService::Step(float deltaSeconds, float unscaledSeconds) {
         if (!Runs(a)) continue;
         float dt = deltaSeconds, udt = unscaledSeconds;
         const float distSq = hasEye ? (a->transform()->position() - eye).sqrMagnitude() : 0.0f;
-        auto it = owed_.find(a);
         if (distSq > nearSq) {
             // Staggered by address, so an even share of the far ones pose each frame.
             const unsigned every = distSq > distantSq ? kDistantEvery : kFarEvery;
             const unsigned slot = static_cast<unsigned>(reinterpret_cast<uintptr_t>(a) >> 6) % every;
             if (frameIndex_ % every != slot) {
-                Owed& o = it == owed_.end() ? owed_[a] : it->second;
-                o.scaled += deltaSeconds;
-                o.unscaled += unscaledSeconds;
+                a->owedScaled_ += deltaSeconds;
+                a->owedUnscaled_ += unscaledSeconds;
                 continue;
             }
         }
-        if (it != owed_.end()) {
-            dt += it->second.scaled;
-            udt += it->second.unscaled;
-            owed_.erase(it);
-        }
+        dt += a->owedScaled_;
+        udt += a->owedUnscaled_;
+        a->owedScaled_ = a->owedUnscaled_ = 0.0f;
         a->Evaluate(a->unscaledTime ? udt : dt);
         posed_[i] = 1;
     }
     for (size_t i = 0; i < frame_.size(); ++i)
         if (posed_[i] && Runs(frame_[i].get())) RunIKPass(frame_[i]);
-    // Forget what destroyed animators were owed.
-    if (frameIndex_ % 600 == 0 && !owed_.empty()) {
-        std::unordered_map<const Animator*, Owed> live;
-        for (const auto& a : frame_)
-            if (auto it = owed_.find(a.get()); it != owed_.end()) live.insert(*it);
-        owed_.swap(live);
-    }
 }
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 // order, then runs the IK pass per animator: weights cleared, OnAnimatorIK(0)
 // on the enabled components of the animator's object, then the goals solved.
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/EngineService.h"
@@ -36,12 +35,8 @@ public:
     static constexpr unsigned kDistantEvery = 8;
 
 private:
-    struct Owed {
-        float scaled = 0, unscaled = 0;
-    };
     std::vector<Ref<Animator>> frame_;  // this frame's animators; handles, as callbacks may destroy some
     std::vector<char> posed_;           // which of them are posed this frame
-    std::unordered_map<const Animator*, Owed> owed_;  // time held back from far animators
     std::function<bool(Vector3&)> viewer_;
     unsigned frameIndex_ = 0;
 };
