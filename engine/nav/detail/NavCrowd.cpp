@@ -184,20 +184,12 @@ void NavCrowd::Step(float seconds, const Vector3* viewer) {
     for (size_t i = 0; i < agents.size(); ++i) {
         NavMeshAgent* a = agents[i].get();
         if (!a) continue;
-        if (viewer) {
-            const Vector3 at = a->updatePosition ? a->transform()->position() : a->simPosition_;
-            const float reach = a->walking_ ? kCrowdReach : kLeaveReach;
-            const float dx = at.x - viewer->x, dz = at.z - viewer->z;
-            const bool far = dx * dx + dz * dz > reach * reach;
-            if (far && !a->walking_) {
-                Leave(*a);
-            } else if (!far && a->walking_) {
-                a->walking_ = false;
-                a->needsPlacement_ = true;  // into the crowd where it stands, moving as it was
-            }
-        } else if (a->walking_) {
+        const bool walk = viewer && FarFrom(*a, *viewer);
+        if (walk && !a->walking_) {
+            Leave(*a);
+        } else if (!walk && a->walking_) {
             a->walking_ = false;
-            a->needsPlacement_ = true;
+            a->needsPlacement_ = true;  // into the crowd where it stands, moving as it was
         }
         if (a->walking_)
             SyncWalker(*a);
@@ -404,6 +396,13 @@ void NavCrowd::WriteTransform(NavMeshAgent& a, float seconds) {
 // with the crowd's speed, acceleration, slowing for the end and arrival, but
 // no steering round the others.
 // ---------------------------------------------------------------------------
+bool NavCrowd::FarFrom(const NavMeshAgent& a, const Vector3& viewer) {
+    const Vector3 at = a.updatePosition ? a.transform()->position() : a.simPosition_;
+    const float reach = a.walking_ ? kCrowdReach : kLeaveReach;
+    const float dx = at.x - viewer.x, dz = at.z - viewer.z;
+    return dx * dx + dz * dz > reach * reach;
+}
+
 void NavCrowd::Leave(NavMeshAgent& a) {
     const bool wasPlaced = IsPlaced(a);
     Unplace(a);

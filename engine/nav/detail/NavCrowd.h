@@ -59,6 +59,8 @@ private:
     enum class Placement { Placed, OffMesh, Full };
     void Sync(NavMeshAgent& agent);
     Placement Place(NavMeshAgent& agent, const Vector3& carried = Vector3::zero());
+    // Beyond the reach for its mode (ground distance), so it walks on its own.
+    static bool FarFrom(const NavMeshAgent& agent, const Vector3& viewer);
     void Leave(NavMeshAgent& agent);
     void SyncWalker(NavMeshAgent& agent);
     void PlanRoute(NavMeshAgent& agent);
