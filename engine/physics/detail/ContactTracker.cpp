@@ -46,6 +46,12 @@ void Send(GameObject* go, const char* hookName, Hook&& hook, Keep&& keepGoing,
     if (engine) engine->SetCallbackScene(saved);
 }
 
+bool ListensToStays(const GameObject* go) {
+    for (const auto& c : go->components())
+        if (c->hasTriggerStay() && c->isActiveAndEnabled() && !c->destroyPending()) return true;
+    return false;
+}
+
 // The object of the collider and, when different, the object of its body.
 void Targets(Collider* c, GameObject*& own, GameObject*& body) {
     own = c->gameObject();
@@ -219,6 +225,8 @@ void ContactTracker::DeliverTrigger(Kind kind, const Side& self, const Side& oth
     GameObject* own;
     GameObject* body;
     Targets(self.collider.get(), own, body);
+    // A stay, every step for every pair, that no component here listens to.
+    if (kind == Kind::Stay && !ListensToStays(own) && !(body && ListensToStays(body))) return;
     Ref<GameObject> bodyRef(body);
     auto send = [&](GameObject* go) {
         switch (kind) {
