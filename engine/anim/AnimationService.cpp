@@ -39,8 +39,8 @@ void AnimationService::Step(float deltaSeconds, float unscaledSeconds) {
     ++frameIndex_;
     frame_.clear();
     for (Animator* a : detail::LiveAnimators()) frame_.emplace_back(a);
-    Vector3 eye;
-    const bool hasEye = viewer_ && viewer_(eye);
+    Vector3 eye, forward;
+    const bool hasEye = viewer_ && viewer_(eye, forward);
     const float nearSq = kFullRateDistance * kFullRateDistance;
     const float distantSq = kDistantDistance * kDistantDistance;
     posed_.assign(frame_.size(), 0);
@@ -48,8 +48,9 @@ void AnimationService::Step(float deltaSeconds, float unscaledSeconds) {
         Animator* a = frame_[i].get();
         if (!Runs(a)) continue;
         float dt = deltaSeconds, udt = unscaledSeconds;
-        const float distSq = hasEye ? (a->transform()->position() - eye).sqrMagnitude() : 0.0f;
-        if (distSq > nearSq) {
+        const Vector3 rel = hasEye ? a->transform()->position() - eye : Vector3::zero();
+        const float distSq = rel.sqrMagnitude();
+        if (distSq > nearSq || Vector3::Dot(rel, forward) < -kBehindDistance) {
             // Staggered by address, so an even share of the far ones pose each frame.
             const unsigned every = distSq > distantSq ? kDistantEvery : kFarEvery;
             const unsigned slot = static_cast<unsigned>(reinterpret_cast<uintptr_t>(a) >> 6) % every;

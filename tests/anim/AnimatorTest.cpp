@@ -244,19 +244,21 @@ TEST_F(AnimTest, ControllersFollowTheirBools) {
     EXPECT_EQ(Debug::Captured().size(), 0u) << "no warnings from the game's own set-ups";
 }
 
-// Seen from farther off, an animator is posed on fewer frames, each time with
-// all the time it is owed, so its clip keeps the same clock: near the viewer
-// every frame, from 40 m every fourth, from 80 m every eighth.
+// Seen from farther off, or out of sight behind the viewer, an animator is
+// posed on fewer frames, each time with all the time it is owed, so its clip
+// keeps the same clock: near and in view every frame, from 40 m or 10 m
+// behind every fourth, from 80 m every eighth.
 TEST_F(OneBone, FarAnimatorsPoseLessOftenAndKeepTheirClock) {
     struct Case {
-        float distance;  // metres from the viewer
-        int poses;       // in 48 frames
+        float ahead;  // metres from the viewer along its forward (the animator is at the origin)
+        int poses;    // in 48 frames
     };
-    for (const Case c : {Case{10, 48}, Case{60, 12}, Case{120, 6}}) {
-        SCOPED_TRACE(c.distance);
-        Vector3 eye{c.distance, 0, 0};
-        service->SetViewer([&eye](Vector3& at) {
+    for (const Case c : {Case{10, 48}, Case{-9, 48}, Case{-20, 12}, Case{60, 12}, Case{120, 6}}) {
+        SCOPED_TRACE(c.ahead);
+        Vector3 eye{-c.ahead, 0, 0};  // looking along +x
+        service->SetViewer([&eye](Vector3& at, Vector3& forward) {
             at = eye;
+            forward = Vector3::right();
             return true;
         });
         animator->AddState("Spin", Spin());
