@@ -97,6 +97,8 @@ private:
     // What the transform held after the last write, to tell game code's moves apart.
     Vector3 lastWritten_;
     unsigned long long lastStamp_ = ~0ull;
+    float writtenYaw_ = 0;                 // its heading after the navigation's last write, degrees
+    unsigned long long yawStamp_ = ~0ull;  // the transform's stamp then: while it holds, so does the heading
 
     // Crowd parameters last applied, to notice changes.
     float appliedSpeed_ = -1, appliedAcceleration_ = -1, appliedRadius_ = -1, appliedHeight_ = -1;

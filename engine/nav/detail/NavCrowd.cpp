@@ -373,6 +373,9 @@ void NavCrowd::ReadBack(NavMeshAgent& a, float seconds) {
 // direction of travel at the agent's turn rate.
 void NavCrowd::WriteTransform(NavMeshAgent& a, float seconds) {
     Transform* t = a.transform();
+    // Untouched since the last write: its heading is the one written then.
+    const bool untouched = t->changeStamp() == a.yawStamp_;
+    bool yawKnown = untouched;
     if (a.updatePosition) {
         t->SetPosition(a.simPosition_);
         a.lastWritten_ = a.simPosition_;
@@ -381,14 +384,19 @@ void NavCrowd::WriteTransform(NavMeshAgent& a, float seconds) {
         const float planar = std::sqrt(a.velocity_.x * a.velocity_.x + a.velocity_.z * a.velocity_.z);
         if (planar > kTurnMinSpeed) {
             const float want = std::atan2(a.velocity_.x, a.velocity_.z) * Mathf::Rad2Deg;
-            const float now = t->eulerAngles().y;
+            const float now = untouched ? a.writtenYaw_ : t->eulerAngles().y;
             const float yaw = Mathf::MoveTowardsAngle(now, want, std::max(0.0f, a.angularSpeed) * seconds);
+            a.writtenYaw_ = now;
             // Walking straight on: no write, so the body and its bones stay clean.
-            if (std::fabs(Mathf::DeltaAngle(now, yaw)) > kTurnMinDegrees)
+            if (std::fabs(Mathf::DeltaAngle(now, yaw)) > kTurnMinDegrees) {
                 t->SetRotation(Quaternion::Euler(0, yaw, 0));
+                a.writtenYaw_ = yaw;
+            }
+            yawKnown = true;
         }
     }
     a.lastStamp_ = t->changeStamp();
+    a.yawStamp_ = yawKnown ? a.lastStamp_ : ~0ull;
 }
 
 // ---------------------------------------------------------------------------
