@@ -77,13 +77,22 @@ void AddPlatformServices(engine::Engine& engine, bool windowed, const Options& o
             }
         }));
     engine.AddService(std::make_unique<engine::PhysicsWorld>());
-    engine.AddService(std::make_unique<engine::NavigationService>());
-    engine.AddService(std::make_unique<engine::AnimationService>())->SetViewer([](engine::Vector3& eye) {
+    // Far pedestrians walk and pose at reduced cost: both services look from the main camera.
+    auto viewer = [](engine::Vector3& eye) {
         engine::Camera* cam = engine::Camera::main();
         if (!cam) return false;
         eye = cam->transform()->position();
         return true;
-    });
+    };
+    engine.AddService(std::make_unique<engine::NavigationService>())->SetViewer(viewer);
+    engine.AddService(std::make_unique<engine::AnimationService>())
+        ->SetViewer([](engine::Vector3& eye, engine::Vector3& forward) {
+            engine::Camera* cam = engine::Camera::main();
+            if (!cam) return false;
+            eye = cam->transform()->position();
+            forward = cam->transform()->forward();
+            return true;
+        });
     engine::AudioConfig audio;
     audio.output = windowed ? engine::AudioOutput::Device : engine::AudioOutput::Null;
     audio.soundFolder = TAXI_CONTENT_DIR "/sounds";

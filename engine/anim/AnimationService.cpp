@@ -21,6 +21,7 @@ void RunIKPass(const Ref<Animator>& handle) {
     const size_t count = go->components().size();
     for (size_t i = 0; i < count && guard && i < go->components().size(); ++i) {
         Component* c = go->components()[i].get();
+        if (c == animator) continue;  // it sets no goals of its own
         if (c->isActiveAndEnabled() && !c->destroyPending())
             Engine::Guard(c, "OnAnimatorIK", [c] { c->OnAnimatorIK(0); });
     }
@@ -38,43 +39,35 @@ void AnimationService::Step(float deltaSeconds, float unscaledSeconds) {
     ++frameIndex_;
     frame_.clear();
     for (Animator* a : detail::LiveAnimators()) frame_.emplace_back(a);
-    Vector3 eye;
-    const bool hasEye = viewer_ && viewer_(eye);
+    Vector3 eye, forward;
+    const bool hasEye = viewer_ && viewer_(eye, forward);
     const float nearSq = kFullRateDistance * kFullRateDistance;
+    const float distantSq = kDistantDistance * kDistantDistance;
     posed_.assign(frame_.size(), 0);
     for (size_t i = 0; i < frame_.size(); ++i) {
         Animator* a = frame_[i].get();
         if (!Runs(a)) continue;
         float dt = deltaSeconds, udt = unscaledSeconds;
-        const bool far = hasEye && (a->transform()->position() - eye).sqrMagnitude() > nearSq;
-        auto it = owed_.find(a);
-        if (far) {
-            // Staggered by address, so a quarter of the far ones pose each frame.
-            const unsigned slot = static_cast<unsigned>(reinterpret_cast<uintptr_t>(a) >> 6) % kFarEvery;
-            if (frameIndex_ % kFarEvery != slot) {
-                Owed& o = it == owed_.end() ? owed_[a] : it->second;
-                o.scaled += deltaSeconds;
-                o.unscaled += unscaledSeconds;
+        const Vector3 rel = hasEye ? a->transform()->position() - eye : Vector3::zero();
+        const float distSq = rel.sqrMagnitude();
+        if (distSq > nearSq || Vector3::Dot(rel, forward) < -kBehindDistance) {
+            // Staggered by address, so an even share of the far ones pose each frame.
+            const unsigned every = distSq > distantSq ? kDistantEvery : kFarEvery;
+            const unsigned slot = static_cast<unsigned>(reinterpret_cast<uintptr_t>(a) >> 6) % every;
+            if (frameIndex_ % every != slot) {
+                a->owedScaled_ += deltaSeconds;
+                a->owedUnscaled_ += unscaledSeconds;
                 continue;
             }
         }
-        if (it != owed_.end()) {
-            dt += it->second.scaled;
-            udt += it->second.unscaled;
-            owed_.erase(it);
-        }
+        dt += a->owedScaled_;
+        udt += a->owedUnscaled_;
+        a->owedScaled_ = a->owedUnscaled_ = 0.0f;
         a->Evaluate(a->unscaledTime ? udt : dt);
         posed_[i] = 1;
     }
     for (size_t i = 0; i < frame_.size(); ++i)
         if (posed_[i] && Runs(frame_[i].get())) RunIKPass(frame_[i]);
-    // Forget what destroyed animators were owed.
-    if (frameIndex_ % 600 == 0 && !owed_.empty()) {
-        std::unordered_map<const Animator*, Owed> live;
-        for (const auto& a : frame_)
-            if (auto it = owed_.find(a.get()); it != owed_.end()) live.insert(*it);
-        owed_.swap(live);
-    }
 }
 
 }  // namespace engine

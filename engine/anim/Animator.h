@@ -90,6 +90,11 @@ public:
     void ApplyIK();
 
 private:
+    friend class AnimationService;
+    // Frame time held back while the service poses this animator at a reduced rate, seconds.
+    float owedScaled_ = 0.0f;
+    float owedUnscaled_ = 0.0f;
+
     struct Binding {
         std::string target;  // object name; "" is this object
         Ref<Transform> transform;

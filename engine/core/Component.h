@@ -89,7 +89,9 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider* /*other*/) {}
-    virtual void OnTriggerStay(Collider* /*other*/) {}
+    // Like the per-frame hooks: a default stay hook, once called, marks the
+    // component as having none, so the physics world stops calling it each step.
+    virtual void OnTriggerStay(Collider* /*other*/) { noHooks_ |= kNoTriggerStay; }
     virtual void OnTriggerExit(Collider* /*other*/) {}
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
     virtual void OnAnimatorIK(int /*layerIndex*/) {}
@@ -102,6 +104,7 @@ public:
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
     bool destroyPending() const { return destroyPending_; }
+    bool hasTriggerStay() const { return !(noHooks_ & kNoTriggerStay); }  // false once the default ran
 
 private:
     friend class GameObject;
@@ -127,7 +130,7 @@ private:
     void CancelCalls(const std::string& key);
     bool HasCalls(const std::string& key) const;
 
-    static constexpr unsigned char kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
+    static constexpr unsigned char kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4, kNoTriggerStay = 8;
     unsigned char noHooks_ = 0;  // default per-frame hooks seen, by the flags above
 
     GameObject* gameObject_ = nullptr;

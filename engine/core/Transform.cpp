@@ -85,12 +85,27 @@ void Transform::MarkDirty() {
         if (!c->worldDirty_) c->MarkDirty();
 }
 
+namespace {
+// Exactly the same value: such a write changes nothing, so the subtree is not marked.
+bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(const Quaternion& a, const Quaternion& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+// Unit length as far as float rounding goes: what clips, products of unit
+// rotations and the engine's own constructions give. Such a rotation is kept
+// as it is; only others pay for the square root and the divisions.
+Quaternion Unit(const Quaternion& q) {
+    const float d = Quaternion::Dot(q, q);
+    return d > 1.0f - 1e-6f && d < 1.0f + 1e-6f ? q : q.normalized();
+}
+}  // namespace
+
 void Transform::UpdateWorld() const {
     if (!worldDirty_) return;
     if (parent_) {
         const Matrix4x4& pm = parent_->localToWorldMatrix();
         worldPosition_ = pm.MultiplyPoint3x4(localPosition_);
-        worldRotation_ = (parent_->rotation() * localRotation_).normalized();
+        worldRotation_ = Unit(parent_->rotation() * localRotation_);
         worldMatrix_ = pm * Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     } else {
         worldPosition_ = localPosition_;
@@ -100,21 +115,14 @@ void Transform::UpdateWorld() const {
     worldDirty_ = false;
 }
 
-namespace {
-// Exactly the same value: such a write changes nothing, so the subtree is not marked.
-bool Same(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-bool Same(const Quaternion& a, const Quaternion& b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
-}
-}  // namespace
-
 void Transform::SetLocalPosition(const Vector3& p) {
     if (Same(p, localPosition_)) return;
     localPosition_ = p;
     MarkDirty();
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
-    const Quaternion n = q.normalized();
+    if (Same(q, localRotation_)) return;
+    const Quaternion n = Unit(q);
     if (Same(n, localRotation_)) return;
     localRotation_ = n;
     MarkDirty();
@@ -147,7 +155,7 @@ Vector3 Transform::LocalPositionFor(const Vector3& p) const {
     return parent_ ? parent_->InverseTransformPoint(p) : p;
 }
 Quaternion Transform::LocalRotationFor(const Quaternion& q) const {
-    return parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q.normalized();
+    return Unit(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
 }
 
 void Transform::SetPosition(const Vector3& p) { SetLocalPosition(LocalPositionFor(p)); }

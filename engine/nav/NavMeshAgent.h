@@ -3,8 +3,11 @@
 // steering around other agents. Added by game code (pedestrians); the
 // NavigationService moves every enabled agent once per frame, after
 // LateUpdate, and writes the result to the transform (so colliders follow).
+// Far from the viewer an agent follows its path without steering round the
+// others, and takes up steering again as the viewer comes near.
 // Settings below take effect at the next navigation update.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Vector3.h"
@@ -85,9 +88,17 @@ private:
     Vector3 simPosition_;
     bool onMesh_ = false;
 
+    // Far from the viewer: out of the crowd, walking the corners of its own path.
+    bool walking_ = false;
+    std::vector<Vector3> route_;  // corners of the path, start first
+    size_t routeNext_ = 0;        // the corner it walks toward
+    float walkSpeed_ = 0;         // metres per second along the route
+
     // What the transform held after the last write, to tell game code's moves apart.
     Vector3 lastWritten_;
     unsigned long long lastStamp_ = ~0ull;
+    float writtenYaw_ = 0;                 // its heading after the navigation's last write, degrees
+    unsigned long long yawStamp_ = ~0ull;  // the transform's stamp then: while it holds, so does the heading
 
     // Crowd parameters last applied, to notice changes.
     float appliedSpeed_ = -1, appliedAcceleration_ = -1, appliedRadius_ = -1, appliedHeight_ = -1;

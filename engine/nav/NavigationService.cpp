@@ -17,7 +17,9 @@ void NavigationService::Quit() { crowd_->Release(); }
 
 void NavigationService::Step(float seconds) {
     FramePhases::Scope phase(Phase::Navigation);  // the crowd: avoidance, path following, agent moves
-    crowd_->Step(seconds);
+    Vector3 eye;
+    const bool hasEye = viewer_ && viewer_(eye);
+    crowd_->Step(seconds, hasEye ? &eye : nullptr);
 }
 
 int NavigationService::placedAgentCount() const { return crowd_->placedCount(); }

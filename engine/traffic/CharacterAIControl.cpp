@@ -78,13 +78,20 @@ bool CharacterAIControl::NearingKerb(const NavMesh& mesh, const NavMeshAgent& ag
 }
 
 void CharacterAIControl::Update() {
-    FramePhases::Scope phase(Phase::Traffic);
     NavMeshAgent* agent = agent_.get();
     NavMesh* mesh = NavMesh::Current();
     if (!agent || !agent->isActiveAndEnabled() || !mesh) return;
     const double now = Time::time();
+    // Most frames a walker waits or walks on, which costs less than timing it
+    // would: the scope opens only for the frames that decide something.
+    const bool walkingOn =
+        hasTarget_ &&
+        (agent->pathPending() ||
+         (agent->hasPath() && agent->remainingDistance() > agent->stoppingDistance + kArriveSlack &&
+          (now < nextKerbCheck_ || now < kerbCooldownUntil_)));
+    if (waiting_ ? now < resumeAt_ : walkingOn) return;
+    FramePhases::Scope phase(Phase::Traffic);
     if (waiting_) {
-        if (now < resumeAt_) return;
         waiting_ = false;
         if (kerbStop_) {
             kerbStop_ = false;

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class WayControl;
+
 class Node : public Component {
 public:
     Ref<Transform> previousNode;
@@ -25,7 +27,20 @@ public:
     bool trafficNode = false;
     Vector3 directionLookAt;
 
+    // The Node on nextNode's object, and the WayControl on this node's object
+    // (null when none). Found once and again whenever nextNode or the objects'
+    // components change, since traffic reads them for every car every frame.
+    Node* next() const;
+    WayControl* control() const;
+
     void Awake() override;
+
+private:
+    mutable Transform* nextSeen_ = nullptr;  // nextNode when next_ was found
+    mutable size_t nextParts_ = 0;           // its object's component count then
+    mutable Ref<Node> next_;
+    mutable size_t parts_ = ~size_t{0};  // this object's component count when control_ was found
+    mutable Ref<WayControl> control_;
 };
 
 // Marks a node where traffic must obey a control (a signal's stop line).

@@ -34,8 +34,9 @@ void ThirdPersonCharacter::OnEnable() {
 
 void ThirdPersonCharacter::OnDisable() { std::erase(g_characters, this); }
 
+// The common frame changes nothing and costs less than timing it would, so
+// only a change of pose is charged to traffic.
 void ThirdPersonCharacter::Update() {
-    FramePhases::Scope phase(Phase::Traffic);
     NavMeshAgent* agent = agent_.get();
     bool walking = false;
     if (agent && agent->isActiveAndEnabled() && !agent->isStopped) {
@@ -44,6 +45,7 @@ void ThirdPersonCharacter::Update() {
         walking = v.magnitude() > walkThreshold;
     }
     if (walking == walking_ && animatorSynced_) return;
+    FramePhases::Scope phase(Phase::Traffic);
     walking_ = walking;
     if (Animator* animator = animator_.get()) {
         animator->SetBool("walk", walking);

@@ -31,11 +31,8 @@ constexpr float kLaneSearchPeriod = 2.0f;  // seconds between looks for lanes wh
 constexpr float kVehicleSpacing = 12.0f;   // no spawn this close to another vehicle, metres
 constexpr float kHumanSampleReach = 6.0f;  // metres from the probe to the walkable area
 constexpr float kCullMargin = 20.0f;       // cullers reach past the spawn ring by this, metres
-
-Node* NodeOf(const Ref<Transform>& t) {
-    Transform* tr = t.get();
-    return tr ? tr->gameObject()->GetComponent<Node>() : nullptr;
-}
+constexpr float kGroundProbeNear = 10.0f;  // the walkable ground under the player, metres
+constexpr float kGroundProbeFar = 500.0f;
 
 }  // namespace
 
@@ -92,7 +89,24 @@ void TrafficManager::SetLaneGraph(const std::vector<Node*>& nodes) {
     FindLaneStarts();
 }
 
+const std::vector<TrafficManager::LaneSegment>& TrafficManager::laneSegments() {
+    if (segmentsDirty_) {
+        segmentsDirty_ = false;
+        segments_.clear();
+        for (const Ref<Node>& r : lanes_) {
+            Node* n = r.get();
+            Node* next = n ? n->next() : nullptr;
+            if (!next) continue;
+            Vector3 a = n->transform()->position(), b = next->transform()->position();
+            a.y = b.y = 0;
+            segments_.push_back({a, b});
+        }
+    }
+    return segments_;
+}
+
 void TrafficManager::FindLaneStarts() {
+    segmentsDirty_ = true;  // every change of lanes_ comes through here
     laneStarts_.clear();
     for (const Ref<Node>& r : lanes_)
         if (Node* n = r.get(); n && (!n->previousNode || n->firistNode)) laneStarts_.push_back(r);
@@ -104,7 +118,7 @@ Node* TrafficManager::NextLaneAfter(const Vector3& position, const Vector3& head
     std::vector<Node*> options;
     for (const Ref<Node>& r : laneStarts_) {
         Node* n = r.get();
-        Node* next = n ? NodeOf(n->nextNode) : nullptr;
+        Node* next = n ? n->next() : nullptr;
         if (!next) continue;
         Vector3 at = n->transform()->position();
         Vector3 rel(at.x - position.x, 0, at.z - position.z);
@@ -187,7 +201,7 @@ GameObject* TrafficManager::SpawnVehicle() {
     if (!hasPlayer() || lanes_.empty()) return nullptr;
     for (int i = 0; i < kSpawnTries; ++i) {
         Node* node = lanes_[rng_.Range(0, static_cast<int>(lanes_.size()))].get();
-        Node* next = node ? NodeOf(node->nextNode) : nullptr;
+        Node* next = node ? node->next() : nullptr;
         if (!next) continue;
         Vector3 at = node->transform()->position();
         if (!OutOfSight(at) || !LaneClear(at, kVehicleSpacing)) continue;
@@ -225,8 +239,12 @@ GameObject* TrafficManager::SpawnHuman() {
     }
     Vector3 centre = playerPosition();
     // The player may be above the ground (a camera overlooking the city): probe at ground level.
+    // Near first: the wide search covers most of the city's polygons and is only
+    // needed when nothing is close (the same nearest point either way).
     NavHit ground;
-    if (mesh->SamplePosition(centre, 500.0f, NavMesh::kAllAreas, ground)) centre.y = ground.position.y;
+    if (mesh->SamplePosition(centre, kGroundProbeNear, NavMesh::kAllAreas, ground) ||
+        mesh->SamplePosition(centre, kGroundProbeFar, NavMesh::kAllAreas, ground))
+        centre.y = ground.position.y;
     for (int i = 0; i < kSpawnTries; ++i) {
         float angle = Rand(0, 2.0f * Mathf::PI);
         float r = Rand(spawnRadiusMin, spawnRadiusMax);
@@ -281,7 +299,7 @@ void TrafficManager::Update() {
     if (Time::time() >= nextLaneSearch_) {
         // Lanes of an unloaded scene read null; look again once none are left.
         nextLaneSearch_ = Time::time() + kLaneSearchPeriod;
-        std::erase_if(lanes_, [](const Ref<Node>& n) { return !n; });
+        if (std::erase_if(lanes_, [](const Ref<Node>& n) { return !n; }) > 0) segmentsDirty_ = true;
         std::erase_if(laneStarts_, [](const Ref<Node>& n) { return !n; });
         if (!lanesGiven_ && lanes_.empty()) RefreshLaneGraph();
     }

@@ -65,6 +65,12 @@ public:
     void SetLaneGraph(const std::vector<Node*>& nodes);
     void RefreshLaneGraph();
     size_t laneNodeCount() const { return lanes_.size(); }
+    // Every lane piece of the graph, from a node to its next, on the ground
+    // plane; kept until the graph changes (nodes do not move).
+    struct LaneSegment {
+        Vector3 from, to;
+    };
+    const std::vector<LaneSegment>& laneSegments();
 
     // Where a vehicle at the end of a lane at `position` going along `heading`
     // drives on: the start of another lane a short way ahead that does not come
@@ -99,6 +105,8 @@ private:
 
     std::vector<Ref<Node>> lanes_;
     std::vector<Ref<Node>> laneStarts_;  // nodes of lanes_ that nothing leads into
+    std::vector<LaneSegment> segments_;  // of lanes_, built on first use
+    bool segmentsDirty_ = true;
     bool lanesGiven_ = false;
     double nextLaneSearch_ = 0;
     std::vector<Ref<GameObject>> vehicles_;

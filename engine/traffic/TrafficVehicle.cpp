@@ -48,11 +48,6 @@ constexpr float kHornReach = 60.0f;      // metres from the player at which a ho
 constexpr float kStopLineMargin = 0.5f;  // front bumper stops this short of the line, metres
 constexpr float kWreckLifetime = 30.0f;  // a wreck that never settles (fell off the world) goes, seconds
 
-Node* NodeOf(const Ref<Transform>& t) {
-    Transform* tr = t.get();
-    return tr ? tr->gameObject()->GetComponent<Node>() : nullptr;
-}
-
 Vector3 Flat(Vector3 v) {
     v.y = 0;
     return v;
@@ -75,6 +70,21 @@ void Extent(const Footprint& f, const Vector3& origin, const Vector3& axis, floa
                     std::fabs(Vector3::Dot(RightOf(f.fwd), axis)) * f.halfWidth;
     lo = c - r;
     hi = c + r;
+}
+
+// Where the walkers stand this frame, read once for every car's look ahead
+// (each car looks a few times a frame, and a walker's pose sits behind two
+// indirections).
+const std::vector<Vector3>& WalkerPositions() {
+    static unsigned long long frame = ~0ull;
+    static std::vector<Vector3> at;
+    if (frame != Time::frameCount()) {
+        frame = Time::frameCount();
+        at.clear();
+        for (ThirdPersonCharacter* walker : ThirdPersonCharacter::All())
+            at.push_back(walker->transform()->position());
+    }
+    return at;
 }
 
 Vector3 GroundForward(const Transform* t) {
@@ -103,7 +113,7 @@ void TrafficVehicle::OnDisable() { std::erase(g_vehicles, this); }
 
 void TrafficVehicle::SetLane(Node* from) {
     arrived_ = false;
-    target_ = from ? NodeOf(from->nextNode) : nullptr;
+    target_ = from ? from->next() : nullptr;
     if (!from) return;
     transform()->SetPosition(from->transform()->position());
     if (Node* next = target_.get()) {
@@ -142,7 +152,7 @@ void TrafficVehicle::RejoinLane() {
     for (int i = 0; i < kMaxLookAheadNodes; ++i) {
         Node* node = target_.get();
         if (!node || Vector3::Dot(Flat(node->transform()->position()) - me, lane) > halfLength + 1.0f) break;
-        target_ = NodeOf(node->nextNode);
+        target_ = node->next();
     }
 }
 
@@ -162,14 +172,14 @@ float TrafficVehicle::SignalLimit() const {
         Vector3 at = node->transform()->position();
         along += Vector3::Distance(Flat(from), Flat(at));
         from = at;
-        if (WayControl* control = node->gameObject()->GetComponent<WayControl>(); control && control->stop) {
+        if (WayControl* control = node->control(); control && control->stop) {
             float room = along - halfLength - kStopLineMargin;
             bool committed = heldBy_.get() == control;
             if (!committed && (room <= 0 || speed_ * speed_ > 2.0f * brakeDeceleration * room + 0.01f)) break;
             heldBy_ = control;
             return LimitForGap(room);
         }
-        node = NodeOf(node->nextNode);
+        node = node->next();
     }
     heldBy_.reset();
     return cruiseSpeed;
@@ -224,11 +234,9 @@ TrafficVehicle::Blocker TrafficVehicle::Nearest(float shift, float from, float t
         const bool bike = other->halfLength < 1.5f;
         consider({at, GroundForward(other->transform()), other->halfLength, bike ? 0.4f : 0.9f}, stuck);
     }
-    for (ThirdPersonCharacter* walker : ThirdPersonCharacter::All()) {
-        Vector3 at = walker->transform()->position();
+    for (const Vector3& at : WalkerPositions())
         if (Flat(at - me).sqrMagnitude() <= reach2)
             consider({at, fwd, kWalkerHalfLength, kWalkerHalfLength}, true);
-    }
     if (TrafficManager* manager = TrafficManager::Instance().get(); manager && manager->hasPlayer()) {
         const Transform* player = manager->player()->transform();
         consider({player->position(), GroundForward(player), kPlayerHalfLength, kPlayerHalfWidth}, true);
@@ -300,7 +308,7 @@ float TrafficVehicle::LaneLeft() const {
         along += Vector3::Distance(Flat(from), Flat(at));
         from = at;
         if (!node->nextNode) return along;
-        node = NodeOf(node->nextNode);
+        node = node->next();
     }
     return node ? 1e9f : along;
 }
@@ -309,10 +317,17 @@ float TrafficVehicle::LaneLeft() const {
 bool TrafficVehicle::OtherLaneBeside(float& offset) const {
     const Vector3 right = RightOf(heading_);
     bool found = false;
-    for (Node* n : FindObjectsOfType<Node>()) {
-        Node* next = NodeOf(n->nextNode);
-        if (!next) continue;
-        const Vector3 a = Flat(n->transform()->position()), b = Flat(next->transform()->position());
+    // The manager's lane graph; a car on lanes of its own (no manager, or one
+    // that knows no lanes) looks at every node in the scene.
+    TrafficManager* manager = TrafficManager::Instance().get();
+    const bool graph = manager && manager->laneNodeCount() > 0;
+    std::vector<TrafficManager::LaneSegment> own;
+    if (!graph)
+        for (Node* n : FindObjectsOfType<Node>())
+            if (Node* next = n->next())
+                own.push_back({Flat(n->transform()->position()), Flat(next->transform()->position())});
+    for (const TrafficManager::LaneSegment& lane : graph ? manager->laneSegments() : own) {
+        const Vector3 a = lane.from, b = lane.to;
         const Vector3 ab = b - a;
         const float len = ab.magnitude();
         if (len < 0.5f || Vector3::Dot(ab / len, heading_) > -0.8f) continue;
@@ -392,7 +407,7 @@ void TrafficVehicle::Advance(float distance) {
         }
         pos = at;
         distance -= left;
-        Node* next = NodeOf(node->nextNode);
+        Node* next = node->next();
         if (!next)
             if (TrafficManager* manager = TrafficManager::Instance().get())
                 next = manager->NextLaneAfter(pos, dir);

@@ -6,14 +6,20 @@
 
 namespace engine {
 
+void WheelsRotation::Start() {
+    bike_ = gameObject()->GetComponentInParent<BikeComponents>();
+    vehicle_ = gameObject()->GetComponentInParent<TrafficVehicle>();
+}
+
 void WheelsRotation::Update() {
-    if (BikeComponents* bike = gameObject()->GetComponentInParent<BikeComponents>(); bike && !bike->driving)
-        return;
-    if (TrafficVehicle* vehicle = gameObject()->GetComponentInParent<TrafficVehicle>();
-        vehicle && vehicle->speed() < 0.1f)
-        return;
+    if (BikeComponents* bike = bike_.get(); bike && !bike->driving) return;
+    if (TrafficVehicle* vehicle = vehicle_.get(); vehicle && vehicle->speed() < 0.1f) return;
+    if (degreesPerFrame != spinDegrees_) {
+        spinDegrees_ = degreesPerFrame;
+        spin_ = Quaternion::AngleAxis(degreesPerFrame, Vector3::right());
+    }
     for (const Ref<Transform>& wheel : wheels)
-        if (Transform* t = wheel.get()) t->Rotate(Vector3::right(), degreesPerFrame, Space::Self);
+        if (Transform* t = wheel.get()) t->SetLocalRotation(t->localRotation() * spin_);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "AnimFixture.h"
 #include "engine/anim/AnimatorControllers.h"
 #include "engine/anim/HumanoidRig.h"
+#include "engine/core/Template.h"
 #include "engine/core/Time.h"
 
 using namespace engine;
@@ -241,4 +242,42 @@ TEST_F(AnimTest, ControllersFollowTheirBools) {
         }
     }
     EXPECT_EQ(Debug::Captured().size(), 0u) << "no warnings from the game's own set-ups";
+}
+
+// Seen from farther off, or out of sight behind the viewer, an animator is
+// posed on fewer frames, each time with all the time it is owed, so its clip
+// keeps the same clock: near and in view every frame, from 40 m or 10 m
+// behind every fourth, from 80 m every eighth.
+TEST_F(OneBone, FarAnimatorsPoseLessOftenAndKeepTheirClock) {
+    struct Case {
+        float ahead;  // metres from the viewer along its forward (the animator is at the origin)
+        int poses;    // in 48 frames
+    };
+    for (const Case c : {Case{10, 48}, Case{-9, 48}, Case{-20, 12}, Case{60, 12}, Case{120, 6}}) {
+        SCOPED_TRACE(c.ahead);
+        Vector3 eye{-c.ahead, 0, 0};  // looking along +x
+        service->SetViewer([&eye](Vector3& at, Vector3& forward) {
+            at = eye;
+            forward = Vector3::right();
+            return true;
+        });
+        animator->AddState("Spin", Spin());
+        int poses = 0;
+        float last = BoneYaw();
+        for (int f = 0; f < 48; ++f) {
+            engine.Frame(0.01);
+            if (BoneYaw() != last) ++poses;
+            last = BoneYaw();
+        }
+        EXPECT_EQ(poses, c.poses);
+        eye = Vector3::zero();  // come close: the time held back is played at once
+        engine.Frame(0.01);
+        EXPECT_NEAR(animator->normalizedTime(), 0.49f, 1e-4f);
+        EXPECT_NEAR(BoneYaw(), Yaw(Quaternion::AngleAxis(0.49f * 360, Vector3::up())), 0.05f);
+        Destroy(root);
+        engine.Frame(0.01);
+        root = GameObject::Create("Thing");
+        bone = GameObject::Create("Bone", root)->transform();
+        animator = root->AddComponent<Animator>();
+    }
 }

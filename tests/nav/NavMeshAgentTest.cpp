@@ -1,5 +1,7 @@
 // Agents on the crossroads of NavTestCity.h, moved by the NavigationService
-// inside real engine frames.
+// inside real engine frames. Each behaviour runs twice: with no viewer (every
+// agent in the crowd) and with the viewer far away (every agent walking its
+// own path outside the crowd).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,7 +35,9 @@ public:
 
 float Planar(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-class NavAgentTest : public ::testing::Test {
+enum class Viewer { None, Far };
+
+class NavAgentTest : public ::testing::TestWithParam<Viewer> {
 protected:
     static void SetUpTestSuite() {
         Debug::SetQuiet(true);
@@ -45,6 +49,11 @@ protected:
     void SetUp() override {
         NavMesh::SetCurrent(city);
         service = engine.AddService(std::make_unique<NavigationService>(4));
+        watching = GetParam() == Viewer::Far;
+        service->SetViewer([this](Vector3& at) {
+            at = eye;
+            return watching;
+        });
         Debug::ClearCaptured();
     }
     void TearDown() override {
@@ -81,6 +90,8 @@ protected:
     static NavMesh* city;
     Engine engine;
     NavigationService* service = nullptr;
+    bool watching = false;       // the service has a viewer
+    Vector3 eye{1000, 0, 1000};  // where it stands: far from the crossroads
 };
 NavMesh* NavAgentTest::city = nullptr;
 
@@ -89,7 +100,7 @@ const Vector3 kGoal{7, kKerb, 25};   // round the corner, up the north road
 
 }  // namespace
 
-TEST_F(NavAgentTest, WalksAlongThePavementAndStopsWithinStoppingDistance) {
+TEST_P(NavAgentTest, WalksAlongThePavementAndStopsWithinStoppingDistance) {
     for (float stopping : {0.0f, 1.5f}) {
         SCOPED_TRACE(stopping);
         NavMeshAgent* agent = MakeAgent(kStart);
@@ -118,7 +129,7 @@ TEST_F(NavAgentTest, WalksAlongThePavementAndStopsWithinStoppingDistance) {
     }
 }
 
-TEST_F(NavAgentTest, HaltsAndResumes) {
+TEST_P(NavAgentTest, HaltsAndResumes) {
     enum class Halt { Disable, Stop, ResetPath };
     for (Halt halt : {Halt::Disable, Halt::Stop, Halt::ResetPath}) {
         SCOPED_TRACE(static_cast<int>(halt));
@@ -175,7 +186,7 @@ TEST_F(NavAgentTest, HaltsAndResumes) {
     }
 }
 
-TEST_F(NavAgentTest, AgentsKeepTheirOwnSlotsThroughDisableAndEnable) {
+TEST_P(NavAgentTest, AgentsKeepTheirOwnSlotsThroughDisableAndEnable) {
     // A leaves, B arrives and takes the freed slot, A comes back: both must walk.
     NavMeshAgent* a = MakeAgent(kStart, "A");
     engine.Frame(kDt);
@@ -192,7 +203,7 @@ TEST_F(NavAgentTest, AgentsKeepTheirOwnSlotsThroughDisableAndEnable) {
     EXPECT_GT(b->velocity().magnitude(), 1.0f);
 }
 
-TEST_F(NavAgentTest, WarpAndMovesByGameCodeCarryTheAgent) {
+TEST_P(NavAgentTest, WarpAndMovesByGameCodeCarryTheAgent) {
     NavMeshAgent* agent = MakeAgent(kStart);
     engine.Frame(kDt);
     EXPECT_TRUE(agent->onMesh());
@@ -219,7 +230,7 @@ TEST_F(NavAgentTest, WarpAndMovesByGameCodeCarryTheAgent) {
     EXPECT_TRUE(agent->onMesh());
 }
 
-TEST_F(NavAgentTest, ACrowdCrossesTogetherAndTheSimulationGrows) {
+TEST_P(NavAgentTest, ACrowdCrossesTogetherAndTheSimulationGrows) {
     // Twelve pedestrians for a crowd made for four: each crosses to the
     // pavement opposite, and all must share the one crossing.
     std::vector<NavMeshAgent*> agents;
@@ -244,10 +255,10 @@ TEST_F(NavAgentTest, ACrowdCrossesTogetherAndTheSimulationGrows) {
     }
     EXPECT_EQ(arrived, 12);
     EXPECT_EQ(service->placedAgentCount(), 12);
-    EXPECT_TRUE(Debug::Contains("crowd grows"));
+    if (GetParam() == Viewer::None) EXPECT_TRUE(Debug::Contains("crowd grows"));
 }
 
-TEST_F(NavAgentTest, SurvivesTheMeshBeingSwappedOrDestroyed) {
+TEST_P(NavAgentTest, SurvivesTheMeshBeingSwappedOrDestroyed) {
     NavMeshAgent* agent = MakeAgent(kStart);
     agent->SetDestination(kGoal);
     engine.RunFor(1.0);
@@ -271,3 +282,59 @@ TEST_F(NavAgentTest, SurvivesTheMeshBeingSwappedOrDestroyed) {
     NavMesh::SetCurrent(city);
     EXPECT_TRUE(RunUntil(agent, 20, [&] { return Planar(agent->transform()->position(), kGoal) < 0.1f; }));
 }
+
+// Two walkers meeting head-on along the pavement: near the viewer they steer
+// round each other, far from it they follow their paths through each other.
+// The cases that move the viewer about.
+class NavViewerTest : public NavAgentTest {};
+
+TEST_P(NavViewerTest, OnlyAgentsNearTheViewerSteerRoundEachOther) {
+    for (bool near : {true, false}) {
+        SCOPED_TRACE(near);
+        eye = near ? Vector3{25, 0, 7} : Vector3{1000, 0, 1000};
+        NavMeshAgent* a = MakeAgent({14, kKerb, 7}, "A");
+        NavMeshAgent* b = MakeAgent({36, kKerb, 7}, "B");
+        a->SetDestination({36, kKerb, 7});
+        b->SetDestination({14, kKerb, 7});
+        float closest = 1e9f;
+        for (int f = 0; f < static_cast<int>(20 / kDt); ++f) {
+            engine.Frame(kDt);
+            closest = std::min(closest, Planar(a->transform()->position(), b->transform()->position()));
+        }
+        EXPECT_LT(Planar(a->transform()->position(), {36, kKerb, 7}), 0.5f);
+        EXPECT_LT(Planar(b->transform()->position(), {14, kKerb, 7}), 0.5f);
+        if (near)
+            EXPECT_GT(closest, 0.5f) << "kept apart";
+        else
+            EXPECT_LT(closest, 0.1f) << "walked through";
+        Destroy(a->gameObject());
+        Destroy(b->gameObject());
+        engine.Frame(kDt);
+    }
+}
+
+// The viewer comes and goes while an agent walks round the corner: it leaves
+// the crowd and joins it again without a jump or a stop, and arrives.
+TEST_P(NavViewerTest, AgentsLeaveAndRejoinTheCrowdAsTheViewerMoves) {
+    NavMeshAgent* agent = MakeAgent(kStart);
+    agent->SetDestination(kGoal);
+    int frame = 0;
+    float slowest = 1e9f;
+    const bool arrived = RunUntil(agent, 30, [&] {
+        // Near for half a second, far for the next half.
+        eye = (++frame / 30) % 2 ? Vector3{1000, 0, 1000} : Vector3{10, 0, 10};
+        if (frame > 60 && agent->remainingDistance() > 1.0f)
+            slowest = std::min(slowest, agent->velocity().magnitude());
+        return Planar(agent->transform()->position(), kGoal) < 0.1f;
+    });
+    EXPECT_TRUE(arrived) << "at " << agent->transform()->position().ToString();
+    EXPECT_GT(slowest, 0.5f * agent->speed) << "kept its pace through the changes";
+    EXPECT_EQ(service->placedAgentCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Viewers, NavAgentTest, ::testing::Values(Viewer::None, Viewer::Far),
+                         [](const auto& info) {
+                             return info.param == Viewer::None ? "NoViewer" : "FarViewer";
+                         });
+INSTANTIATE_TEST_SUITE_P(Viewers, NavViewerTest, ::testing::Values(Viewer::Far),
+                         [](const auto&) { return "FarViewer"; });

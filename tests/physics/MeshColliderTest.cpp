@@ -137,3 +137,39 @@ TEST(MeshCollider, ConcaveMeshOnABodyIsRefusedConvexOneWorks) {
         }
     }
 }
+
+// A customer's hail volume standing on the street mesh: the pair is tested
+// against the triangles once and then only again when either side changes, so
+// every change must still be seen: a move off the mesh and back, and a
+// volume that shrinks clear of it where it stands.
+TEST(MeshCollider, ATriggerStandingOnAMeshStaysUntilAMoveOrResizeEndsIt) {
+    PhysicsScene s;
+    GameObject* road = GameObject::Create("Road");
+    road->AddComponent<MeshCollider>()->SetMesh(Square(10));
+    GameObject* customer = GameObject::Create("Customer");
+    customer->transform()->SetPosition({0, 1, 0});
+    customer->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto* zone = customer->AddComponent<SphereCollider>();
+    zone->SetRadius(2);
+    zone->SetIsTrigger(true);
+    auto* log = road->AddComponent<EventLog>();
+
+    s.Steps(10);
+    EXPECT_EQ(log->Count("Enter:Customer"), 1);
+    EXPECT_EQ(log->Count("Stay:Customer"), 10);
+
+    customer->transform()->SetPosition({30, 1, 0});  // off the road
+    s.Steps(3);
+    EXPECT_EQ(log->Count("Exit:Customer"), 1);
+    EXPECT_EQ(log->Count("Stay:Customer"), 10);
+
+    customer->transform()->SetPosition({5, 1, 5});  // back on it
+    s.Steps(3);
+    EXPECT_EQ(log->Count("Enter:Customer"), 2);
+    EXPECT_EQ(log->Count("Stay:Customer"), 13);
+
+    zone->SetRadius(0.5f);  // clear of the surface 1 m below, without moving
+    s.Steps(3);
+    EXPECT_EQ(log->Count("Exit:Customer"), 2);
+    EXPECT_EQ(log->Count("Stay:Customer"), 13);
+}

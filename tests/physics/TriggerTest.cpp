@@ -164,27 +164,36 @@ TEST(Trigger, DeliveredToTheColliderObjectAndToTheBodyObject) {
     EXPECT_EQ(sensor->GetComponent<BoxCollider>()->attachedRigidbody(), car->GetComponent<Rigidbody>());
 }
 
+// Dynamic and kinematic (a traffic car) alike; a volume holding the whole car
+// and one reaching only its roof.
 TEST(Trigger, ABodyOfSeveralCollidersIsOnePair) {
-    PhysicsScene s;
-    s.world->SetGravity({0, 0, 0});
-    GameObject* zone = PhysicsScene::Trigger("Zone", {0, 0, 0}, {10, 10, 10});
-    GameObject* car = GameObject::Create("Car");
-    car->AddComponent<Rigidbody>();
-    PhysicsScene::Box("Hull", {0, 0, 0}, {2, 1, 4}, 0, car);
-    PhysicsScene::Box("Roof", {0, 1, 0}, {2, 1, 2}, 0, car);
-    auto* carLog = car->AddComponent<EventLog>();
-    auto* zoneLog = zone->AddComponent<EventLog>();
-    s.Steps(10);
-    EXPECT_EQ(carLog->Count("Enter:Zone"), 1);
-    EXPECT_EQ(carLog->Count("Stay:Zone"), 10);
-    EXPECT_EQ(zoneLog->lines.front(), "Enter:Hull");  // reported with its first collider
-    EXPECT_EQ(zoneLog->Count("Stay:"), 10);
-    // Losing one of its colliders inside does not end the pair.
-    car->transform()->Find("Hull")->gameObject()->SetActive(false);
-    s.Steps(5);
-    EXPECT_EQ(zoneLog->Count("Enter:"), 1);
-    EXPECT_EQ(zoneLog->Count("Stay:Roof"), 5);
-    EXPECT_EQ(zoneLog->Count("Exit:"), 0);
+    for (bool kinematic : {false, true}) {
+        SCOPED_TRACE(kinematic ? "kinematic" : "dynamic");
+        PhysicsScene s;
+        s.world->SetGravity({0, 0, 0});
+        GameObject* zone = PhysicsScene::Trigger("Zone", {0, 0, 0}, {10, 10, 10});
+        GameObject* roofZone = PhysicsScene::Trigger("RoofZone", {0, 6, 0}, {10, 10, 10});  // y 1 to 11
+        GameObject* car = GameObject::Create("Car");
+        car->AddComponent<Rigidbody>()->SetIsKinematic(kinematic);
+        PhysicsScene::Box("Hull", {0, 0, 0}, {2, 1, 4}, 0, car);
+        PhysicsScene::Box("Roof", {0, 1, 0}, {2, 1, 2}, 0, car);
+        auto* carLog = car->AddComponent<EventLog>();
+        auto* zoneLog = zone->AddComponent<EventLog>();
+        auto* roofLog = roofZone->AddComponent<EventLog>();
+        s.Steps(10);
+        EXPECT_EQ(carLog->Count("Enter:Zone"), 1);
+        EXPECT_EQ(carLog->Count("Stay:Zone"), 10);
+        EXPECT_EQ(zoneLog->lines.front(), "Enter:Hull");  // reported with its first collider
+        EXPECT_EQ(zoneLog->Count("Stay:"), 10);
+        EXPECT_EQ(roofLog->lines.front(), "Enter:Roof");  // the one that reaches it
+        EXPECT_EQ(roofLog->Count("Stay:Roof"), 10);
+        // Losing one of its colliders inside does not end the pair.
+        car->transform()->Find("Hull")->gameObject()->SetActive(false);
+        s.Steps(5);
+        EXPECT_EQ(zoneLog->Count("Enter:"), 1);
+        EXPECT_EQ(zoneLog->Count("Stay:Roof"), 5);
+        EXPECT_EQ(zoneLog->Count("Exit:"), 0);
+    }
 }
 
 TEST(Trigger, FollowsItsMovingBody) {

@@ -22,6 +22,8 @@ std::uint64_t g_nextCrowdSerial = 1;
 constexpr float kArriveSlack = 0.01f;
 // Below this speed the agent keeps its heading, metres per second.
 constexpr float kTurnMinSpeed = 0.1f;
+// A turn smaller than this is not written to the transform, degrees.
+constexpr float kTurnMinDegrees = 0.01f;
 const float kZero[3] = {0, 0, 0};
 
 const float* F(const Vector3& v) { return &v.x; }
@@ -147,10 +149,12 @@ int NavCrowd::placedCount() const {
     int n = 0;
     for (const auto& s : slots_)
         if (s) ++n;
+    for (const auto& r : EnabledAgents())
+        if (const NavMeshAgent* a = r.get(); a && a->walking_ && a->onMesh_) ++n;
     return n;
 }
 
-void NavCrowd::Step(float seconds) {
+void NavCrowd::Step(float seconds, const Vector3* viewer) {
     NavMesh* mesh = NavMesh::Current();
     if (!mesh) {
         if (crowd_) {
@@ -177,11 +181,30 @@ void NavCrowd::Step(float seconds) {
 
     // Game code runs in none of the calls below, so the list cannot change under us.
     std::vector<Ref<NavMeshAgent>>& agents = EnabledAgents();
-    for (size_t i = 0; i < agents.size(); ++i)
-        if (NavMeshAgent* a = agents[i].get()) Sync(*a);
+    for (size_t i = 0; i < agents.size(); ++i) {
+        NavMeshAgent* a = agents[i].get();
+        if (!a) continue;
+        const bool walk = viewer && FarFrom(*a, *viewer);
+        if (walk && !a->walking_) {
+            Leave(*a);
+        } else if (!walk && a->walking_) {
+            a->walking_ = false;
+            a->needsPlacement_ = true;  // into the crowd where it stands, moving as it was
+        }
+        if (a->walking_)
+            SyncWalker(*a);
+        else
+            Sync(*a);
+    }
     if (seconds > 0) crowd_->update(seconds, nullptr);
-    for (size_t i = 0; i < agents.size(); ++i)
-        if (NavMeshAgent* a = agents[i].get(); a && IsPlaced(*a)) ReadBack(*a, seconds);
+    for (size_t i = 0; i < agents.size(); ++i) {
+        NavMeshAgent* a = agents[i].get();
+        if (!a) continue;
+        if (a->walking_)
+            Walk(*a, seconds);
+        else if (IsPlaced(*a))
+            ReadBack(*a, seconds);
+    }
 }
 
 void NavCrowd::Sync(NavMeshAgent& a) {
@@ -194,7 +217,10 @@ void NavCrowd::Sync(NavMeshAgent& a) {
             a.lastStamp_ = t->changeStamp();
     }
     if (!IsPlaced(a) || a.needsPlacement_) {
-        Placement placed = Place(a);
+        // An agent coming back from its own path keeps its pace; any other placement starts at rest.
+        const Vector3 carried = a.onMesh_ && !IsPlaced(a) && a.walkSpeed_ > 0 ? a.velocity_ : Vector3::zero();
+        a.walkSpeed_ = 0;
+        Placement placed = Place(a, carried);
         if (placed == Placement::Full) {
             Grow();  // places every enabled agent again, this one included
             placed = IsPlaced(a) ? Placement::Placed : Placement::OffMesh;
@@ -226,7 +252,7 @@ void NavCrowd::Sync(NavMeshAgent& a) {
     if (a.destinationDirty_) RequestTarget(a);
 }
 
-NavCrowd::Placement NavCrowd::Place(NavMeshAgent& a) {
+NavCrowd::Placement NavCrowd::Place(NavMeshAgent& a, const Vector3& carried) {
     Unplace(a);
     Transform* t = a.transform();
     const Vector3 from = a.updatePosition ? t->position() : a.simPosition_;
@@ -253,7 +279,13 @@ NavCrowd::Placement NavCrowd::Place(NavMeshAgent& a) {
     a.warnedOffMesh_ = false;
     a.onMesh_ = true;
     a.simPosition_ = V(pt);
-    a.velocity_ = Vector3::zero();
+    a.velocity_ = carried;
+    if (carried.sqrMagnitude() > 0) {
+        dtCrowdAgent* ag = crowd_->getEditableAgent(idx);
+        dtVcopy(ag->vel, F(carried));
+        dtVcopy(ag->dvel, F(carried));
+        dtVcopy(ag->nvel, F(carried));
+    }
     a.stoppedApplied_ = false;
     if (a.updatePosition) {
         t->SetPosition(a.simPosition_);
@@ -278,7 +310,7 @@ void NavCrowd::Grow() {
     Debug::Log("nav: crowd grows to " + std::to_string(capacity) + " agents");
     if (!Create(*mesh, capacity)) return;
     for (auto& r : EnabledAgents())
-        if (NavMeshAgent* a = r.get()) Place(*a);
+        if (NavMeshAgent* a = r.get(); a && !a->walking_) Place(*a);
 }
 
 void NavCrowd::RequestTarget(NavMeshAgent& a) {
@@ -303,23 +335,9 @@ void NavCrowd::RequestTarget(NavMeshAgent& a) {
 
 void NavCrowd::ReadBack(NavMeshAgent& a, float seconds) {
     const dtCrowdAgent* ag = crowd_->getAgent(a.crowdIndex_);
-    Transform* t = a.transform();
     a.simPosition_ = V(ag->npos);
     a.velocity_ = V(ag->vel);
-    if (a.updatePosition) {
-        t->SetPosition(a.simPosition_);
-        a.lastWritten_ = a.simPosition_;
-    }
-    if (a.updateRotation && seconds > 0) {
-        const float planar = std::sqrt(a.velocity_.x * a.velocity_.x + a.velocity_.z * a.velocity_.z);
-        if (planar > kTurnMinSpeed) {
-            const float want = std::atan2(a.velocity_.x, a.velocity_.z) * Mathf::Rad2Deg;
-            const float yaw =
-                Mathf::MoveTowardsAngle(t->eulerAngles().y, want, std::max(0.0f, a.angularSpeed) * seconds);
-            t->SetRotation(Quaternion::Euler(0, yaw, 0));
-        }
-    }
-    a.lastStamp_ = t->changeStamp();
+    WriteTransform(a, seconds);
 
     switch (ag->targetState) {
         case DT_CROWDAGENT_TARGET_REQUESTING:
@@ -349,6 +367,169 @@ void NavCrowd::ReadBack(NavMeshAgent& a, float seconds) {
             if (a.arrived_) a.remaining_ = Vector3::Distance(a.simPosition_, a.target_);
             break;
     }
+}
+
+// The simulated pose onto the transform: position, and a turn toward the
+// direction of travel at the agent's turn rate.
+void NavCrowd::WriteTransform(NavMeshAgent& a, float seconds) {
+    Transform* t = a.transform();
+    // Untouched since the last write: its heading is the one written then.
+    const bool untouched = t->changeStamp() == a.yawStamp_;
+    bool yawKnown = untouched;
+    if (a.updatePosition) {
+        t->SetPosition(a.simPosition_);
+        a.lastWritten_ = a.simPosition_;
+    }
+    if (a.updateRotation && seconds > 0) {
+        const float planar = std::sqrt(a.velocity_.x * a.velocity_.x + a.velocity_.z * a.velocity_.z);
+        if (planar > kTurnMinSpeed) {
+            const float want = std::atan2(a.velocity_.x, a.velocity_.z) * Mathf::Rad2Deg;
+            const float now = untouched ? a.writtenYaw_ : t->eulerAngles().y;
+            const float yaw = Mathf::MoveTowardsAngle(now, want, std::max(0.0f, a.angularSpeed) * seconds);
+            a.writtenYaw_ = now;
+            // Walking straight on: no write, so the body and its bones stay clean.
+            if (std::fabs(Mathf::DeltaAngle(now, yaw)) > kTurnMinDegrees) {
+                t->SetRotation(Quaternion::Euler(0, yaw, 0));
+                a.writtenYaw_ = yaw;
+            }
+            yawKnown = true;
+        }
+    }
+    a.lastStamp_ = t->changeStamp();
+    a.yawStamp_ = yawKnown ? a.lastStamp_ : ~0ull;
+}
+
+// ---------------------------------------------------------------------------
+// Agents far from the viewer: each walks the corners of a path of its own,
+// with the crowd's speed, acceleration, slowing for the end and arrival, but
+// no steering round the others.
+// ---------------------------------------------------------------------------
+bool NavCrowd::FarFrom(const NavMeshAgent& a, const Vector3& viewer) {
+    const Vector3 at = a.updatePosition ? a.transform()->position() : a.simPosition_;
+    const float reach = a.walking_ ? kCrowdReach : kLeaveReach;
+    const float dx = at.x - viewer.x, dz = at.z - viewer.z;
+    return dx * dx + dz * dz > reach * reach;
+}
+
+void NavCrowd::Leave(NavMeshAgent& a) {
+    const bool wasPlaced = IsPlaced(a);
+    Unplace(a);
+    a.walking_ = true;
+    a.walkSpeed_ = std::sqrt(a.velocity_.x * a.velocity_.x + a.velocity_.z * a.velocity_.z);
+    a.route_.clear();
+    a.routeNext_ = 0;
+    if (!wasPlaced) a.needsPlacement_ = true;  // never was on the mesh: snap first
+    if (a.hasDestination_ && !a.arrived_) a.destinationDirty_ = true;
+}
+
+void NavCrowd::SyncWalker(NavMeshAgent& a) {
+    Transform* t = a.transform();
+    if (!a.needsPlacement_ && a.updatePosition && t->changeStamp() != a.lastStamp_) {
+        // Game code moved the object: walk on from where it put it.
+        if ((t->position() - a.lastWritten_).sqrMagnitude() > 1e-6f)
+            a.needsPlacement_ = true;
+        else
+            a.lastStamp_ = t->changeStamp();
+    }
+    if (a.needsPlacement_ || !a.onMesh_) {
+        const Vector3 from = a.updatePosition ? t->position() : a.simPosition_;
+        Vector3 snapped;
+        if (!SnapToMesh(*mesh_, from, a.areaMask, snapped)) {
+            a.onMesh_ = false;
+            a.needsPlacement_ = true;
+            if (!a.warnedOffMesh_)
+                Debug::LogWarning("nav: agent '" + a.gameObject()->name() +
+                                  "' is not within 2 m of the navigation mesh at " + from.ToString());
+            a.warnedOffMesh_ = true;
+            return;
+        }
+        a.needsPlacement_ = false;
+        a.warnedOffMesh_ = false;
+        a.onMesh_ = true;
+        a.simPosition_ = snapped;
+        a.velocity_ = Vector3::zero();
+        a.walkSpeed_ = 0;
+        a.route_.clear();
+        if (a.updatePosition) {
+            t->SetPosition(snapped);
+            a.lastWritten_ = snapped;
+        }
+        a.lastStamp_ = t->changeStamp();
+        if (a.hasDestination_ && !a.arrived_) a.destinationDirty_ = true;
+    }
+    if (a.areaMask != a.appliedMask_) {
+        a.appliedMask_ = a.areaMask;
+        if (a.hasDestination_ && !a.arrived_) a.destinationDirty_ = true;
+    }
+    a.appliedSpeed_ = a.speed;
+    a.appliedAcceleration_ = a.acceleration;
+    a.appliedRadius_ = a.radius;
+    a.appliedHeight_ = a.height;
+    a.resetRequested_ = false;  // braking needs no request: it follows from having no destination
+    if (a.destinationDirty_ && !a.isStopped) PlanRoute(a);
+}
+
+void NavCrowd::PlanRoute(NavMeshAgent& a) {
+    a.destinationDirty_ = false;
+    a.arrived_ = false;
+    NavMeshPath path;
+    if (!mesh_->CalculatePath(a.simPosition_, a.destination_, a.areaMask, path) || path.corners.empty()) {
+        a.route_.clear();
+        a.hasPath_ = false;
+        a.pending_ = false;
+        a.status_ = NavPathStatus::Invalid;
+        a.remaining_ = 0;
+        return;
+    }
+    a.route_ = std::move(path.corners);
+    a.routeNext_ = 1;
+    a.target_ = a.route_.back();
+    a.hasPath_ = true;
+    a.pending_ = false;
+    a.status_ = path.status;
+    a.remaining_ = path.Length();
+}
+
+void NavCrowd::Walk(NavMeshAgent& a, float seconds) {
+    if (!a.onMesh_ || seconds <= 0) return;
+    const float maxSpeed = Sanitised(a.speed, 3.5f, 0.0f, 1000.0f);
+    const float accel = Sanitised(a.acceleration, 8.0f, 0.0f, 1000.0f);
+    const float radius = Sanitised(a.radius, 0.4f, 0.05f, kMaxAgentRadius);
+    const bool steering = a.hasDestination_ && a.hasPath_ && !a.arrived_ && !a.isStopped && !a.pending_;
+    // As the crowd does: full speed, easing off over the last two radii.
+    const float want = steering ? maxSpeed * std::min(1.0f, a.remaining_ / (2.0f * radius)) : 0.0f;
+    a.walkSpeed_ = Mathf::MoveTowards(a.walkSpeed_, want, accel * seconds);
+    float left = a.walkSpeed_ * seconds;
+    Vector3 dir;
+    Vector3 pos = a.simPosition_;
+    while (left > 0 && a.routeNext_ < a.route_.size()) {
+        const Vector3 corner = a.route_[a.routeNext_];
+        const float d = Vector3::Distance(pos, corner);
+        if (d > 1e-5f) dir = (corner - pos) / d;
+        if (d > left) {
+            pos = pos + dir * left;
+            left = 0;
+            break;
+        }
+        pos = corner;
+        left -= d;
+        ++a.routeNext_;
+    }
+    if (a.routeNext_ >= a.route_.size()) a.walkSpeed_ = 0;  // at the end of the route
+    a.simPosition_ = pos;
+    a.velocity_ = dir * a.walkSpeed_;
+    // Along the rest of the route.
+    float remaining = 0;
+    Vector3 from = pos;
+    for (size_t i = a.routeNext_; i < a.route_.size(); ++i) {
+        remaining += Vector3::Distance(from, a.route_[i]);
+        from = a.route_[i];
+    }
+    if (a.hasDestination_ && a.hasPath_) {
+        a.remaining_ = a.arrived_ ? Vector3::Distance(a.simPosition_, a.target_) : remaining;
+        if (steering && a.remaining_ <= std::max(0.0f, a.stoppingDistance) + kArriveSlack) a.arrived_ = true;
+    }
+    WriteTransform(a, seconds);
 }
 
 }  // namespace engine::detail

@@ -2,7 +2,10 @@
 // The crowd simulation behind NavigationService: one Detour crowd on the
 // current mesh, a slot per placed agent, and the per-frame exchange between
 // agents' settings and transforms and the simulation. Rebuilt when the current
-// mesh changes and grown (doubled) when full.
+// mesh changes and grown (doubled) when full. Agents far from the viewer
+// leave the crowd and walk the corners of a path of their own, which costs a
+// few vector sums a frame instead of the crowd's steering and avoidance;
+// they join it again when the viewer comes near.
 #include <DetourCrowd.h>
 
 #include <array>
@@ -36,10 +39,18 @@ public:
     NavCrowd(const NavCrowd&) = delete;
     NavCrowd& operator=(const NavCrowd&) = delete;
 
+    // Agents nearer than this to the viewer are in the crowd; those in it
+    // leave beyond kLeaveReach (the gap keeps an agent at the edge from
+    // changing every frame), metres.
+    static constexpr float kCrowdReach = 45.0f;
+    static constexpr float kLeaveReach = 55.0f;
+
     // One simulation step of `seconds` (none at 0) on the current mesh.
-    void Step(float seconds);
+    // Without a viewer every agent is in the crowd.
+    void Step(float seconds, const Vector3* viewer = nullptr);
     // Frees the simulation; every agent is placed again on the next step.
     void Release();
+    // Agents on the mesh and simulated, in the crowd or walking their own path.
     int placedCount() const;
     int capacity() const { return capacity_; }
 
@@ -47,7 +58,14 @@ private:
     bool Create(NavMesh& mesh, int capacity);
     enum class Placement { Placed, OffMesh, Full };
     void Sync(NavMeshAgent& agent);
-    Placement Place(NavMeshAgent& agent);
+    Placement Place(NavMeshAgent& agent, const Vector3& carried = Vector3::zero());
+    // Beyond the reach for its mode (ground distance), so it walks on its own.
+    static bool FarFrom(const NavMeshAgent& agent, const Vector3& viewer);
+    void Leave(NavMeshAgent& agent);
+    void SyncWalker(NavMeshAgent& agent);
+    void PlanRoute(NavMeshAgent& agent);
+    void Walk(NavMeshAgent& agent, float seconds);
+    void WriteTransform(NavMeshAgent& agent, float seconds);
     void Unplace(NavMeshAgent& agent);
     void Grow();
     void RequestTarget(NavMeshAgent& agent);

@@ -19,11 +19,11 @@ namespace {
 
 constexpr size_t kMaxContactsPerPair = 4;
 
-// Calls `hook` on every enabled component of `go`, guarding each call; stops
-// early once `keepGoing` says the event no longer applies.
+// Calls `hook` on every enabled component of `go` that `wants` it, guarding
+// each call; stops early once `keepGoing` says the event no longer applies.
 template <class Hook, class Keep>
-void Send(GameObject* go, const char* hookName, Hook&& hook, Keep&& keepGoing) {
-    FramePhases::Scope phase(Phase::Gameplay);  // the components' callbacks, not the physics step
+void Send(GameObject* go, const char* hookName, Hook&& hook, Keep&& keepGoing,
+          bool (*wants)(const Component*) = nullptr) {
     Ref<GameObject> guard(go);
     Engine* current = Engine::TryCurrent();
     std::optional<detail::EngineAccess> engine;
@@ -31,8 +31,9 @@ void Send(GameObject* go, const char* hookName, Hook&& hook, Keep&& keepGoing) {
     Scene* saved = engine ? engine->callbackScene() : nullptr;
     if (engine) engine->SetCallbackScene(go->scene());
     for (size_t i = 0; guard && i < go->components().size(); ++i) {
-        if (!keepGoing()) break;
         Component* c = go->components()[i].get();
+        if (wants && !wants(c)) continue;
+        if (!keepGoing()) break;
         if (!c->isActiveAndEnabled() || c->destroyPending()) continue;
         try {
             hook(c);
@@ -43,6 +44,12 @@ void Send(GameObject* go, const char* hookName, Hook&& hook, Keep&& keepGoing) {
         }
     }
     if (engine) engine->SetCallbackScene(saved);
+}
+
+bool ListensToStays(const GameObject* go) {
+    for (const auto& c : go->components())
+        if (c->hasTriggerStay() && c->isActiveAndEnabled() && !c->destroyPending()) return true;
+    return false;
 }
 
 // The object of the collider and, when different, the object of its body.
@@ -188,6 +195,10 @@ void ContactTracker::EndStep() {
 }
 
 void ContactTracker::Dispatch() {
+    if (triggerEvents_.empty() && collisionEvents_.empty()) return;
+    // The components' callbacks, not the physics step: one scope for them all,
+    // as a clock read per callback would cost about as much as most callbacks.
+    FramePhases::Scope phase(Phase::Gameplay);
     // Copies: a callback may run a query, but never a step, so the lists stay put.
     for (const TriggerEvent& e : triggerEvents_) {
         const Pair& p = e.kind == Kind::Exit ? lastTriggers_[e.pair] : triggers_[e.pair];
@@ -214,6 +225,8 @@ void ContactTracker::DeliverTrigger(Kind kind, const Side& self, const Side& oth
     GameObject* own;
     GameObject* body;
     Targets(self.collider.get(), own, body);
+    // A stay, every step for every pair, that no component here listens to.
+    if (kind == Kind::Stay && !ListensToStays(own) && !(body && ListensToStays(body))) return;
     Ref<GameObject> bodyRef(body);
     auto send = [&](GameObject* go) {
         switch (kind) {
@@ -222,8 +235,10 @@ void ContactTracker::DeliverTrigger(Kind kind, const Side& self, const Side& oth
                     go, "OnTriggerEnter", [&](Component* c) { c->OnTriggerEnter(otherCollider); }, keep);
                 break;
             case Kind::Stay:
+                // Every step for every pair: only components with a stay hook of their own.
                 Send(
-                    go, "OnTriggerStay", [&](Component* c) { c->OnTriggerStay(otherCollider); }, keep);
+                    go, "OnTriggerStay", [&](Component* c) { c->OnTriggerStay(otherCollider); }, keep,
+                    [](const Component* c) { return c->hasTriggerStay(); });
                 break;
             case Kind::Exit:
                 Send(

@@ -71,8 +71,31 @@ bool ConvexOverlap(const btConvexShape* a, const btTransform& ta, const btConvex
     return r.distance < a->getMargin() + b->getMargin();
 }
 
+namespace {
+
+// True when the box object `box` holds all of `other`, judged by other's bounds
+// in the broadphase (a little larger than the object, so never wrongly). Only
+// for objects that the step does not move after their bounds are taken: static
+// and kinematic ones, as every walker and traffic car is.
+bool HoldsWhole(const btCollisionObject* box, const btCollisionObject* other) {
+    const btBroadphaseProxy* proxy = other->getBroadphaseHandle();
+    return proxy && other->isStaticOrKinematicObject() &&
+           box->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE &&
+           BoxHolds(box->getCollisionShape(), box->getWorldTransform(), proxy->m_aabbMin, proxy->m_aabbMax);
+}
+
+int FirstPart(const btCollisionObject* o) { return o->getCollisionShape()->isCompound() ? 0 : -1; }
+
+}  // namespace
+
 void FindTriggerOverlaps(btCollisionWorld& world, const btCollisionObject* a, const btCollisionObject* b,
                          const std::function<void(int childA, int childB)>& found) {
+    // A volume holding the whole of the other overlaps every part of it; the
+    // first part stands for them all (the play area holds each walker and car).
+    if (HoldsWhole(a, b) || HoldsWhole(b, a)) {
+        found(FirstPart(a), FirstPart(b));
+        return;
+    }
     thread_local std::vector<Part> pa, pb;
     PartsOf(a, pa);
     PartsOf(b, pb);

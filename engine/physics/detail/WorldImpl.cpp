@@ -45,6 +45,10 @@ WorldImpl::WorldImpl() {
     dispatcher_ = std::make_unique<Dispatcher>(config_.get(), *this);
     dispatcher_->setNearCallback(&WorldImpl::NearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
+    // A moving object's bounds in the tree reach ahead of it by half its size,
+    // so a walker or a car is re-filed (and its pairs searched again) every few
+    // steps rather than every step.
+    broadphase_->m_prediction = 1.0f;
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     filter_ = std::make_unique<PairFilter>(*this);
     hollowShape_ = std::make_unique<btSphereShape>(0.05f);

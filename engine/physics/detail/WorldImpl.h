@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -151,6 +152,16 @@ private:
     float stepSeconds_ = 0.02f;
 
     std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> triggerCandidates_;
+    // Trigger pairs of two plain colliders, one a triangle mesh, whose test is
+    // the slow one: the answer at the poses of the last test, reused while neither
+    // object moves. Forgotten when the pair ends and whenever Build runs
+    // (shapes may have been replaced).
+    struct TriggerMemo {
+        btTransform pose0, pose1;
+        bool overlaps = false;
+        unsigned long long step = 0;  // last step the pair was a candidate
+    };
+    std::map<std::pair<uint64_t, uint64_t>, TriggerMemo> triggerMemo_;  // by the colliders' ids
     ContactTracker tracker_;
     unsigned long long steps_ = 0;
     double lastStepMs_ = 0;

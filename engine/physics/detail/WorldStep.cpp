@@ -261,13 +261,33 @@ void WorldImpl::CollectTriggers() {
         const ObjectTag* t0 = TagOf(o0);
         const ObjectTag* t1 = TagOf(o1);
         if (!t0 || !t1) continue;
-        FindTriggerOverlaps(*world_, o0, o1, [&](int child0, int child1) {
+        auto note = [&](int child0, int child1) {
             ColliderRecord* c0 = ColliderAt(t0, child0);
             ColliderRecord* c1 = ColliderAt(t1, child1);
             if (c0 && c1 && c0 != c1) tracker_.NoteTrigger(c0, c1);
-        });
+        };
+        const btCollisionShape* s0 = o0->getCollisionShape();
+        const btCollisionShape* s1 = o1->getCollisionShape();
+        const bool memo = t0->collider && t1->collider && !s0->isCompound() && !s1->isCompound() &&
+                          (s0->isConcave() || s1->isConcave());
+        if (!memo) {
+            FindTriggerOverlaps(*world_, o0, o1, note);
+            continue;
+        }
+        TriggerMemo& m = triggerMemo_[{t0->collider->id, t1->collider->id}];
+        const bool still =
+            m.step != 0 && m.pose0 == o0->getWorldTransform() && m.pose1 == o1->getWorldTransform();
+        m.step = steps_ + 1;
+        if (!still) {
+            m.pose0 = o0->getWorldTransform();
+            m.pose1 = o1->getWorldTransform();
+            m.overlaps = false;
+            FindTriggerOverlaps(*world_, o0, o1, [&](int, int) { m.overlaps = true; });
+        }
+        if (m.overlaps) note(-1, -1);  // plain colliders: the parts are the colliders themselves
     }
     triggerCandidates_.clear();
+    std::erase_if(triggerMemo_, [this](const auto& entry) { return entry.second.step != steps_ + 1; });
 }
 
 }  // namespace engine::detail

@@ -48,6 +48,7 @@ void WorldImpl::SyncForQuery() {
 
 void WorldImpl::Build() {
     buildPending_ = false;
+    triggerMemo_.clear();
     // 1. Owners: each collider belongs to the nearest enabled body above it, or stands alone.
     for (auto& up : colliders_) {
         ColliderRecord* c = up.get();
@@ -380,7 +381,8 @@ void WorldImpl::SyncPoses() {
             continue;
         }
         if (c->owner && !c->trigger) {
-            if (c->childIndex < 0) continue;
+            // On the body's own object (a walker's capsule, a car's box) it cannot move within the body.
+            if (c->childIndex < 0 || t == c->owner->component->transform()) continue;
             Vector3 p;
             Quaternion q;
             LocalPose(c, c->owner, p, q);
