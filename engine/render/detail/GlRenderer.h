@@ -3,6 +3,7 @@
 // textures, framebuffers, and the frame itself (shadow map, every camera's
 // opaque / sky / transparent / particle passes, interface overlays, the final
 // blit). Owned by RenderService; lives while its GL context is current.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -22,6 +23,10 @@ struct QualityLevel;
 
 namespace engine::detail {
 
+// The parts of a frame the pass timers tell apart (RenderService adds the present).
+enum class FramePass { Shadow, Targets, Scene, Upscale, Interface, Copy, Count };
+constexpr int kFramePasses = static_cast<int>(FramePass::Count);
+
 struct FrameStats {
     int drawCalls = 0;
     uint64_t triangles = 0;
@@ -29,6 +34,7 @@ struct FrameStats {
     int visibleRenderers = 0;
     int culledRenderers = 0;
     int cameras = 0;
+    std::array<double, kFramePasses> passMs{};  // filled only while pass timing is on
 };
 
 class GlRenderer {
@@ -39,12 +45,17 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     bool Init(std::string& error);
-    // Draws a whole frame into the screen framebuffer of outW x outH; with
-    // `toWindow` it is then copied to the window's framebuffer (0).
+    // Reads whether the current context's window framebuffer (0) has a depth
+    // buffer, so full-resolution frames can be drawn straight into it.
+    void DetectWindowDepth();
+    // Draws a whole frame of outW x outH into the window's framebuffer (0), or
+    // without `toWindow` into the offscreen screen target that ReadPixels reads.
     void RenderFrame(int outW, int outH, bool toWindow);
-    // The last frame, RGBA8, top row first.
+    // The last frame drawn offscreen, RGBA8, top row first.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h);
     const FrameStats& stats() const { return stats_; }
+    // Waits for the rasteriser after each pass to time it (slower frames; for profiling).
+    void SetPassTiming(bool on) { timePasses_ = on; }
 
 private:
     struct Program {
@@ -103,6 +114,8 @@ private:
     void DrawSprites(const View& view);
     void DrawOverlays(Camera* camera, int w, int h);
     void SetPassUniforms(Program& p, const View& view);
+    // Ends the pass running since the last call: with timing on, waits for it and books its time.
+    void EndPass(FramePass pass);
 
     std::unordered_map<unsigned, Program> meshPrograms_;
     Program shadowProgram_, skyProgram_, spriteProgram_, overlayProgram_;
@@ -122,7 +135,8 @@ private:
     int shadowSize_ = 0;
     bool shadowsThisFrame_ = false;
     Matrix4x4 shadowMatrix_;
-    bool haveFrame_ = false;
+    bool haveFrame_ = false;       // the screen target holds a finished frame
+    bool windowHasDepth_ = false;  // framebuffer 0 has a depth buffer
 
     std::vector<float> instanceData_;
     std::vector<float> spriteData_;
@@ -130,6 +144,8 @@ private:
     OverlayGeometry overlay_;
     FrameStats stats_;
     const QualityLevel* quality_ = nullptr;
+    bool timePasses_ = false;
+    double passStart_ = 0;  // steady clock, ms
 };
 
 }  // namespace engine::detail
