@@ -67,6 +67,7 @@ void CityBuilder::Flush() {
         GameObject* go = GameObject::Create(
             std::string(names[key.second]) + "Region" + std::to_string(key.first), staticRoot_);
         go->AddComponent<MeshFilter>()->mesh = mb->Build(go->name());
+        go->SetLayer(layers::kStaticCity);
         auto* r = go->AddComponent<MeshRenderer>();
         r->sharedMaterial = mats[key.second];
         r->castShadows = key.second == kLit || key.second == kFacade;
@@ -74,6 +75,8 @@ void CityBuilder::Flush() {
     chunks_.clear();
     // Whatever small pieces remain are merged per region as well.
     StaticBatch::Combine(staticRoot_, kRegion);
+    for (Transform* child : staticRoot_->transform()->children())
+        if (child->gameObject()->name() == "StaticBatch") child->gameObject()->SetLayer(layers::kStaticCity);
     GameObject* ground = GameObject::Create("GroundCollider", staticRoot_);
     ground->SetLayer(layers::kRoad);
     ground->AddComponent<MeshCollider>()->SetMesh(
@@ -86,6 +89,7 @@ void CityBuilder::Flush() {
         for (float z = -1200; z < 1200; z += 40)
             if (x < -kOuter - 1 || x + 40 > kOuter + 1 || z < -kOuter - 1 || z + 40 > kOuter + 1)
                 country.Plane({x + 20, -0.02f, z + 20}, 40, 40);
+    far->SetLayer(layers::kStaticCity);
     far->AddComponent<MeshFilter>()->mesh = country.Build("Countryside");
     far->AddComponent<MeshRenderer>()->sharedMaterial = mats[kLit];
 }

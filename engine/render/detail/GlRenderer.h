@@ -111,7 +111,7 @@ private:
     void DrawItems(std::vector<Item>& items, const View& view, bool transparent);
     void DrawShadowCasters(std::vector<Item>& items);
     void DrawSky(const Matrix4x4& viewProj);
-    void DrawSprites(const View& view);
+    void DrawSprites(const View& view, uint32_t mask);
     void DrawOverlays(Camera* camera, int w, int h);
     void SetPassUniforms(Program& p, const View& view);
     // Ends the pass running since the last call: with timing on, waits for it and books its time.

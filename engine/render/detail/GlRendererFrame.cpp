@@ -316,7 +316,7 @@ void GlRenderer::RenderCamera(Camera* cam, const Target& target) {
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     DrawItems(transparent_, view, true);
-    DrawSprites(view);
+    DrawSprites(view, cam->cullingMask);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);

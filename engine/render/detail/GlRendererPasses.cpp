@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -176,8 +177,10 @@ void GlRenderer::DrawSky(const Matrix4x4& viewProj) {
     ++stats_.drawCalls;
 }
 
-void GlRenderer::DrawSprites(const View& view) {
+void GlRenderer::DrawSprites(const View& view, uint32_t mask) {
     RenderWorld& world = RenderWorld::Get();
+    // Lines and particles are culled by layer like meshes (the minimap shows the route, not the rain).
+    auto inMask = [mask](const Component* c) { return ((mask >> c->gameObject()->layer()) & 1u) != 0; };
     if (world.lines.empty() && world.particles.empty()) return;
     glDisable(GL_CULL_FACE);
     glUseProgram(spriteProgram_.id);
@@ -217,7 +220,7 @@ void GlRenderer::DrawSprites(const View& view) {
 
     for (LineRenderer* line : world.lines) {
         const auto& pts = line->positions();
-        if (pts.size() < 2) continue;
+        if (pts.size() < 2 || !inMask(line)) continue;
         std::vector<Vector3> world3(pts.size());
         const Matrix4x4& m = line->transform()->localToWorldMatrix();
         for (size_t i = 0; i < pts.size(); ++i)
@@ -256,6 +259,7 @@ void GlRenderer::DrawSprites(const View& view) {
     }
 
     for (ParticleSystem* ps : world.particles) {
+        if (!inMask(ps)) continue;
         const auto& s = ps->settings;
         for (const auto& p : ps->particles()) {
             float t = p.age / p.lifetime;
