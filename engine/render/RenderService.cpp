@@ -195,7 +195,10 @@ void RenderService::Render() {
     else
         glFinish();  // headless: the frame is complete (and its time measured) when Render returns
     const detail::FrameStats& s = gl_->stats();
-    for (int i = 0; i < detail::kFramePasses; ++i) stats_.passMs[static_cast<size_t>(i)] = s.passMs[i];
+    for (int i = 0; i < detail::kFramePasses; ++i) {
+        stats_.passMs[static_cast<size_t>(i)] = s.passMs[i];
+        stats_.passWaitMs[static_cast<size_t>(i)] = s.passWaitMs[i];
+    }
     stats_.passMs[static_cast<size_t>(RenderPass::Present)] =
         timePasses_
             ? std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - presentStart)
@@ -215,15 +218,21 @@ void RenderService::Render() {
 }
 
 void RenderService::LogPassTimes() {
-    for (int i = 0; i < kRenderPasses; ++i) passLogSum_[static_cast<size_t>(i)] += stats_.passMs[i];
+    for (int i = 0; i < kRenderPasses; ++i) {
+        passLogSum_[static_cast<size_t>(i)] += stats_.passMs[i];
+        passLogWaitSum_[static_cast<size_t>(i)] += stats_.passWaitMs[i];
+    }
     if (++passLogFrames_ < passLogEvery_) return;
-    std::string line = "Render: ms per frame over " + std::to_string(passLogFrames_) + " frames:";
+    std::string line = "Render: ms per frame (of which waiting for the rasteriser) over " +
+                       std::to_string(passLogFrames_) + " frames:";
     double total = 0;
     for (int i = 0; i < kRenderPasses; ++i) {
         const double ms = passLogSum_[static_cast<size_t>(i)] / passLogFrames_;
+        const double wait = passLogWaitSum_[static_cast<size_t>(i)] / passLogFrames_;
         total += ms;
-        char part[48];
-        std::snprintf(part, sizeof part, " %s %.2f", RenderPassName(static_cast<RenderPass>(i)), ms);
+        char part[64];
+        std::snprintf(part, sizeof part, " %s %.2f (%.2f)", RenderPassName(static_cast<RenderPass>(i)), ms,
+                      wait);
         line += part;
     }
     char tail[96];
@@ -231,6 +240,7 @@ void RenderService::LogPassTimes() {
                   stats_.drawCalls, static_cast<unsigned long long>(stats_.triangles));
     Debug::Log(line + tail);
     passLogSum_ = {};
+    passLogWaitSum_ = {};
     passLogFrames_ = 0;
 }
 

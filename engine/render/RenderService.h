@@ -51,7 +51,8 @@ struct RenderStats {
     int culledRenderers = 0;
     int cameras = 0;
     double cpuMs = 0;  // wall time of the last Render(), including waiting for the GPU headless
-    std::array<double, kRenderPasses> passMs{};  // ms of each pass; zero unless pass timing is on
+    std::array<double, kRenderPasses> passMs{};      // ms of each pass; zero unless pass timing is on
+    std::array<double, kRenderPasses> passWaitMs{};  // the part of it spent waiting for the rasteriser
 };
 
 class RenderService : public EngineService {
@@ -109,7 +110,7 @@ private:
     bool timePasses_ = false;
     int passLogEvery_ = 0;  // frames between pass-time log lines (0: none)
     int passLogFrames_ = 0;
-    std::array<double, kRenderPasses> passLogSum_{};
+    std::array<double, kRenderPasses> passLogSum_{}, passLogWaitSum_{};
 };
 
 }  // namespace engine

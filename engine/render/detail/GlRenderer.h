@@ -34,7 +34,8 @@ struct FrameStats {
     int visibleRenderers = 0;
     int culledRenderers = 0;
     int cameras = 0;
-    std::array<double, kFramePasses> passMs{};  // filled only while pass timing is on
+    std::array<double, kFramePasses> passMs{};      // filled only while pass timing is on
+    std::array<double, kFramePasses> passWaitMs{};  // the part of passMs spent waiting for the rasteriser
 };
 
 class GlRenderer {

@@ -67,9 +67,11 @@ double NowMs() {
 
 void GlRenderer::EndPass(FramePass pass) {
     if (!timePasses_) return;
+    const double submitted = NowMs();
     glFinish();
     const double now = NowMs();
     stats_.passMs[static_cast<size_t>(pass)] += now - passStart_;
+    stats_.passWaitMs[static_cast<size_t>(pass)] += now - submitted;
     passStart_ = now;
 }
 
