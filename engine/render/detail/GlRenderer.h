@@ -104,6 +104,10 @@ private:
     void ReleaseDead();
     void EnsureFramebuffer(unsigned& fbo, unsigned& color, unsigned& depth, int& w, int& h, int wantW,
                            int wantH);
+    // The reduced-resolution scene target: a colour texture (the upscale samples it) and depth.
+    void EnsureSceneTarget(int wantW, int wantH);
+    // Stretches the scene target over the bound output of outW x outH.
+    void Upscale(int outW, int outH, bool smooth);
 
     void RenderShadowMap(Camera* focus);
     void RenderCamera(Camera* cam, const Target& target);
@@ -119,7 +123,7 @@ private:
     void EndPass(FramePass pass);
 
     std::unordered_map<unsigned, Program> meshPrograms_;
-    Program shadowProgram_, skyProgram_, spriteProgram_, overlayProgram_;
+    Program shadowProgram_, skyProgram_, spriteProgram_, overlayProgram_, upscaleProgram_;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
     unsigned instanceBuffer_ = 0;
@@ -130,7 +134,7 @@ private:
 
     unsigned screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
     int screenW_ = 0, screenH_ = 0;
-    unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // sceneColor_ is a texture
     int sceneW_ = 0, sceneH_ = 0;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;

@@ -106,7 +106,7 @@ void GlRenderer::RenderFrame(int outW, int outH, bool toWindow) {
     if (scaled) {
         int sw = std::max(1, static_cast<int>(std::lround(outW * quality_->resolutionScale)));
         int sh = std::max(1, static_cast<int>(std::lround(outH * quality_->resolutionScale)));
-        EnsureFramebuffer(sceneFbo_, sceneColor_, sceneDepth_, sceneW_, sceneH_, sw, sh);
+        EnsureSceneTarget(sw, sh);
         sceneTarget = {sceneFbo_, sw, sh};
     } else if (toWindow && !windowHasDepth_) {
         sceneTarget = {screenFbo_, outW, outH};
@@ -144,12 +144,15 @@ void GlRenderer::RenderFrame(int outW, int outH, bool toWindow) {
             EndPass(FramePass::Scene);
         }
     }
-    if (sceneTarget.fbo != output) {
+    if (scaled) {
+        glBindFramebuffer(GL_FRAMEBUFFER, output);
+        Upscale(outW, outH, quality_->smoothUpscale);
+        EndPass(FramePass::Upscale);
+    } else if (sceneTarget.fbo != output) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output);
-        glBlitFramebuffer(0, 0, sceneTarget.width, sceneTarget.height, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT,
-                          scaled && quality_->smoothUpscale ? GL_LINEAR : GL_NEAREST);
-        EndPass(scaled ? FramePass::Upscale : FramePass::Copy);
+        glBlitFramebuffer(0, 0, outW, outH, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        EndPass(FramePass::Copy);
     }
     // Interface: canvases on screen cameras, then the screen overlays, at full resolution.
     glBindFramebuffer(GL_FRAMEBUFFER, output);

@@ -177,6 +177,27 @@ void GlRenderer::DrawSky(const Matrix4x4& viewProj) {
     ++stats_.drawCalls;
 }
 
+void GlRenderer::Upscale(int outW, int outH, bool smooth) {
+    glViewport(0, 0, outW, outH);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(upscaleProgram_.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    ++stats_.drawCalls;
+}
+
 void GlRenderer::DrawSprites(const View& view, uint32_t mask) {
     RenderWorld& world = RenderWorld::Get();
     // Lines and particles are culled by layer like meshes (the minimap shows the route, not the rain).
