@@ -177,6 +177,10 @@ bool GlRenderer::Init(std::string& error) {
     };
     whiteTexture_ = makeTexture(Texture(2, 2, Color::white()));
     glowTexture_ = makeTexture(*TextureFactory::RadialGlow(32));
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    software_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                name.find("SwiftShader") != std::string::npos;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     return true;

@@ -55,6 +55,9 @@ public:
     // The last frame drawn offscreen, RGBA8, top row first.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h);
     const FrameStats& stats() const { return stats_; }
+    // A CPU rasteriser (llvmpipe and the like): it only starts on a batch of work
+    // once it is flushed, and draws it on its own threads.
+    bool softwareRasteriser() const { return software_; }
     // Waits for the rasteriser after each pass to time it (slower frames; for profiling).
     void SetPassTiming(bool on) { timePasses_ = on; }
 
@@ -114,6 +117,10 @@ private:
     void Collect(const Matrix4x4& viewProj, const Vector3& eye, float maxDistance, uint32_t mask,
                  bool shadowPass, std::vector<Item>& opaque, std::vector<Item>* transparent);
     void DrawItems(std::vector<Item>& items, const View& view, bool transparent);
+    // On a software rasteriser, hands the work queued so far to its threads every
+    // kFlushTriangles, so they draw while this thread prepares the rest.
+    static constexpr uint64_t kFlushTriangles = 15000;
+    void NoteTrianglesQueued(uint64_t triangles);
     void DrawShadowCasters(std::vector<Item>& items);
     void DrawSky(const Matrix4x4& viewProj);
     void DrawSprites(const View& view, uint32_t mask);
@@ -150,6 +157,8 @@ private:
     FrameStats stats_;
     const QualityLevel* quality_ = nullptr;
     bool timePasses_ = false;
+    bool software_ = false;
+    uint64_t trianglesSinceFlush_ = 0;
     double passStart_ = 0;  // steady clock, ms
 };
 

@@ -127,10 +127,19 @@ void GlRenderer::DrawItems(std::vector<Item>& items, const View& view, bool tran
             ++stats_.drawCalls;
             stats_.instances += count;
             stats_.triangles += static_cast<uint64_t>(g->indexCount / 3) * static_cast<uint64_t>(count);
+            NoteTrianglesQueued(static_cast<uint64_t>(g->indexCount / 3) * static_cast<uint64_t>(count));
         }
         i = j;
     }
     glBindVertexArray(0);
+}
+
+void GlRenderer::NoteTrianglesQueued(uint64_t triangles) {
+    if (!software_) return;  // a GPU driver batches by itself; a tiler would only lose by a mid-pass flush
+    trianglesSinceFlush_ += triangles;
+    if (trianglesSinceFlush_ < kFlushTriangles) return;
+    glFlush();
+    trianglesSinceFlush_ = 0;
 }
 
 void GlRenderer::DrawShadowCasters(std::vector<Item>& items) {
@@ -195,7 +204,6 @@ void GlRenderer::Upscale(int outW, int outH, bool smooth) {
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
-    ++stats_.drawCalls;
 }
 
 void GlRenderer::DrawSprites(const View& view, uint32_t mask) {
