@@ -53,10 +53,11 @@ void CityBuilder::Flush() {
     tex[kWindowsLit] = settings_.night ? NightWindows() : nullptr;
     tex[kPool] = TextureFactory::RadialGlow();
     MaterialPtr mats[kMatCount];
-    const char* names[kMatCount] = {"CityLit",    "Road",  "Zebra", "Facade",
-                                    "WindowsLit", "Water", "Glow",  "LightPool"};
-    const Shading shading[kMatCount] = {Shading::Lit,      Shading::Lit, Shading::Lit,   Shading::Lit,
-                                        Shading::Additive, Shading::Lit, Shading::Unlit, Shading::Additive};
+    const char* names[kMatCount] = {"CityLit", "Road", "Zebra",     "Facade",    "WindowsLit",
+                                    "Water",   "Glow", "LightPool", "CityDetail"};
+    const Shading shading[kMatCount] = {Shading::Lit,   Shading::Lit,      Shading::Lit,
+                                        Shading::Lit,   Shading::Additive, Shading::Lit,
+                                        Shading::Unlit, Shading::Additive, Shading::Lit};
     for (int k = 0; k < kMatCount; ++k) {
         mats[k] = std::make_shared<Material>(names[k], Color::white(), shading[k]);
         mats[k]->mainTexture = tex[k];
@@ -70,7 +71,8 @@ void CityBuilder::Flush() {
         go->SetLayer(layers::kStaticCity);
         auto* r = go->AddComponent<MeshRenderer>();
         r->sharedMaterial = mats[key.second];
-        r->castShadows = key.second == kLit || key.second == kFacade;
+        r->castShadows = key.second == kLit || key.second == kFacade || key.second == kDetail;
+        if (key.second == kDetail) r->cullDistance = kDetailDistance;
     }
     chunks_.clear();
     // Whatever small pieces remain are merged per region as well.

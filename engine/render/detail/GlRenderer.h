@@ -115,7 +115,8 @@ private:
     void RenderShadowMap(Camera* focus);
     void RenderCamera(Camera* cam, const Target& target);
     void Collect(const Matrix4x4& viewProj, const Vector3& eye, float maxDistance, uint32_t mask,
-                 bool shadowPass, std::vector<Item>& opaque, std::vector<Item>* transparent);
+                 bool shadowPass, bool cullDetails, std::vector<Item>& opaque,
+                 std::vector<Item>* transparent);
     void DrawItems(std::vector<Item>& items, const View& view, bool transparent);
     // On a software rasteriser, hands the work queued so far to its threads every
     // kFlushTriangles, so they draw while this thread prepares the rest.

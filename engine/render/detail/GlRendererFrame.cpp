@@ -165,7 +165,8 @@ void GlRenderer::RenderFrame(int outW, int outH, bool toWindow) {
 }
 
 void GlRenderer::Collect(const Matrix4x4& viewProj, const Vector3& eye, float maxDistance, uint32_t mask,
-                         bool shadowPass, std::vector<Item>& opaque, std::vector<Item>* transparent) {
+                         bool shadowPass, bool cullDetails, std::vector<Item>& opaque,
+                         std::vector<Item>* transparent) {
     opaque.clear();
     if (transparent) transparent->clear();
     const auto planes = FrustumPlanes(viewProj);
@@ -178,7 +179,11 @@ void GlRenderer::Collect(const Matrix4x4& viewProj, const Vector3& eye, float ma
         if (shadowPass && (!r->castShadows || !mat->castShadows || mat->transparent())) continue;
         Aabb b = r->worldBounds();
         float dist = DistanceToBox(eye, b);
-        if ((!shadowPass && dist > maxDistance) || !BoxVisible(planes, b)) {
+        // Cull distances are for perspective views; a map (orthographic) shows every detail.
+        const float limit = r->cullDistance > 0 && cullDetails
+                                ? std::min(maxDistance, r->cullDistance * quality_->detailScale)
+                                : maxDistance;
+        if ((!shadowPass && dist > limit) || !BoxVisible(planes, b)) {
             if (!shadowPass) ++stats_.culledRenderers;
             continue;
         }
@@ -241,7 +246,7 @@ void GlRenderer::RenderShadowMap(Camera* focus) {
     bias.m = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f - 0.0015f, 1};
     shadowMatrix_ = bias * lightViewProj;
 
-    Collect(lightViewProj, center, 1e9f, focus->cullingMask, true, opaque_, nullptr);
+    Collect(lightViewProj, center, 1e9f, focus->cullingMask, true, false, opaque_, nullptr);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, size, size);
     glDisable(GL_SCISSOR_TEST);
@@ -309,7 +314,8 @@ void GlRenderer::RenderCamera(Camera* cam, const Target& target) {
     view.right = cam->transform()->right();
     view.up = cam->transform()->up();
 
-    Collect(view.viewProj, view.position, farPlane, cam->cullingMask, false, opaque_, &transparent_);
+    Collect(view.viewProj, view.position, farPlane, cam->cullingMask, false, !cam->orthographic, opaque_,
+            &transparent_);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
