@@ -119,39 +119,39 @@ void CityBuilder::Building(const CityRect& f, int floors, const Color& c, const 
             Vector3 mid = p + along * ((u + 0.5f) * len / units);
             float w = len / units - 1.6f;
             Vector3 glassSize = alongX ? Vector3{w, 2.0f, 0.1f} : Vector3{0.1f, 2.0f, w};
-            Prop(kLit, mid + outs[i] * 0.02f + Vector3{0, base + 1.4f, 0}, glassSize,
+            Prop(kDetail, mid + outs[i] * 0.02f + Vector3{0, base + 1.4f, 0}, glassSize,
                  settings_.night ? Color::Hex(0xFFD27A) : Color::Hex(0x6F8CA8));
             if (rng_.Chance(0.45f)) continue;
             Vector3 awnSize = alongX ? Vector3{w + 0.4f, 0.15f, 1.4f} : Vector3{1.4f, 0.15f, w + 0.4f};
-            Prop(kLit, mid + outs[i] * 0.7f + Vector3{0, shop - 0.35f, 0}, awnSize,
+            Prop(kDetail, mid + outs[i] * 0.7f + Vector3{0, shop - 0.35f, 0}, awnSize,
                  awnings[rng_.Range(0, 4)]);
         }
     }
     // Roof: cap, parapet and a plant room.
     Prop(kLit, ctr + Vector3{0, h + 0.05f, 0}, {f.width(), 0.1f, f.depth()}, Color::Hex(0xD5D2CC));
-    Prop(kLit, ctr + Vector3{0, h + 0.4f, f.depth() * 0.5f - 0.15f}, {f.width(), 0.7f, 0.3f}, c * 0.9f);
-    Prop(kLit, ctr + Vector3{0, h + 0.4f, -f.depth() * 0.5f + 0.15f}, {f.width(), 0.7f, 0.3f}, c * 0.9f);
-    Prop(kLit, ctr + Vector3{f.width() * 0.5f - 0.15f, h + 0.4f, 0}, {0.3f, 0.7f, f.depth()}, c * 0.9f);
-    Prop(kLit, ctr + Vector3{-f.width() * 0.5f + 0.15f, h + 0.4f, 0}, {0.3f, 0.7f, f.depth()}, c * 0.9f);
+    Prop(kDetail, ctr + Vector3{0, h + 0.4f, f.depth() * 0.5f - 0.15f}, {f.width(), 0.7f, 0.3f}, c * 0.9f);
+    Prop(kDetail, ctr + Vector3{0, h + 0.4f, -f.depth() * 0.5f + 0.15f}, {f.width(), 0.7f, 0.3f}, c * 0.9f);
+    Prop(kDetail, ctr + Vector3{f.width() * 0.5f - 0.15f, h + 0.4f, 0}, {0.3f, 0.7f, f.depth()}, c * 0.9f);
+    Prop(kDetail, ctr + Vector3{-f.width() * 0.5f + 0.15f, h + 0.4f, 0}, {0.3f, 0.7f, f.depth()}, c * 0.9f);
     if (floors > 5)
-        Prop(kLit, ctr + Vector3{f.width() * 0.15f, h + 1.2f, -f.depth() * 0.1f},
+        Prop(kDetail, ctr + Vector3{f.width() * 0.15f, h + 1.2f, -f.depth() * 0.1f},
              {f.width() * 0.3f, 2.2f, f.depth() * 0.3f}, Color::Hex(0xBDB8B0), true);
 }
 
 void CityBuilder::Tree(const Vector3& at, float scale) {
-    Prop(kLit, at + Vector3{0, 1.2f * scale, 0}, {0.35f * scale, 2.4f * scale, 0.35f * scale},
+    Prop(kDetail, at + Vector3{0, 1.2f * scale, 0}, {0.35f * scale, 2.4f * scale, 0.35f * scale},
          Color::Hex(0x7A5230));
-    MeshBuilder& mb = Mesh(kLit, at.x, at.z);
+    MeshBuilder& mb = Mesh(kDetail, at.x, at.z);
     mb.SetColor(Color::Hex(rng_.Chance(0.5f) ? 0x4E9A3A : 0x5DAA45));
     mb.Sphere(at + Vector3{0, 3.2f * scale, 0}, 1.7f * scale, 6);
 }
 
 void CityBuilder::Lamp(const Vector3& at, const Vector3& toRoad) {
-    Prop(kLit, at + Vector3{0, 3.0f, 0}, {0.18f, 6.0f, 0.18f}, kPole);
-    Prop(kLit, at + toRoad * 0.8f + Vector3{0, 6.0f, 0},
+    Prop(kDetail, at + Vector3{0, 3.0f, 0}, {0.18f, 6.0f, 0.18f}, kPole);
+    Prop(kDetail, at + toRoad * 0.8f + Vector3{0, 6.0f, 0},
          {toRoad.x != 0 ? 1.8f : 0.14f, 0.14f, toRoad.z != 0 ? 1.8f : 0.14f}, kPole);
     Vector3 head = at + toRoad * 1.6f + Vector3{0, 5.85f, 0};
-    Prop(settings_.night ? kGlow : kLit, head, {0.7f, 0.22f, 0.7f},
+    Prop(settings_.night ? kGlow : kDetail, head, {0.7f, 0.22f, 0.7f},
          settings_.night ? Color::Hex(0xFFE2A0) : Color::Hex(0xDADADA));
     if (settings_.night) {
         // Soft pool of light under the lamp: a blended disc on the ground.

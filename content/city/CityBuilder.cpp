@@ -53,10 +53,11 @@ void CityBuilder::Flush() {
     tex[kWindowsLit] = settings_.night ? NightWindows() : nullptr;
     tex[kPool] = TextureFactory::RadialGlow();
     MaterialPtr mats[kMatCount];
-    const char* names[kMatCount] = {"CityLit",    "Road",  "Zebra", "Facade",
-                                    "WindowsLit", "Water", "Glow",  "LightPool"};
-    const Shading shading[kMatCount] = {Shading::Lit,      Shading::Lit, Shading::Lit,   Shading::Lit,
-                                        Shading::Additive, Shading::Lit, Shading::Unlit, Shading::Additive};
+    const char* names[kMatCount] = {"CityLit", "Road", "Zebra",     "Facade",    "WindowsLit",
+                                    "Water",   "Glow", "LightPool", "CityDetail"};
+    const Shading shading[kMatCount] = {Shading::Lit,   Shading::Lit,      Shading::Lit,
+                                        Shading::Lit,   Shading::Additive, Shading::Lit,
+                                        Shading::Unlit, Shading::Additive, Shading::Lit};
     for (int k = 0; k < kMatCount; ++k) {
         mats[k] = std::make_shared<Material>(names[k], Color::white(), shading[k]);
         mats[k]->mainTexture = tex[k];
@@ -67,13 +68,17 @@ void CityBuilder::Flush() {
         GameObject* go = GameObject::Create(
             std::string(names[key.second]) + "Region" + std::to_string(key.first), staticRoot_);
         go->AddComponent<MeshFilter>()->mesh = mb->Build(go->name());
+        go->SetLayer(layers::kStaticCity);
         auto* r = go->AddComponent<MeshRenderer>();
         r->sharedMaterial = mats[key.second];
-        r->castShadows = key.second == kLit || key.second == kFacade;
+        r->castShadows = key.second == kLit || key.second == kFacade || key.second == kDetail;
+        if (key.second == kDetail) r->cullDistance = kDetailDistance;
     }
     chunks_.clear();
     // Whatever small pieces remain are merged per region as well.
     StaticBatch::Combine(staticRoot_, kRegion);
+    for (Transform* child : staticRoot_->transform()->children())
+        if (child->gameObject()->name() == "StaticBatch") child->gameObject()->SetLayer(layers::kStaticCity);
     GameObject* ground = GameObject::Create("GroundCollider", staticRoot_);
     ground->SetLayer(layers::kRoad);
     ground->AddComponent<MeshCollider>()->SetMesh(
@@ -86,6 +91,7 @@ void CityBuilder::Flush() {
         for (float z = -1200; z < 1200; z += 40)
             if (x < -kOuter - 1 || x + 40 > kOuter + 1 || z < -kOuter - 1 || z + 40 > kOuter + 1)
                 country.Plane({x + 20, -0.02f, z + 20}, 40, 40);
+    far->SetLayer(layers::kStaticCity);
     far->AddComponent<MeshFilter>()->mesh = country.Build("Countryside");
     far->AddComponent<MeshRenderer>()->sharedMaterial = mats[kLit];
 }

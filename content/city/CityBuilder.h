@@ -7,6 +7,7 @@
 // row) and the gameplay points (stations, customer spots, starts, coins, road
 // works, volumes); CityBuilder.cpp runs them in order and merges the result.
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,9 +35,12 @@ public:
 private:
     // ---- geometry sinks -------------------------------------------------
     MeshBuilder& Mesh(Mat m, float x, float z) {
-        int rx = std::clamp(static_cast<int>((x + kOuter) / kRegion), 0, 7);
-        int rz = std::clamp(static_cast<int>((z + kOuter) / kRegion), 0, 7);
-        auto& slot = chunks_[{rx * 8 + rz, m}];
+        // Details merge in smaller regions, so that the far ones can be left out.
+        const float size = m == kDetail ? kDetailRegion : kRegion;
+        const int n = static_cast<int>(std::ceil(2 * kOuter / size));
+        int rx = std::clamp(static_cast<int>((x + kOuter) / size), 0, n - 1);
+        int rz = std::clamp(static_cast<int>((z + kOuter) / size), 0, n - 1);
+        auto& slot = chunks_[{rx * n + rz, m}];
         if (!slot) slot = std::make_unique<MeshBuilder>();
         return *slot;
     }

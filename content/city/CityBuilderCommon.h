@@ -20,12 +20,13 @@ constexpr float kLane = CityGenerator::kLaneOffset;
 constexpr float kReachOffset = 25.0f;  // metres along the lane from a destination spot to its reach bay
 constexpr float kPave = CityGenerator::kPavement;
 constexpr float kKerb = CityGenerator::kKerb;
-constexpr float kCityHalf = 480.0f;  // outermost roads lie within this, metres
-constexpr float kOuter = 560.0f;     // the ground ends here
-constexpr float kPlayHalf = 520.0f;  // half edge of the "Fail" volume
-constexpr float kRegion = 280.0f;    // edge of a merged-geometry region
-constexpr float kCrossing = 3.0f;    // zebra length at each road end
-constexpr float kRiverHalf = 11.0f;  // half width of the water channel
+constexpr float kCityHalf = 480.0f;     // outermost roads lie within this, metres
+constexpr float kOuter = 560.0f;        // the ground ends here
+constexpr float kPlayHalf = 520.0f;     // half edge of the "Fail" volume
+constexpr float kRegion = 140.0f;       // edge of a merged-geometry region
+constexpr float kDetailRegion = 70.0f;  // edge of a merged region of details (kDetail)
+constexpr float kCrossing = 3.0f;       // zebra length at each road end
+constexpr float kRiverHalf = 11.0f;     // half width of the water channel
 constexpr float kRiverBed = -3.0f, kWaterLevel = -1.1f;
 constexpr unsigned char kWalk = NavMesh::kWalkableArea, kRoadArea = NavMesh::kRoadArea;
 constexpr unsigned char kNoNav = 254;  // surface that is not part of the navigation input
@@ -54,7 +55,10 @@ struct Rng {
     bool Chance(float p) { return Range(0.0f, 1.0f) < p; }
 };
 
-enum Mat { kLit, kRoadMat, kZebra, kFacade, kWindowsLit, kWater, kGlow, kPool, kMatCount };
+// kDetail is lit like kLit but drawn only within kDetailDistance of the camera:
+// trees, lamps, shop windows, awnings and roof parapets.
+enum Mat { kLit, kRoadMat, kZebra, kFacade, kWindowsLit, kWater, kGlow, kPool, kDetail, kMatCount };
+constexpr float kDetailDistance = 150.0f;  // metres at the default quality
 
 // A candidate customer spot: the pavement point, the kerb-side lane point beside
 // it, the way it faces (toward the road) and the lane point at its segment's middle.

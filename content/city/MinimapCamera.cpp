@@ -2,7 +2,9 @@
 
 #include "content/city/CityLayers.h"
 #include "content/city/CityLayout.h"
+#include "content/city/MinimapBackdrop.h"
 #include "engine/core/Quaternion.h"
+#include "engine/core/Template.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
@@ -34,6 +36,9 @@ void MinimapCamera::Awake() {
     cam->clearFlags = engine::CameraClearFlags::SolidColor;
     cam->backgroundColor = engine::Color::Hex(0x62A844);
     cam->targetTexture = texture_;
+    // The city itself is in the backdrop's picture (a quad on the map layer): drawing
+    // it live cost as much as the street view.
+    cam->cullingMask = city_layers::kMapMarkerMask | city_layers::kRouteMask;
     cam->depth = -20;  // drawn before the screen cameras
     Follow();
 }
@@ -76,6 +81,8 @@ MapPositions* MinimapCamera::AddMapTaps(engine::Image* image) {
 
 void MinimapCamera::LateUpdate() {
     Follow();
+    RefreshBackdrop();
+    MarkPlayer();
     MarkWaitingCustomers();
     if (MapPositions* taps = taps_.get(); taps && !taps->serviceStation1) BindStations();
 }
@@ -95,6 +102,63 @@ void MinimapCamera::BindStations() {
         if (!number || !volume || number->stationNo < 1 || number->stationNo > 4) continue;
         *slots[number->stationNo - 1] = volume->transform();
     }
+}
+
+MinimapBackdrop* MinimapCamera::backdrop() const { return backdrop_.get(); }
+
+void MinimapCamera::OnDestroy() {
+    if (MinimapBackdrop* b = backdrop_.get()) engine::Destroy(b->gameObject());
+}
+
+void MinimapCamera::RefreshBackdrop() {
+    // The city may come up after the gameplay, or be replaced by another.
+    const CityLayout* city = CityLayout::Current();
+    if (!city) return;
+    MinimapBackdrop* b = backdrop_.get();
+    if (b && b->Shows(*city)) return;
+    if (!b) {
+        b = engine::GameObject::Create("MinimapBackdrop")->AddComponent<MinimapBackdrop>();
+        backdrop_ = b;
+    }
+    b->Bake(*city);
+}
+
+void MinimapCamera::MarkPlayer() {
+    // An arrow over the player, pointing the way it faces, above every other marker.
+    static const engine::MeshPtr arrow = [] {
+        const float l = kPlayerArrowLength;
+        auto outline = [l](float grow) {
+            return std::vector<engine::Vector2>{{0, 0.55f * l + grow},
+                                                {0.4f * l + grow, -0.45f * l - grow},
+                                                {0, -0.2f * l - grow},
+                                                {-0.4f * l - grow, -0.45f * l - grow}};
+        };
+        engine::MeshBuilder b;
+        b.SetColor(engine::Color::Hex(0x1E1F22)).Extrude(outline(1.5f), 0, 0.4f);
+        b.SetColor(engine::Color::white()).Extrude(outline(0), 0.3f, 0.7f);
+        return b.Build("PlayerMapArrow");
+    }();
+    static const engine::MaterialPtr material =
+        std::make_shared<engine::Material>("PlayerMapArrow", engine::Color::white(), engine::Shading::Unlit);
+
+    engine::GameObject* player = player_.get();
+    engine::GameObject* marker = playerArrow_.get();
+    if (!player) {
+        if (marker) marker->SetActive(false);
+        return;
+    }
+    if (!marker) {
+        marker = engine::GameObject::Create("PlayerMapArrow", gameObject());
+        marker->SetLayer(city_layers::kMapMarker);
+        marker->AddComponent<engine::MeshFilter>()->mesh = arrow;
+        marker->AddComponent<engine::MeshRenderer>()->sharedMaterial = material;
+        playerArrow_ = marker;
+    }
+    const engine::Vector3 at = player->transform()->position();
+    marker->transform()->SetPositionAndRotation(
+        {at.x, kMarkerHeight + 2.0f, at.z},
+        engine::Quaternion::Euler(0, player->transform()->eulerAngles().y, 0));
+    marker->SetActive(true);
 }
 
 void MinimapCamera::MarkWaitingCustomers() {

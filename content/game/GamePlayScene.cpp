@@ -141,6 +141,7 @@ void BuildGamePlayObjects(const CityLayout* city) {
     reference->areaMask = (1 << engine::NavMesh::kWalkableArea) | (1 << engine::NavMesh::kRoadArea);
     g->agent = reference;
     g->line = Node("RouteLine", nullptr);
+    g->line.get()->SetLayer(city_layers::kRoute);  // drawn on the street and on the minimap
 
     // The numbered career levels of the taxi level mode: each starts the taxi on a
     // lane of the city and has one customer waiting at a spot, whose destination

@@ -17,6 +17,10 @@ public:
     MaterialPtr sharedMaterial;
     bool castShadows = true;
     bool receiveShadows = true;
+    // Metres from a perspective camera beyond which this renderer is not drawn (0:
+    // only the camera's far plane limits it), times the quality level's detail
+    // scale: small props and building details that cost more far away than they show.
+    float cullDistance = 0;
 
     // This renderer's own copy of the material, made on first use, so that
     // changing its colour affects this object only.

@@ -20,6 +20,7 @@ struct QualityLevel {
     float particleDensity;  // fraction of particles emitted
     bool smoothUpscale;     // bilinear (or blocky) scaling of a reduced-resolution scene
     bool skyGradient;       // the sky gradient pass (else the sky is the horizon colour)
+    float detailScale;      // of each renderer's own cull distance (MeshRenderer::cullDistance)
 };
 
 class QualitySettings {

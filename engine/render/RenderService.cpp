@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -21,6 +23,28 @@ namespace {
 RenderService* g_current = nullptr;
 
 }  // namespace
+
+const char* RenderPassName(RenderPass pass) {
+    switch (pass) {
+        case RenderPass::Shadow:
+            return "shadow";
+        case RenderPass::Targets:
+            return "targets";
+        case RenderPass::Scene:
+            return "scene";
+        case RenderPass::Upscale:
+            return "upscale";
+        case RenderPass::Interface:
+            return "interface";
+        case RenderPass::Copy:
+            return "copy";
+        case RenderPass::Present:
+            return "present";
+        case RenderPass::Count:
+            break;
+    }
+    return "?";
+}
 
 RenderService::RenderService(RenderOptions o) : pumpEvents_(o.pumpWindowEvents) {
     g_current = this;
@@ -49,6 +73,11 @@ RenderService::RenderService(RenderOptions o) : pumpEvents_(o.pumpWindowEvents) 
     backend_ = RenderBackend::Null;
 }
 
+void RenderService::SetPassTiming(bool on) {
+    timePasses_ = on;
+    if (gl_) gl_->SetPassTiming(on);
+}
+
 RenderService::~RenderService() {
     gl_.reset();  // needs the context
     egl_.reset();
@@ -59,29 +88,39 @@ RenderService::~RenderService() {
 RenderService* RenderService::Current() { return g_current; }
 
 bool RenderService::StartWindow(const RenderOptions& o, std::string& error) {
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // SDL picks the platform's own GL loader: on X11 that is GLX, which falls back
+    // to EGL by itself when it cannot make a GLES context. Forcing EGL there costs
+    // the software rasteriser about 6 ms a frame at 1280x720, as EGL hands each
+    // frame to the X server in plain image requests where GLX uses shared memory.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the scene draws into our own framebuffers
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
-                                     height_, flags);
-    if (!w) {
-        error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return false;
-    }
-    SDL_GLContext ctx = SDL_GL_CreateContext(w);
-    if (!ctx) {
+    SDL_Window* w = nullptr;
+    SDL_GLContext ctx = nullptr;
+    // Full-resolution frames draw straight into the window when it has a depth
+    // buffer; a display without one still gets a window (and one copy a frame).
+    for (int depthBits : {24, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
+        w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
+                             flags);
+        if (!w) {
+            error = SDL_GetError();
+            continue;
+        }
+        ctx = SDL_GL_CreateContext(w);
+        if (ctx) break;
         error = SDL_GetError();
         SDL_DestroyWindow(w);
+        w = nullptr;
+    }
+    if (!ctx) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
@@ -93,6 +132,7 @@ bool RenderService::StartWindow(const RenderOptions& o, std::string& error) {
         window_.reset();
         return false;
     }
+    gl_->DetectWindowDepth();
     width_ = window_->width();
     height_ = window_->height();
     Debug::Log(std::string("Render: window ") + std::to_string(width_) + "x" + std::to_string(height_) +
@@ -128,6 +168,11 @@ void RenderService::Resize(int w, int h) {
 
 void RenderService::Render() {
     if (quit_) return;
+    if (frames_ == 0)
+        if (const char* every = std::getenv("TAXI_RENDER_PASSES"); every && std::atoi(every) > 0) {
+            passLogEvery_ = std::atoi(every);
+            SetPassTiming(true);
+        }
     const auto start = std::chrono::steady_clock::now();
     if (!gl_) {
         // Nothing draws, but destroyed meshes must not pile up in the release lists.
@@ -144,11 +189,22 @@ void RenderService::Render() {
     }
     Screen::SetSize(width_, height_);
     gl_->RenderFrame(width_, height_, window_ != nullptr);
+    const auto presentStart = std::chrono::steady_clock::now();
     if (window_)
         window_->Swap();
     else
         glFinish();  // headless: the frame is complete (and its time measured) when Render returns
     const detail::FrameStats& s = gl_->stats();
+    for (int i = 0; i < detail::kFramePasses; ++i) {
+        stats_.passMs[static_cast<size_t>(i)] = s.passMs[i];
+        stats_.passWaitMs[static_cast<size_t>(i)] = s.passWaitMs[i];
+    }
+    stats_.passMs[static_cast<size_t>(RenderPass::Present)] =
+        timePasses_
+            ? std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - presentStart)
+                  .count()
+            : 0.0;
+    static_assert(detail::kFramePasses + 1 == kRenderPasses, "the present is the service's own pass");
     stats_.drawCalls = s.drawCalls;
     stats_.triangles = s.triangles;
     stats_.instances = s.instances;
@@ -158,12 +214,43 @@ void RenderService::Render() {
     stats_.cpuMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     ++frames_;
+    if (passLogEvery_ > 0) LogPassTimes();
+}
+
+void RenderService::LogPassTimes() {
+    for (int i = 0; i < kRenderPasses; ++i) {
+        passLogSum_[static_cast<size_t>(i)] += stats_.passMs[i];
+        passLogWaitSum_[static_cast<size_t>(i)] += stats_.passWaitMs[i];
+    }
+    if (++passLogFrames_ < passLogEvery_) return;
+    std::string line = "Render: ms per frame (of which waiting for the rasteriser) over " +
+                       std::to_string(passLogFrames_) + " frames:";
+    double total = 0;
+    for (int i = 0; i < kRenderPasses; ++i) {
+        const double ms = passLogSum_[static_cast<size_t>(i)] / passLogFrames_;
+        const double wait = passLogWaitSum_[static_cast<size_t>(i)] / passLogFrames_;
+        total += ms;
+        char part[64];
+        std::snprintf(part, sizeof part, " %s %.2f (%.2f)", RenderPassName(static_cast<RenderPass>(i)), ms,
+                      wait);
+        line += part;
+    }
+    char tail[96];
+    std::snprintf(tail, sizeof tail, "; total %.2f; last frame %d draws, %llu triangles", total,
+                  stats_.drawCalls, static_cast<unsigned long long>(stats_.triangles));
+    Debug::Log(line + tail);
+    passLogSum_ = {};
+    passLogWaitSum_ = {};
+    passLogFrames_ = 0;
 }
 
 void RenderService::Quit() { quit_ = true; }
 
 bool RenderService::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
-    return gl_ && gl_->ReadPixels(rgba, w, h);
+    if (!gl_ || frames_ == 0) return false;
+    // A window's frame is gone once presented: the same frame is drawn again offscreen.
+    if (window_) gl_->RenderFrame(width_, height_, false);
+    return gl_->ReadPixels(rgba, w, h);
 }
 
 bool RenderService::SaveScreenshot(const std::string& path) {

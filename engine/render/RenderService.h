@@ -7,6 +7,7 @@
 //   Null     - no GL at all, for logic-only runs (screenshots fail).
 // A backend that cannot start falls back to the next one with an error line;
 // backend() tells what runs.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,6 +36,13 @@ struct RenderOptions {
     bool pumpWindowEvents = false;
 };
 
+// The parts of a frame the pass timers tell apart: the shadow map, cameras that
+// draw into textures (the minimap), the screen cameras, the upscale of a
+// reduced-resolution scene, the interface, the copy to the window and the present.
+enum class RenderPass { Shadow, Targets, Scene, Upscale, Interface, Copy, Present, Count };
+constexpr int kRenderPasses = static_cast<int>(RenderPass::Count);
+const char* RenderPassName(RenderPass pass);
+
 struct RenderStats {
     int drawCalls = 0;
     uint64_t triangles = 0;
@@ -43,6 +51,8 @@ struct RenderStats {
     int culledRenderers = 0;
     int cameras = 0;
     double cpuMs = 0;  // wall time of the last Render(), including waiting for the GPU headless
+    std::array<double, kRenderPasses> passMs{};      // ms of each pass; zero unless pass timing is on
+    std::array<double, kRenderPasses> passWaitMs{};  // the part of it spent waiting for the rasteriser
 };
 
 class RenderService : public EngineService {
@@ -74,11 +84,18 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const RenderStats& stats() const { return stats_; }
+    // Pass timing waits for the rasteriser at the end of every pass, so each
+    // pass's time is its own; frames get slower and lose their overlap with the
+    // next frame's work. For profiling. TAXI_RENDER_PASSES=N in the environment
+    // turns it on at start and logs the mean of each pass every N frames.
+    void SetPassTiming(bool on);
+    bool passTiming() const { return timePasses_; }
     uint64_t framesRendered() const { return frames_; }
 
 private:
     bool StartWindow(const RenderOptions& o, std::string& error);
     bool StartHeadless(std::string& error);
+    void LogPassTimes();
 
     RenderBackend backend_ = RenderBackend::Null;
     std::string failure_;
@@ -90,6 +107,10 @@ private:
     RenderStats stats_;
     uint64_t frames_ = 0;
     bool quit_ = false;
+    bool timePasses_ = false;
+    int passLogEvery_ = 0;  // frames between pass-time log lines (0: none)
+    int passLogFrames_ = 0;
+    std::array<double, kRenderPasses> passLogSum_{}, passLogWaitSum_{};
 };
 
 }  // namespace engine

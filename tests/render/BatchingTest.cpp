@@ -67,3 +67,34 @@ TEST(Batching, RepeatsAreInstancedStaticGeometryMergedAndOffscreenCulled) {
     EXPECT_EQ(rs->stats().drawCalls, 0);
     EXPECT_EQ(rs->stats().culledRenderers, 50 + 2);
 }
+
+TEST(Batching, DetailsBeyondTheirCullDistanceAreLeftOutOfPerspectiveViewsOnly) {
+    Engine engine;
+    auto* rs = engine.AddService(std::make_unique<RenderService>(
+        RenderOptions{.backend = RenderBackend::Headless, .width = 320, .height = 180, .quality = 2}));
+    if (rs->backend() != RenderBackend::Headless) GTEST_SKIP() << "no offscreen GL: " << rs->failure();
+    Camera* cam = GameObject::Create("Cam")->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->transform()->SetPosition({0, 2, 0});
+    cam->transform()->LookAt(Vector3{0, 2, 100});
+    GameObject::Create("Sun")->AddComponent<Light>();
+    // Details 50 m and 120 m ahead with a 100 m cull distance (the default level's
+    // scale is 1), and a plain box at 120 m.
+    MeshPtr box = MeshBuilder::MakeBox({2, 2, 2});
+    auto lit = std::make_shared<Material>("Lit");
+    auto detail = std::make_shared<Material>("Detail");
+    Place(nullptr, box, detail, {-3, 1, 50})->cullDistance = 100;
+    Place(nullptr, MeshBuilder::MakeSphere(1), detail, {3, 1, 120})->cullDistance = 100;
+    Place(nullptr, MeshBuilder::MakeCylinder(1, 2), lit, {0, 1, 120});
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(rs->stats().visibleRenderers, 2) << "the near detail and the plain box";
+    EXPECT_EQ(rs->stats().culledRenderers, 1);
+
+    // A map view from 300 m above sees every detail.
+    cam->orthographic = true;
+    cam->orthographicSize = 150;
+    cam->farClipPlane = 400;
+    cam->transform()->SetPositionAndRotation({0, 300, 60}, Quaternion::Euler(90, 0, 0));
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(rs->stats().visibleRenderers, 3);
+}

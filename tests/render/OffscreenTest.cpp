@@ -17,6 +17,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/RenderSettings.h"
@@ -240,4 +241,52 @@ TEST_F(Offscreen, TiledRibbonsRepeatTheirMarksAndLightColumnsShowAgainstTheSky) 
     const Color c = s.At(static_cast<int>(up.x), static_cast<int>(up.y));
     EXPECT_GT(c.g, c.b) << "green over the blue sky: " << c.r << " " << c.g << " " << c.b;
     EXPECT_GT(c.g, c.r);
+}
+
+TEST_F(Offscreen, LinesAndParticlesAreCulledByTheCameraLayerMask) {
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    constexpr int kHidden = 11;
+    // A wide bright line across the view on a layer the camera leaves out, and one it draws.
+    auto line = [](float z, int layer) {
+        GameObject* go = GameObject::Create("Line");
+        go->SetLayer(layer);
+        auto* l = go->AddComponent<LineRenderer>();
+        l->alignment = LineAlignment::Flat;
+        l->SetWidth(1.2f);
+        l->SetColor(Color::Hex(0xFF00FF));
+        l->SetPositions({{-6, 0.3f, z}, {6, 0.3f, z}});
+        l->material = std::make_shared<Material>("Line", Color::white(), Shading::Unlit);
+        return l;
+    };
+    line(-3.0f, 0);
+    line(-5.5f, kHidden);
+    GameObject* sparks = GameObject::Create("Sparks");
+    sparks->SetLayer(kHidden);
+    sparks->transform()->SetPosition({0, 2, -4});
+    auto* ps = sparks->AddComponent<ParticleSystem>();
+    ps->settings.rate = 0;
+    ps->settings.speedMin = ps->settings.speedMax = 0;
+    ps->settings.gravity = Vector3::zero();
+    ps->settings.lifetimeMin = ps->settings.lifetimeMax = 10;
+    ps->settings.sizeStart = ps->settings.sizeEnd = 3.0f;
+    ps->settings.colorStart = ps->settings.colorEnd = Color::Hex(0xFF00FF);
+    ps->Emit(20);
+    cam->cullingMask &= ~(1u << kHidden);
+    engine_->Frame(1.0 / 60);
+    Shot s = Take();
+    auto magenta = [&](const Vector3& world) {
+        const Vector3 p = cam->WorldToScreenPoint(world);
+        const Color c = s.At(static_cast<int>(p.x), static_cast<int>(p.y));
+        return c.r > 0.8f && c.b > 0.8f && c.g < 0.3f;
+    };
+    EXPECT_TRUE(magenta({0, 0.3f, -3.0f})) << "the line on a drawn layer";
+    EXPECT_FALSE(magenta({0, 0.3f, -5.5f})) << "the line on a layer left out";
+    EXPECT_FALSE(magenta({0, 2, -4})) << "particles on a layer left out";
+
+    cam->cullingMask |= 1u << kHidden;
+    engine_->Frame(1.0 / 60);
+    s = Take();
+    EXPECT_TRUE(magenta({0, 0.3f, -5.5f}));
+    EXPECT_TRUE(magenta({0, 2, -4}));
 }

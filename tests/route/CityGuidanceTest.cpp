@@ -4,6 +4,7 @@
 #include "../game/GameFixture.h"
 #include "content/city/CityLayers.h"
 #include "content/city/CityLayout.h"
+#include "content/city/MinimapBackdrop.h"
 #include "content/city/MinimapCamera.h"
 #include "engine/anim/AnimationService.h"
 #include "engine/core/Find.h"
@@ -16,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderService.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/taxi/DrawMapPath.h"
@@ -157,6 +159,47 @@ TEST_F(CityGuidance, TheMinimapMarksWaitingCustomersUntilTheyArePickedUp) {
     ASSERT_TRUE(RunUntil([] { return PlayerTriggerHandler::pickCustomer; }, 5));
     Frames(1);
     EXPECT_TRUE(shownMarkers().empty()) << "a picked-up customer is no longer waiting";
+}
+
+TEST_F(CityGuidance, TheMinimapDrawsTheCityOnceAndThenOnlyItsMapLayerAndTheRoute) {
+    namespace layers = content::city_layers;
+    auto* minimap = engine::FindObjectOfType<content::MinimapCamera>();
+    ASSERT_NE(minimap, nullptr);
+    content::MinimapBackdrop* backdrop = minimap->backdrop();
+    ASSERT_NE(backdrop, nullptr) << "the city's picture is made once the city is up";
+    EXPECT_TRUE(backdrop->Shows(*city));
+    const content::CityRect& area = backdrop->area();
+    EXPECT_TRUE(area.Contains(city->playArea.x0, city->playArea.z0) &&
+                area.Contains(city->playArea.x1, city->playArea.z1));
+
+    // The picture holds every drawn piece of the merged city; the live minimap draws none of them.
+    engine::GameObject* staticRoot = engine::GameObject::Find("StaticGeometry");
+    ASSERT_NE(staticRoot, nullptr);
+    int drawn = 0;
+    for (engine::MeshRenderer* r : staticRoot->GetComponentsInChildren<engine::MeshRenderer>())
+        if (r->enabled()) {
+            ++drawn;
+            EXPECT_EQ(r->gameObject()->layer(), layers::kStaticCity) << r->gameObject()->name();
+        }
+    EXPECT_GT(drawn, 0);
+    const uint32_t mask = minimap->camera()->cullingMask;
+    EXPECT_EQ(mask & layers::kStaticCityMask, 0u);
+    EXPECT_NE(mask & layers::kMapMarkerMask, 0u);
+    GamePlayScript* g = GamePlayScript::_instance.get();
+    ASSERT_TRUE(g && g->line);
+    EXPECT_NE(mask & (1u << g->line->layer()), 0u) << "the route shows on the minimap";
+
+    // With a renderer the bake camera draws one frame and switches itself off.
+    auto* render = game->AddService(std::make_unique<engine::RenderService>(
+        engine::RenderOptions{.backend = engine::RenderBackend::Headless, .width = 320, .height = 180}));
+    if (render->backend() != engine::RenderBackend::Headless) GTEST_SKIP() << "no offscreen GL";
+    engine::Camera* bake = nullptr;
+    for (engine::Camera* c : engine::FindObjectsOfType<engine::Camera>())
+        if (c->targetTexture == backdrop->texture()) bake = c;
+    ASSERT_NE(bake, nullptr);
+    EXPECT_TRUE(bake->enabled()) << "no frame has been drawn yet";
+    Frames(2);
+    EXPECT_FALSE(bake->enabled());
 }
 
 TEST_F(CityGuidance, ATapOnAStationMarkerOfTheMinimapRoutesTheLineToThatStation) {

@@ -1,11 +1,15 @@
 #include "tools/render_bench/RenderBench.h"
 
 #include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,26 +36,62 @@ int AllowedCores() {
     return CPU_COUNT(&set);
 }
 
-// Keeps the first `count` allowed cores; the GL rasteriser sizes its thread pool
-// when its context is created, so LP_NUM_THREADS is set to match.
-bool PinToCores(int count, cpu_set_t& saved) {
-    CPU_ZERO(&saved);
-    if (sched_getaffinity(0, sizeof saved, &saved) != 0) return false;
-    cpu_set_t want;
+// The first `count` cores this process may run on; false when it has fewer.
+bool FirstCores(int count, cpu_set_t& want) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
     CPU_ZERO(&want);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return false;
     int kept = 0;
     for (int c = 0; c < CPU_SETSIZE && kept < count; ++c)
-        if (CPU_ISSET(c, &saved)) CPU_SET(c, &want), ++kept;
-    if (kept < count || sched_setaffinity(0, sizeof want, &want) != 0) return false;
-    setenv("LP_NUM_THREADS", std::to_string(count).c_str(), 1);
-    return true;
+        if (CPU_ISSET(c, &allowed)) CPU_SET(c, &want), ++kept;
+    return kept == count;
+}
+
+constexpr const char* kSetVariable = "TAXI_RENDER_BENCH_SET";  // set in the pinned child
+
+// Runs the benchmark again in a child process pinned to two cores. The GL
+// rasteriser sizes its thread pool (LP_NUM_THREADS, else the cores it may use)
+// once per process, when its display is first opened, so a pinned set measured
+// in this process would keep the first set's threads.
+void RunPinnedChild(int cores) {
+    cpu_set_t want;
+    if (!FirstCores(cores, want)) return;
+    // Everything the child needs is made before fork: between fork and exec only
+    // async-signal-safe calls are allowed.
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "LP_NUM_THREADS=", 15) != 0 &&
+            std::strncmp(*e, kSetVariable, std::strlen(kSetVariable)) != 0)
+            env.emplace_back(*e);
+    env.push_back("LP_NUM_THREADS=" + std::to_string(cores));
+    env.push_back(std::string(kSetVariable) + "=" + std::to_string(cores));
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string exe = "/proc/self/exe", bench = "bench", render = "render";
+    char* argv[] = {exe.data(), bench.data(), render.data(),
+                    nullptr};  // `taxi bench render`; the tool ignores them
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child < 0) return;
+    if (child == 0) {
+        sched_setaffinity(0, sizeof want, &want);
+        execve(exe.c_str(), argv, envp.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::printf("render %d-cores: the pinned run failed (status %d)\n", cores, status);
 }
 
 struct Row {
     int quality = 0;
     int frames = 0;
-    double fps = 0, median = 0, p95 = 0, worst = 0;
-    long long draws = 0, tris = 0;  // per frame
+    double fps = 0, median = 0, p95 = 0, p99 = 0, worst = 0;
+    std::array<double, engine::kRenderPasses> passMs{}, passWaitMs{};  // mean of a pass-timed run
+    long long draws = 0, tris = 0;                                     // per frame
 };
 
 // The city at every quality level; the rows are printed by RunSet once the
@@ -100,9 +140,23 @@ std::vector<Row> MeasureCity(const char* label, int cores) {
         row.fps = row.frames * 1000.0 / total;
         row.median = ms[ms.size() / 2];
         row.p95 = ms[ms.size() * 95 / 100];
+        row.p99 = ms[ms.size() * 99 / 100];
         row.worst = ms.back();
         row.draws /= row.frames;
         row.tris /= row.frames;
+        // Where the frame goes: a shorter run with each pass waited for and timed.
+        constexpr int kTimedFrames = 30;
+        rs->SetPassTiming(true);
+        for (int i = 0; i < kTimedFrames; ++i) {
+            engine.Frame(1.0 / 60);
+            for (int k = 0; k < engine::kRenderPasses; ++k) {
+                row.passMs[static_cast<size_t>(k)] +=
+                    rs->stats().passMs[static_cast<size_t>(k)] / kTimedFrames;
+                row.passWaitMs[static_cast<size_t>(k)] +=
+                    rs->stats().passWaitMs[static_cast<size_t>(k)] / kTimedFrames;
+            }
+        }
+        rs->SetPassTiming(false);
         rows.push_back(row);
     }
     engine::QualitySettings::SetQualityLevel(2);
@@ -117,14 +171,25 @@ void RunSet(const char* label, int cores) {
         const int q = row.quality;
         const double limit = benchcity::SingleDrawFps(q, row.tris, row.frames);
         std::printf(
-            "render %s q%d %-9s 1280x720 x%.2f: %6.1f fps mean, median %5.2f ms, p95 %5.2f ms, worst %5.2f "
-            "ms, "
-            "%3lld draws/frame, %4lldk tris/frame; single draw %6.1f fps (%s light), ratio %.2f\n",
+            "render %s q%d %-9s 1280x720 x%.2f: %6.1f fps mean, median %5.2f ms, p95 %5.2f ms, p99 %5.2f ms, "
+            "worst %5.2f ms, %3lld draws/frame, %4lldk tris/frame; single draw %6.1f fps (%s light), ratio "
+            "%.2f\n",
             label, q, engine::QualitySettings::Name(q).c_str(),
-            engine::QualitySettings::Level(q).resolutionScale, row.fps, row.median, row.p95, row.worst,
-            row.draws, row.tris / 1000, limit,
+            engine::QualitySettings::Level(q).resolutionScale, row.fps, row.median, row.p95, row.p99,
+            row.worst, row.draws, row.tris / 1000, limit,
             engine::QualitySettings::Level(q).perPixelLighting ? "pixel" : "vertex",
             limit > 0 ? row.fps / limit : 0.0);
+        std::string passes;
+        for (int k = 0; k < engine::kRenderPasses; ++k) {
+            if (row.passMs[static_cast<size_t>(k)] < 0.005) continue;
+            char part[64];
+            std::snprintf(part, sizeof part, " %s %.2f (%.2f)",
+                          engine::RenderPassName(static_cast<engine::RenderPass>(k)),
+                          row.passMs[static_cast<size_t>(k)], row.passWaitMs[static_cast<size_t>(k)]);
+            passes += part;
+        }
+        std::printf("render %s q%d passes, ms (of which waiting for the rasteriser):%s\n", label, q,
+                    passes.c_str());
         std::fflush(stdout);
     }
 }
@@ -133,20 +198,13 @@ void RunSet(const char* label, int cores) {
 
 void RunRenderBench() {
     engine::Debug::SetQuiet(true);
-    const int cores = AllowedCores();
-    RunSet("all-cores", cores);
-    if (cores > 2) {
-        cpu_set_t saved;
-        const char* oldThreads = std::getenv("LP_NUM_THREADS");
-        std::string keep = oldThreads ? oldThreads : "";
-        if (PinToCores(2, saved)) {
-            RunSet("2-cores", 2);
-            sched_setaffinity(0, sizeof saved, &saved);
-            if (oldThreads)
-                setenv("LP_NUM_THREADS", keep.c_str(), 1);
-            else
-                unsetenv("LP_NUM_THREADS");
-        }
+    if (const char* set = std::getenv(kSetVariable)) {
+        const int cores = std::atoi(set);
+        RunSet((std::to_string(cores) + "-cores").c_str(), cores);
+    } else {
+        const int cores = AllowedCores();
+        RunSet("all-cores", cores);
+        if (cores > 2) RunPinnedChild(2);
     }
     engine::Debug::SetQuiet(false);
 }

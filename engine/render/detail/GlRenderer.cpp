@@ -26,18 +26,18 @@ GlRenderer::~GlRenderer() {
         if (t.depth) glDeleteRenderbuffers(1, &t.depth);
     }
     for (auto& [v, p] : meshPrograms_) glDeleteProgram(p.id);
-    for (Program* p : {&shadowProgram_, &skyProgram_, &spriteProgram_, &overlayProgram_})
+    for (Program* p : {&shadowProgram_, &skyProgram_, &spriteProgram_, &overlayProgram_, &upscaleProgram_})
         glDeleteProgram(p->id);
     unsigned buffers[] = {instanceBuffer_, spriteVbo_, overlayVbo_, overlayIbo_};
     glDeleteBuffers(4, buffers);
     unsigned vaos[] = {emptyVao_, spriteVao_, overlayVao_};
     glDeleteVertexArrays(3, vaos);
-    unsigned texs[] = {whiteTexture_, glowTexture_, shadowTex_};
-    glDeleteTextures(3, texs);
+    unsigned texs[] = {whiteTexture_, glowTexture_, shadowTex_, sceneColor_};
+    glDeleteTextures(4, texs);
     unsigned fbos[] = {screenFbo_, sceneFbo_, shadowFbo_};
     glDeleteFramebuffers(3, fbos);
-    unsigned rbs[] = {screenColor_, screenDepth_, sceneColor_, sceneDepth_};
-    glDeleteRenderbuffers(4, rbs);
+    unsigned rbs[] = {screenColor_, screenDepth_, sceneDepth_};
+    glDeleteRenderbuffers(3, rbs);
 }
 
 bool GlRenderer::Compile(Program& p, const std::string& vs, const std::string& fs, std::string& error) {
@@ -123,7 +123,8 @@ bool GlRenderer::Init(std::string& error) {
     if (!Compile(shadowProgram_, kShadowVertex, kShadowFragment, error) ||
         !Compile(skyProgram_, kSkyVertex, kSkyFragment, error) ||
         !Compile(spriteProgram_, kSpriteVertex, kSpriteFragment, error) ||
-        !Compile(overlayProgram_, kOverlayVertex, kOverlayFragment, error))
+        !Compile(overlayProgram_, kOverlayVertex, kOverlayFragment, error) ||
+        !Compile(upscaleProgram_, kUpscaleVertex, kUpscaleFragment, error))
         return false;
     // The variants every quality level uses; the others compile on first use.
     for (unsigned v : {0u, unsigned(kTextured), unsigned(kUnlit), unsigned(kUnlit | kTextured)})
@@ -176,6 +177,10 @@ bool GlRenderer::Init(std::string& error) {
     };
     whiteTexture_ = makeTexture(Texture(2, 2, Color::white()));
     glowTexture_ = makeTexture(*TextureFactory::RadialGlow(32));
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = renderer ? renderer : "";
+    software_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                name.find("SwiftShader") != std::string::npos;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     return true;

@@ -3,6 +3,7 @@
 // textures, framebuffers, and the frame itself (shadow map, every camera's
 // opaque / sky / transparent / particle passes, interface overlays, the final
 // blit). Owned by RenderService; lives while its GL context is current.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -22,6 +23,10 @@ struct QualityLevel;
 
 namespace engine::detail {
 
+// The parts of a frame the pass timers tell apart (RenderService adds the present).
+enum class FramePass { Shadow, Targets, Scene, Upscale, Interface, Copy, Count };
+constexpr int kFramePasses = static_cast<int>(FramePass::Count);
+
 struct FrameStats {
     int drawCalls = 0;
     uint64_t triangles = 0;
@@ -29,6 +34,8 @@ struct FrameStats {
     int visibleRenderers = 0;
     int culledRenderers = 0;
     int cameras = 0;
+    std::array<double, kFramePasses> passMs{};      // filled only while pass timing is on
+    std::array<double, kFramePasses> passWaitMs{};  // the part of passMs spent waiting for the rasteriser
 };
 
 class GlRenderer {
@@ -39,12 +46,20 @@ public:
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     bool Init(std::string& error);
-    // Draws a whole frame into the screen framebuffer of outW x outH; with
-    // `toWindow` it is then copied to the window's framebuffer (0).
+    // Reads whether the current context's window framebuffer (0) has a depth
+    // buffer, so full-resolution frames can be drawn straight into it.
+    void DetectWindowDepth();
+    // Draws a whole frame of outW x outH into the window's framebuffer (0), or
+    // without `toWindow` into the offscreen screen target that ReadPixels reads.
     void RenderFrame(int outW, int outH, bool toWindow);
-    // The last frame, RGBA8, top row first.
+    // The last frame drawn offscreen, RGBA8, top row first.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h);
     const FrameStats& stats() const { return stats_; }
+    // A CPU rasteriser (llvmpipe and the like): it only starts on a batch of work
+    // once it is flushed, and draws it on its own threads.
+    bool softwareRasteriser() const { return software_; }
+    // Waits for the rasteriser after each pass to time it (slower frames; for profiling).
+    void SetPassTiming(bool on) { timePasses_ = on; }
 
 private:
     struct Program {
@@ -92,20 +107,31 @@ private:
     void ReleaseDead();
     void EnsureFramebuffer(unsigned& fbo, unsigned& color, unsigned& depth, int& w, int& h, int wantW,
                            int wantH);
+    // The reduced-resolution scene target: a colour texture (the upscale samples it) and depth.
+    void EnsureSceneTarget(int wantW, int wantH);
+    // Stretches the scene target over the bound output of outW x outH.
+    void Upscale(int outW, int outH, bool smooth);
 
     void RenderShadowMap(Camera* focus);
     void RenderCamera(Camera* cam, const Target& target);
     void Collect(const Matrix4x4& viewProj, const Vector3& eye, float maxDistance, uint32_t mask,
-                 bool shadowPass, std::vector<Item>& opaque, std::vector<Item>* transparent);
+                 bool shadowPass, bool cullDetails, std::vector<Item>& opaque,
+                 std::vector<Item>* transparent);
     void DrawItems(std::vector<Item>& items, const View& view, bool transparent);
+    // On a software rasteriser, hands the work queued so far to its threads every
+    // kFlushTriangles, so they draw while this thread prepares the rest.
+    static constexpr uint64_t kFlushTriangles = 15000;
+    void NoteTrianglesQueued(uint64_t triangles);
     void DrawShadowCasters(std::vector<Item>& items);
     void DrawSky(const Matrix4x4& viewProj);
-    void DrawSprites(const View& view);
+    void DrawSprites(const View& view, uint32_t mask);
     void DrawOverlays(Camera* camera, int w, int h);
     void SetPassUniforms(Program& p, const View& view);
+    // Ends the pass running since the last call: with timing on, waits for it and books its time.
+    void EndPass(FramePass pass);
 
     std::unordered_map<unsigned, Program> meshPrograms_;
-    Program shadowProgram_, skyProgram_, spriteProgram_, overlayProgram_;
+    Program shadowProgram_, skyProgram_, spriteProgram_, overlayProgram_, upscaleProgram_;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
     unsigned instanceBuffer_ = 0;
@@ -116,13 +142,14 @@ private:
 
     unsigned screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
     int screenW_ = 0, screenH_ = 0;
-    unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+    unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // sceneColor_ is a texture
     int sceneW_ = 0, sceneH_ = 0;
     unsigned shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
     bool shadowsThisFrame_ = false;
     Matrix4x4 shadowMatrix_;
-    bool haveFrame_ = false;
+    bool haveFrame_ = false;       // the screen target holds a finished frame
+    bool windowHasDepth_ = false;  // framebuffer 0 has a depth buffer
 
     std::vector<float> instanceData_;
     std::vector<float> spriteData_;
@@ -130,6 +157,10 @@ private:
     OverlayGeometry overlay_;
     FrameStats stats_;
     const QualityLevel* quality_ = nullptr;
+    bool timePasses_ = false;
+    bool software_ = false;
+    uint64_t trianglesSinceFlush_ = 0;
+    double passStart_ = 0;  // steady clock, ms
 };
 
 }  // namespace engine::detail

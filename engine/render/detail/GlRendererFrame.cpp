@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -57,22 +58,58 @@ float DistanceToBox(const Vector3& p, const Aabb& b) {
     return Vector3::Distance(p, q);
 }
 
+double NowMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 }  // namespace
+
+void GlRenderer::EndPass(FramePass pass) {
+    if (!timePasses_) return;
+    const double submitted = NowMs();
+    glFinish();
+    const double now = NowMs();
+    stats_.passMs[static_cast<size_t>(pass)] += now - passStart_;
+    stats_.passWaitMs[static_cast<size_t>(pass)] += now - submitted;
+    passStart_ = now;
+}
+
+void GlRenderer::DetectWindowDepth() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint bits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                          &bits);
+    windowHasDepth_ = glGetError() == GL_NO_ERROR && bits >= 16;
+}
 
 void GlRenderer::RenderFrame(int outW, int outH, bool toWindow) {
     stats_ = {};
+    if (timePasses_) {
+        glFinish();
+        passStart_ = NowMs();
+    }
     ReleaseDead();
     quality_ = &QualitySettings::Current();
     outW = std::clamp(outW, 1, 8192);
     outH = std::clamp(outH, 1, 8192);
-    EnsureFramebuffer(screenFbo_, screenColor_, screenDepth_, screenW_, screenH_, outW, outH);
+    // The frame ends in the window's framebuffer, or headless in the offscreen screen
+    // target (which screenshots read). Each full-screen copy costs a software
+    // rasteriser about as much as a pass of the scene, so there is at most one: the
+    // upscale of a reduced-resolution scene straight into the output, or, when the
+    // window has no depth buffer, the copy of a full-resolution scene.
     const bool scaled = quality_->resolutionScale < 0.999f;
-    Target sceneTarget{screenFbo_, outW, outH};
+    if (!toWindow || (!scaled && !windowHasDepth_))
+        EnsureFramebuffer(screenFbo_, screenColor_, screenDepth_, screenW_, screenH_, outW, outH);
+    const unsigned output = toWindow ? 0u : screenFbo_;
+    Target sceneTarget{output, outW, outH};
     if (scaled) {
         int sw = std::max(1, static_cast<int>(std::lround(outW * quality_->resolutionScale)));
         int sh = std::max(1, static_cast<int>(std::lround(outH * quality_->resolutionScale)));
-        EnsureFramebuffer(sceneFbo_, sceneColor_, sceneDepth_, sceneW_, sceneH_, sw, sh);
+        EnsureSceneTarget(sw, sh);
         sceneTarget = {sceneFbo_, sw, sh};
+    } else if (toWindow && !windowHasDepth_) {
+        sceneTarget = {screenFbo_, outW, outH};
     }
     std::vector<Camera*> cameras = Camera::allCameras();
     stats_.cameras = static_cast<int>(cameras.size());
@@ -82,6 +119,7 @@ void GlRenderer::RenderFrame(int outW, int outH, bool toWindow) {
     Light* sun = Light::Sun();
     if (quality_->shadowMapSize > 0 && quality_->perPixelLighting && sun && sun->shadows)
         if (Camera* focus = Camera::main()) RenderShadowMap(focus);
+    EndPass(FramePass::Shadow);
 
     glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.fbo);
     glViewport(0, 0, sceneTarget.width, sceneTarget.height);
@@ -100,34 +138,35 @@ void GlRenderer::RenderFrame(int outW, int outH, bool toWindow) {
             GpuTexture* g = RenderTarget(*cam->targetTexture);
             RenderCamera(cam, {g->fbo, g->width, g->height});
             DrawOverlays(cam, g->width, g->height);
+            EndPass(FramePass::Targets);
         } else {
             RenderCamera(cam, sceneTarget);
+            EndPass(FramePass::Scene);
         }
     }
     if (scaled) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screenFbo_);
-        glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT,
-                          quality_->smoothUpscale ? GL_LINEAR : GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, output);
+        Upscale(outW, outH, quality_->smoothUpscale);
+        EndPass(FramePass::Upscale);
+    } else if (sceneTarget.fbo != output) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output);
+        glBlitFramebuffer(0, 0, outW, outH, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        EndPass(FramePass::Copy);
     }
     // Interface: canvases on screen cameras, then the screen overlays, at full resolution.
-    glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, output);
     glViewport(0, 0, outW, outH);
     for (Camera* cam : cameras)
         if (!cam->targetTexture) DrawOverlays(cam, outW, outH);
     DrawOverlays(nullptr, outW, outH);
-
-    if (toWindow) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, outW, outH, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
-    }
-    haveFrame_ = true;
+    EndPass(FramePass::Interface);
+    haveFrame_ = !toWindow;
 }
 
 void GlRenderer::Collect(const Matrix4x4& viewProj, const Vector3& eye, float maxDistance, uint32_t mask,
-                         bool shadowPass, std::vector<Item>& opaque, std::vector<Item>* transparent) {
+                         bool shadowPass, bool cullDetails, std::vector<Item>& opaque,
+                         std::vector<Item>* transparent) {
     opaque.clear();
     if (transparent) transparent->clear();
     const auto planes = FrustumPlanes(viewProj);
@@ -140,7 +179,11 @@ void GlRenderer::Collect(const Matrix4x4& viewProj, const Vector3& eye, float ma
         if (shadowPass && (!r->castShadows || !mat->castShadows || mat->transparent())) continue;
         Aabb b = r->worldBounds();
         float dist = DistanceToBox(eye, b);
-        if ((!shadowPass && dist > maxDistance) || !BoxVisible(planes, b)) {
+        // Cull distances are for perspective views; a map (orthographic) shows every detail.
+        const float limit = r->cullDistance > 0 && cullDetails
+                                ? std::min(maxDistance, r->cullDistance * quality_->detailScale)
+                                : maxDistance;
+        if ((!shadowPass && dist > limit) || !BoxVisible(planes, b)) {
             if (!shadowPass) ++stats_.culledRenderers;
             continue;
         }
@@ -203,7 +246,7 @@ void GlRenderer::RenderShadowMap(Camera* focus) {
     bias.m = {0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f - 0.0015f, 1};
     shadowMatrix_ = bias * lightViewProj;
 
-    Collect(lightViewProj, center, 1e9f, focus->cullingMask, true, opaque_, nullptr);
+    Collect(lightViewProj, center, 1e9f, focus->cullingMask, true, false, opaque_, nullptr);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, size, size);
     glDisable(GL_SCISSOR_TEST);
@@ -271,7 +314,8 @@ void GlRenderer::RenderCamera(Camera* cam, const Target& target) {
     view.right = cam->transform()->right();
     view.up = cam->transform()->up();
 
-    Collect(view.viewProj, view.position, farPlane, cam->cullingMask, false, opaque_, &transparent_);
+    Collect(view.viewProj, view.position, farPlane, cam->cullingMask, false, !cam->orthographic, opaque_,
+            &transparent_);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
@@ -283,7 +327,7 @@ void GlRenderer::RenderCamera(Camera* cam, const Target& target) {
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     DrawItems(transparent_, view, true);
-    DrawSprites(view);
+    DrawSprites(view, cam->cullingMask);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -126,10 +127,19 @@ void GlRenderer::DrawItems(std::vector<Item>& items, const View& view, bool tran
             ++stats_.drawCalls;
             stats_.instances += count;
             stats_.triangles += static_cast<uint64_t>(g->indexCount / 3) * static_cast<uint64_t>(count);
+            NoteTrianglesQueued(static_cast<uint64_t>(g->indexCount / 3) * static_cast<uint64_t>(count));
         }
         i = j;
     }
     glBindVertexArray(0);
+}
+
+void GlRenderer::NoteTrianglesQueued(uint64_t triangles) {
+    if (!software_) return;  // a GPU driver batches by itself; a tiler would only lose by a mid-pass flush
+    trianglesSinceFlush_ += triangles;
+    if (trianglesSinceFlush_ < kFlushTriangles) return;
+    glFlush();
+    trianglesSinceFlush_ = 0;
 }
 
 void GlRenderer::DrawShadowCasters(std::vector<Item>& items) {
@@ -176,8 +186,30 @@ void GlRenderer::DrawSky(const Matrix4x4& viewProj) {
     ++stats_.drawCalls;
 }
 
-void GlRenderer::DrawSprites(const View& view) {
+void GlRenderer::Upscale(int outW, int outH, bool smooth) {
+    glViewport(0, 0, outW, outH);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(upscaleProgram_.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::DrawSprites(const View& view, uint32_t mask) {
     RenderWorld& world = RenderWorld::Get();
+    // Lines and particles are culled by layer like meshes (the minimap shows the route, not the rain).
+    auto inMask = [mask](const Component* c) { return ((mask >> c->gameObject()->layer()) & 1u) != 0; };
     if (world.lines.empty() && world.particles.empty()) return;
     glDisable(GL_CULL_FACE);
     glUseProgram(spriteProgram_.id);
@@ -217,7 +249,7 @@ void GlRenderer::DrawSprites(const View& view) {
 
     for (LineRenderer* line : world.lines) {
         const auto& pts = line->positions();
-        if (pts.size() < 2) continue;
+        if (pts.size() < 2 || !inMask(line)) continue;
         std::vector<Vector3> world3(pts.size());
         const Matrix4x4& m = line->transform()->localToWorldMatrix();
         for (size_t i = 0; i < pts.size(); ++i)
@@ -256,6 +288,7 @@ void GlRenderer::DrawSprites(const View& view) {
     }
 
     for (ParticleSystem* ps : world.particles) {
+        if (!inMask(ps)) continue;
         const auto& s = ps->settings;
         for (const auto& p : ps->particles()) {
             float t = p.age / p.lifetime;

@@ -22,6 +22,8 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kSpriteVertex;  // particles and lines in world space
 extern const char* const kSpriteFragment;
+extern const char* const kUpscaleVertex;  // a reduced-resolution scene stretched over the output
+extern const char* const kUpscaleFragment;
 extern const char* const kOverlayVertex;  // the interface, in pixels
 extern const char* const kOverlayFragment;
 
