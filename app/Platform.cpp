@@ -19,12 +19,15 @@
 #include "engine/render/Window.h"
 #include "engine/traffic/TrafficManager.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusNavigator.h"
+#include "engine/ui/InputFocusBridge.h"
 #include "engine/ui/InputPointerBridge.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/data/DatabaseManager.h"
 #include "game/data/ProfileKeys.h"
 #include "game/taxi/GamePlayScript.h"
 #include "game/taxi/SpawnHandler.h"
+#include "game/vehicle/DrivingFocusGate.h"
 #include "tools/anim_bench/AnimationBench.h"
 #include "tools/audio_bench/AudioBench.h"
 #include "tools/autopilot/Autopilot.h"
@@ -50,6 +53,10 @@ void AddPlatformServices(engine::Engine& engine, bool windowed, const Options& o
     auto* input = engine.AddService(std::make_unique<engine::InputService>());
     auto* events = engine.AddService(std::make_unique<engine::EventSystem>());
     engine::ConnectInputPointers(*events);
+    // Keys and the controller reach the interface after the pointers, never while the player drives.
+    auto* focus = engine.AddService(std::make_unique<engine::FocusNavigator>());
+    engine::ConnectInputFocus(*focus);
+    InstallDrivingFocusGate(*focus);
     // The stored graphics level applies from the first frame (out of range: the default 2).
     int quality = ProfileKeys::QualityLevel.Get();
     engine::QualitySettings::SetQualityLevel(

@@ -72,6 +72,10 @@ GameObject* EventSystem::RaycastTopmost(Vector2 position) const {
     return nullptr;
 }
 
+GameObject* EventSystem::PressTargetAt(Vector2 position) const {
+    return HandlerAbove(RaycastTopmost(position), Want::Press);
+}
+
 GameObject* EventSystem::pressedObject(int pointerId) const {
     auto it = pointers_.find(pointerId);
     return it == pointers_.end() ? nullptr : it->second.press.get();

@@ -36,6 +36,8 @@ public:
 
     // The object of the topmost raycast-target graphic under the point, or null.
     GameObject* RaycastTopmost(Vector2 position) const;
+    // The object a press at the point would go to (see the summary above), or null.
+    GameObject* PressTargetAt(Vector2 position) const;
     // Clicks the active, enabled, interactable Button on an object of that name,
     // as a tap would. False when there is none.
     bool ClickByName(const std::string& objectName);

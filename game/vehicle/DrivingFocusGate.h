@@ -1,0 +1,12 @@
+#pragma once
+// When the interface focus may use the arrow keys: not while the player drives.
+// Driving means time runs and the player's taxi has an active, enabled vehicle
+// controller; a pause or a failed ride stops time and a finished ride disables
+// the controller, so their screens get the keys. Menus have no taxi. The app
+// installs this as the FocusNavigator's gate.
+namespace engine {
+class FocusNavigator;
+}
+
+bool PlayerIsDriving();
+void InstallDrivingFocusGate(engine::FocusNavigator& navigator);
