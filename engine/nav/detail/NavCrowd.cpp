@@ -262,12 +262,7 @@ NavCrowd::Placement NavCrowd::Place(NavMeshAgent& a, const Vector3& carried) {
     crowd_->getNavMeshQuery()->findNearestPoly(F(from), kSnapExtents,
                                                crowd_->getFilter(params.queryFilterType), &ref, pt);
     if (!ref) {
-        a.onMesh_ = false;
-        a.needsPlacement_ = true;
-        if (!a.warnedOffMesh_)
-            Debug::LogWarning("nav: agent '" + a.gameObject()->name() +
-                              "' is not within 2 m of the navigation mesh at " + from.ToString());
-        a.warnedOffMesh_ = true;
+        MarkOffMesh(a, from);
         return Placement::OffMesh;
     }
     const int idx = crowd_->addAgent(pt, &params);
@@ -294,6 +289,15 @@ NavCrowd::Placement NavCrowd::Place(NavMeshAgent& a, const Vector3& carried) {
     a.lastStamp_ = t->changeStamp();
     if (a.hasDestination_ && !a.arrived_) a.destinationDirty_ = true;  // plan again from here
     return Placement::Placed;
+}
+
+void NavCrowd::MarkOffMesh(NavMeshAgent& a, const Vector3& from) {
+    a.onMesh_ = false;
+    a.needsPlacement_ = true;
+    if (!a.warnedOffMesh_)
+        Debug::LogWarning("nav: agent '" + a.gameObject()->name() +
+                          "' is not within 2 m of the navigation mesh at " + from.ToString());
+    a.warnedOffMesh_ = true;
 }
 
 void NavCrowd::Unplace(NavMeshAgent& a) {
@@ -435,12 +439,7 @@ void NavCrowd::SyncWalker(NavMeshAgent& a) {
         const Vector3 from = a.updatePosition ? t->position() : a.simPosition_;
         Vector3 snapped;
         if (!SnapToMesh(*mesh_, from, a.areaMask, snapped)) {
-            a.onMesh_ = false;
-            a.needsPlacement_ = true;
-            if (!a.warnedOffMesh_)
-                Debug::LogWarning("nav: agent '" + a.gameObject()->name() +
-                                  "' is not within 2 m of the navigation mesh at " + from.ToString());
-            a.warnedOffMesh_ = true;
+            MarkOffMesh(a, from);
             return;
         }
         a.needsPlacement_ = false;

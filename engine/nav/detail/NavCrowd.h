@@ -67,6 +67,9 @@ private:
     void Walk(NavMeshAgent& agent, float seconds);
     void WriteTransform(NavMeshAgent& agent, float seconds);
     void Unplace(NavMeshAgent& agent);
+    // The agent found no mesh within reach of `from`: it waits to be placed
+    // again, with one warning in its life.
+    static void MarkOffMesh(NavMeshAgent& agent, const Vector3& from);
     void Grow();
     void RequestTarget(NavMeshAgent& agent);
     void ReadBack(NavMeshAgent& agent, float seconds);
