@@ -11,7 +11,7 @@
 #include "game/menu/VehicleSelection.h"
 
 // The garage page: the showroom's vehicle in the middle, its name and
-// specification bars, the arrows, the buy group (price, video unlock or trial)
+// performance bars, the arrows, the buy group (price, video unlock or trial)
 // or the Continue button, the coin balance with its video offer, and the
 // dialogs for too few coins, an unlock and the choice of city.
 namespace content {
@@ -66,7 +66,7 @@ void DragArea(GameObject* page, CameraRotate* camera) {
     });
 }
 
-// One specification row: caption, bar and reading; returns the bar's fill.
+// One performance row: caption, bar and reading; returns the bar's fill.
 engine::Image* SpecRow(GameObject* panel, const std::string& name, const std::string& caption, float y,
                        engine::Ref<engine::Text>& reading) {
     UiFactory::Label(panel, caption, UiRect::At(UiAnchor::TopLeft, {32, y}, {200, 50}), UiFontSizes::label,
@@ -88,7 +88,7 @@ void BuildSpecs(GameObject* page, VehicleSelection& garage) {
                                             UiPalette::panel, "SpecsBar");
     GameObject* p = panel->gameObject();
     auto* specs = p->AddComponent<CustomizationManager>();
-    UiFactory::Label(p, "Specification", UiRect::At(UiAnchor::Top, {0, -14}, {440, 50}), UiFontSizes::label,
+    UiFactory::Label(p, "Performance", UiRect::At(UiAnchor::Top, {0, -14}, {440, 50}), UiFontSizes::label,
                      UiPalette::ink, TextAnchor::MiddleCenter, true, "SpecsTitle");
     specs->HP_Text = SpecRow(p, "HorsepowerBar", "Horsepower", -70, specs->HP_Value);
     specs->PowerText = SpecRow(p, "PowerBar", "Power", -155, specs->PowerValue);

@@ -19,7 +19,8 @@ void CustomizationManager::SetVehicleSpecs() {
     DatabaseManager* db = DatabaseManager::instance.get();
     int c = db ? db->currentVehicle : ProfileKeys::CurrentVehicle.Get();
     if (c < 0 || static_cast<size_t>(c) >= records.size()) {
-        engine::Debug::Log("Vehicle " + std::to_string(c) + " has no specification; showing vehicle 0's");
+        engine::Debug::Log("Vehicle " + std::to_string(c) +
+                           " has no performance record; showing vehicle 0's");
         c = 0;
     }
     const VehicleSpecs& r = records[static_cast<size_t>(c)];

@@ -1,5 +1,5 @@
 #pragma once
-// The specification bars of the vehicle the garage shows: its name and three
+// The performance bars of the vehicle the garage shows: its name and three
 // bars (horsepower, power, weight) filled from the shown vehicle's record.
 // Built with the garage page; the garage calls SetVehicleSpecs when it shows
 // and after every move, and the manager itself once 0.2 s after it is created.

@@ -1,5 +1,5 @@
 #pragma once
-// The garage's specification records: one per vehicle index of the taxi list,
+// The garage's performance records: one per vehicle index of the taxi list,
 // shown as the vehicle's name and three bars by CustomizationManager. The
 // records are content (the values are the garage's choice); the data asset
 // `VehicleSpecification` holds them in vehicle-index order.

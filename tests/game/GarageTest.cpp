@@ -15,7 +15,7 @@ using engine::Prefs;
 
 using Garage = GarageFixture;
 
-TEST_F(Garage, EveryTaxiOfTheCityHasADisplayAPriceAndASpecificationAndTheFirstIsOwned) {
+TEST_F(Garage, EveryTaxiOfTheCityHasADisplayAPriceAndPerformanceFiguresAndTheFirstIsOwned) {
     VehicleSelection* g = Open();
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->VehicleCount(), content::TaxiTemplates::kCount);

@@ -212,12 +212,12 @@ protected:
         AchievementsManager::instance->notification = badge;
     }
     // A part of entry i's card.
-    static GameObject* Part(int i, const std::string& name) {
+    static GameObject* CardChild(int i, const std::string& name) {
         return GameObject::Find("Achievement" + std::to_string(i))->transform()->Find(name)->gameObject();
     }
     // The coins entry i shows on its card.
     static int ShownReward(int i) {
-        return std::stoi(Part(i, "Reward")
+        return std::stoi(CardChild(i, "Reward")
                              ->transform()
                              ->Find("Amount")
                              ->gameObject()
@@ -255,8 +255,8 @@ TEST_F(AchievementsPage, EntriesShowTheirStateAndPayTheirShownRewardOnce) {
         for (int i = 0; i < 7; ++i) {
             const bool claimable = c.claimed[i] == 0 && c.available[i] == 1;
             EXPECT_EQ(ClaimShown(i), claimable) << i;
-            EXPECT_EQ(Part(i, "Claimed")->activeInHierarchy(), c.claimed[i] != 0) << i;
-            EXPECT_EQ(Part(i, "NotYet")->activeInHierarchy(), c.claimed[i] == 0 && !claimable) << i;
+            EXPECT_EQ(CardChild(i, "Claimed")->activeInHierarchy(), c.claimed[i] != 0) << i;
+            EXPECT_EQ(CardChild(i, "NotYet")->activeInHierarchy(), c.claimed[i] == 0 && !claimable) << i;
         }
         if (c.claim < 0) return;
         const int coins = Coins();
@@ -297,7 +297,7 @@ TEST_F(AchievementsPage, PendingEntriesShowHowFarTheyHaveCome) {
         ProfileKeys::GameEarnings.Set(c.earnings);
         Open(achievementsPage);
         for (int i = 0; i < 7; ++i)
-            EXPECT_EQ(Part(i, "NotYet")
+            EXPECT_EQ(CardChild(i, "NotYet")
                           ->transform()
                           ->Find("Text")
                           ->gameObject()

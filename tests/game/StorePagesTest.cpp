@@ -104,7 +104,7 @@ TEST_F(StorePages, EachTierPaysItsCoinsOnItsLastVideoAndStartsAgain) {
         EXPECT_EQ(Prefs::GetInt("Coins"), c.coins);
         EXPECT_EQ(Prefs::GetInt("WatchVideo" + t), 0);
         EXPECT_EQ(refreshes, c.videos);  // the header follows every watched video
-        // Every label as the Part writes it; only this tier's count moved and it is back to 0.
+        // Every label in its "count/tier" form; only this tier's count moved and it is back to 0.
         EXPECT_EQ(TextOf(store->watchVideo1), "0/1");
         EXPECT_EQ(TextOf(store->watchVideo2), "0/2");
         EXPECT_EQ(TextOf(store->watchVideo3), "0/3");
