@@ -1,6 +1,8 @@
 #include "content/game/GameScenes.h"
 #include "content/game/LoadingCover.h"
 #include "engine/core/GameObject.h"
+#include "game/ads/AdsIds_Brasket.h"
+#include "game/ads/CheckInternetPing_Brasket.h"
 #include "game/ads/RewardedAdsController.h"
 #include "game/analytics/firebasecall.h"
 #include "game/data/DatabaseManager.h"
@@ -16,6 +18,7 @@ void CreatePersistentServices() {
     db->moreGamesURL = GameConstants::_MoreApps;
     engine::GameObject::Create("SoundManager")->AddComponent<SoundManager>();
     engine::GameObject::Create("RewardedAdsController")->AddComponent<RewardedAdsController>();
+    engine::GameObject::Create("CheckInternetPing")->AddComponent<CheckInternetPing_Brasket>();
     DecorateSceneLoader();
 }
 

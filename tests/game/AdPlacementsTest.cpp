@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,9 +18,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/io/IcmpEcho.h"
+#include "engine/io/Settings.h"
 #include "game/ads/AppController_Vey.h"
 #include "game/ads/CheckInternetPing_Brasket.h"
 #include "game/ads/DestroyAdsLoadPannel.h"
+#include "game/ads/FreeModeAdLoading.h"
+#include "game/data/GameSettings.h"
+#include "game/data/ProfileKeys.h"
+#include "game/taxi/GamePlayScript.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -160,6 +167,94 @@ TEST_F(Probe, TheProbeIsOnePerProcessAndSurvivesSceneLoads) {
     Frames(2);
     EXPECT_EQ(CheckInternetPing_Brasket::_instance.get(), probe);
     EXPECT_EQ(engine::FindObjectsOfType<CheckInternetPing_Brasket>().size(), 1u);
+}
+
+TEST_F(Probe, TheProbeAddressSettingTakesOnlyAnIPv4Literal) {
+    struct Case {
+        const char* value;
+        const char* inForce;
+    };
+    const Case cases[] = {
+        {"1.1.1.1", "1.1.1.1"}, {"localhost", "8.8.8.8"},     {"8.8.8", "8.8.8.8"},     {"::1", "8.8.8.8"},
+        {"", "8.8.8.8"},        {"8.8.8.8; ping", "8.8.8.8"}, {"300.1.1.1", "8.8.8.8"},
+    };
+    testkit::TempFolder folder("ad-placements");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        engine::Settings::Clear();
+        GameSettings::Register();
+        const auto file = folder.path() / "settings.json";
+        std::ofstream(file, std::ios::trunc)
+            << R"({"CheckInternetPing_Brasket.defaultAddress": ")" << c.value << R"("})";
+        engine::Settings::Load(file, false);
+        EXPECT_EQ(CheckInternetPing_Brasket::defaultAddress, c.inForce);
+    }
+    engine::Settings::Clear();
+    GameSettings::Register();
+}
+
+// The ride's HUD as the game builds it, in the mode the profile holds.
+class RideAds : public GameFixture {
+protected:
+    void Open(int mode) {
+        ProfileKeys::Mode.Set(mode);
+        engine::Screen::SetSize(1920, 1080);
+        game->scenes().LoadSceneNow("_GamePlay");
+        // The ride's objects come with the city, which the gameplay scene adds first.
+        ASSERT_TRUE(RunUntil(
+            [this] { return (timer = engine::FindObjectOfType<FreeModeAdLoading>()) != nullptr; }, 10.0));
+        Frames(2);  // past its first frame
+        ASSERT_TRUE(timer->Panel && timer->Loadtext && timer->AdObject);
+    }
+    std::string Countdown() const {
+        return timer->Panel->activeSelf() ? timer->Loadtext->text() : "(hidden)";
+    }
+    FreeModeAdLoading* timer = nullptr;
+};
+
+TEST_F(RideAds, OnlyFreeModeStartsTheInterstitialTimer) {
+    struct Case {
+        int mode;
+        bool timed;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0, true, "Ad Load Free Mode"}, {1, false, "Ad Load Career Mode"}, {2, false, "Ad Load Career Mode"}};
+    ForEachFresh(cases, [this](const Case& c) {
+        SCOPED_TRACE(c.mode);
+        Open(c.mode);
+        EXPECT_EQ(timer->IsInvoking(&FreeModeAdLoading::checkAd), c.timed);
+        EXPECT_TRUE(engine::Debug::Contains(c.line));
+        EXPECT_FALSE(engine::Debug::Contains(c.timed ? "Ad Load Career Mode" : "Ad Load Free Mode"));
+    });
+}
+
+TEST_F(RideAds, TheCountdownComesEvery120sOfGameTimeAndAPauseFreezesIt) {
+    Open(0);
+    GamePlayScript* ride = GamePlayScript::_instance.get();
+    ASSERT_NE(ride, nullptr);
+    const double opened = engine::Time::time();
+    ASSERT_TRUE(RunUntil([this] { return Countdown() == "Ad Loading 3 ..."; }, 130.0));
+    EXPECT_NEAR(engine::Time::time() - opened, FreeModeAdLoading::kPeriod, 0.1);
+    const double first = engine::Time::time();
+    Run(1.1);
+    EXPECT_EQ(Countdown(), "Ad Loading 2 ...");
+    ride->Pause();
+    Run(5.0);
+    EXPECT_EQ(Countdown(), "Ad Loading 2 ...");
+    ride->Resume();
+    Run(1.0);
+    EXPECT_EQ(Countdown(), "Ad Loading 1 ...");
+    EXPECT_FALSE(timer->AdObject->activeSelf());
+    Run(1.0);
+    EXPECT_EQ(Countdown(), "(hidden)");
+    EXPECT_EQ(timer->Loadtext->text(), "");
+    EXPECT_TRUE(timer->AdObject->activeSelf());
+    Run(2.0);
+    EXPECT_FALSE(timer->AdObject->activeSelf());
+    // The next one 120 s of game time after the first: the pause did not count.
+    ASSERT_TRUE(RunUntil([this] { return Countdown() == "Ad Loading 3 ..."; }, 130.0));
+    EXPECT_NEAR(engine::Time::time() - first, FreeModeAdLoading::kPeriod, 0.1);
 }
 
 class AdHelpers : public GameFixture {};
