@@ -28,13 +28,22 @@ public:
         Add(std::move(handler));
         return *this;
     }
+    // Removing and clearing release the handlers after the lock is let go, so
+    // a handler whose captures own another ad may destroy it on the way out.
     void Remove(std::uint64_t id) {
+        Handler removed;
         std::lock_guard lock(mutex_);
-        std::erase_if(handlers_, [id](const auto& h) { return h.first == id; });
+        for (auto it = handlers_.begin(); it != handlers_.end(); ++it)
+            if (it->first == id) {
+                removed = std::move(it->second);
+                handlers_.erase(it);
+                break;
+            }
     }
     void Clear() {
+        std::vector<std::pair<std::uint64_t, Handler>> removed;
         std::lock_guard lock(mutex_);
-        handlers_.clear();
+        removed.swap(handlers_);
     }
     bool Empty() const {
         std::lock_guard lock(mutex_);

@@ -33,12 +33,16 @@ namespace engine {
 
 class Engine;
 class AdHub;
+class AdCards;
 
 class AdNetwork final : public EngineService {
 public:
     struct Options {
         AdUnitSettings units;  // how each unit answers
-        bool window = false;   // draw banners and cards and take the card's input; false: headless
+        // In a window the player closes a full-screen ad; headless it closes
+        // itself after its duration. Banners and cards are drawn either way
+        // (a headless screenshot shows them).
+        bool window = false;
     };
 
     // Starts the network's thread and makes this the current network. One at a time.
@@ -68,21 +72,25 @@ public:
     double fullScreenElapsed() const;    // seconds the shown ad has run
     struct BannerFrame {
         std::string unitId;
-        int x = 0, y = 0, width = 0, height = 0;  // pixels, from the screen's top left
+        int x = 0, y = 0, width = 0, height = 0;  // pixels, origin bottom-left (as the pointer's)
     };
     std::vector<BannerFrame> visibleBanners() const;
-    // Closes the shown full-screen ad as its close button does; false when none shows.
+    // Closes the shown full-screen ad as its close button does: at the start
+    // of the next frame, so the key or tap that closed it never reaches the
+    // game. False when none shows.
     bool CloseFullScreen();
     // Replaces the per-unit behaviour for later loads and shows.
     void SetUnitSettings(AdUnitSettings units);
 
-    // Engine hooks: advance the clock, present and close ads, take the card's input; draw.
+    // Engine hooks. PollInput (every frame, paused or not): advance the clock,
+    // present and close ads, take the card's keys, lay out the widgets.
     void PollInput() override;
-    void Render() override;
     void Quit() override;
 
 private:
+    Engine& engine_;
     std::shared_ptr<AdHub> hub_;
+    std::unique_ptr<AdCards> cards_;
 };
 
 }  // namespace engine
