@@ -22,6 +22,8 @@
 #include "engine/core/Time.h"
 #include "engine/io/IcmpEcho.h"
 #include "engine/io/Settings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdUnitIds.h"
 #include "game/ads/AdsIds_Brasket.h"
@@ -309,16 +311,14 @@ TEST_F(PlacedAds, TheFacadeGetsTheFallbackUnitsAndAnalyticsStarts) {
     EXPECT_TRUE(engine::Analytics::IsInitialized());
 }
 
-TEST_F(PlacedAds, TheDriveHasTheBannerAndThePauseAndCompleteScreensTheRectangleInItsPlace) {
+TEST_F(PlacedAds, TheDriveHasTheBannerAndTheCompleteScreenTheRectangleInItsPlace) {
     GamePlayScript& ride = Ride();
     Frames(2);
     EXPECT_EQ(Banners(), std::vector<std::string>{Unit(1)});
-    ride.Pause();
-    Frames(2);
-    EXPECT_EQ(Banners(), std::vector<std::string>{Unit(4)});
-    ride.Resume();
+    ride.Pause();  // the pause keeps the drive's banner: the rectangle would cover its buttons
     Frames(2);
     EXPECT_EQ(Banners(), std::vector<std::string>{Unit(1)});
+    ride.Resume();
 
     ride.levelcompleteScreen->SetActive(true);
     Frames(2);
@@ -335,6 +335,26 @@ TEST_F(PlacedAds, TheDriveHasTheBannerAndThePauseAndCompleteScreensTheRectangleI
     EXPECT_TRUE(Banners().empty());
     EXPECT_FALSE(Manager().isSmartBannerShowing);
     EXPECT_FALSE(Manager().isRectBannerShowing);
+}
+
+TEST_F(PlacedAds, TheRectangleLeavesTheCompleteScreensButtonsFreeOnPhoneShapes) {
+    GamePlayScript& ride = Ride();
+    ride.levelcompleteScreen->SetActive(true);
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{1600, 720},
+                               std::pair{2340, 1080}, std::pair{2560, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine::Screen::SetSize(w, h);
+        Run(0.5);  // the window's scale-in done, the banner laid out for the size
+        const auto banners = network->visibleBanners();
+        ASSERT_EQ(banners.size(), 1u);
+        const auto& ad = banners[0];
+        for (engine::Button* button : ride.levelcompleteScreen->GetComponentsInChildren<engine::Button>()) {
+            const engine::ScreenRect r = button->GetComponent<engine::RectTransform>()->screenRect();
+            const bool apart = r.x >= ad.x + ad.width || r.x + r.width <= ad.x || r.y >= ad.y + ad.height ||
+                               r.y + r.height <= ad.y;
+            EXPECT_TRUE(apart) << button->name() << " under the rectangle banner";
+        }
+    }
 }
 
 TEST_F(PlacedAds, TheReversePanelHidesTheRectangleWhileItShowsAndShowsItWhenHidden) {
