@@ -42,14 +42,15 @@ void PlaceRideAds(GamePlayScript& game) {
     // The ride's result: the rectangle banner in place of the drive's banner.
     // The rectangle (300x250 units) takes the bottom-left of the screen and
     // answers taps, so the screen's window moves to the right edge, clear of
-    // it on landscape phones. The pause screen keeps the drive's banner: its
-    // buttons fill the middle of the screen, where the rectangle would cover them.
+    // it on landscape phones, and down, clear of the pause button. The pause
+    // screen keeps the drive's banner: its buttons fill the middle of the
+    // screen, where the rectangle would cover them.
     if (GameObject* complete = game.levelcompleteScreen.get()) {
         if (engine::Transform* window = complete->transform()->Find("Window"))
             if (auto* rt = window->gameObject()->GetComponent<engine::RectTransform>()) {
                 rt->SetAnchors({1, 0.5f}, {1, 0.5f});
                 rt->pivot = {1, 0.5f};
-                rt->anchoredPosition = {-40, 0};
+                rt->anchoredPosition = {-40, -40};
             }
         complete->AddComponent<RectBannerManager>();
     }

@@ -347,13 +347,21 @@ TEST_F(PlacedAds, TheRectangleLeavesTheCompleteScreensButtonsFreeOnPhoneShapes) 
         Run(0.5);  // the window's scale-in done, the banner laid out for the size
         const auto banners = network->visibleBanners();
         ASSERT_EQ(banners.size(), 1u);
-        const auto& ad = banners[0];
-        for (engine::Button* button : ride.levelcompleteScreen->GetComponentsInChildren<engine::Button>()) {
-            const engine::ScreenRect r = button->GetComponent<engine::RectTransform>()->screenRect();
-            const bool apart = r.x >= ad.x + ad.width || r.x + r.width <= ad.x || r.y >= ad.y + ad.height ||
-                               r.y + r.height <= ad.y;
-            EXPECT_TRUE(apart) << button->name() << " under the rectangle banner";
-        }
+        const engine::ScreenRect ad{static_cast<float>(banners[0].x), static_cast<float>(banners[0].y),
+                                    static_cast<float>(banners[0].width),
+                                    static_cast<float>(banners[0].height)};
+        auto apart = [](const engine::ScreenRect& a, const engine::ScreenRect& b) {
+            return a.x >= b.x + b.width || a.x + a.width <= b.x || a.y >= b.y + b.height ||
+                   a.y + a.height <= b.y;
+        };
+        auto rect = [](GameObject* c) { return c->GetComponent<engine::RectTransform>()->screenRect(); };
+        for (engine::Button* button : ride.levelcompleteScreen->GetComponentsInChildren<engine::Button>())
+            EXPECT_TRUE(apart(rect(button->gameObject()), ad))
+                << button->name() << " under the rectangle banner";
+        // The moved window leaves the pause button, drawn over every screen, off its title.
+        engine::Transform* window = ride.levelcompleteScreen->transform()->Find("Window");
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(apart(rect(window->gameObject()), rect(GameObject::Find("PauseButton"))));
     }
 }
 
