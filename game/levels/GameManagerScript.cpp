@@ -263,8 +263,9 @@ void GameManagerScript::WatchVideoToDoubleCoins() { RewardedAdsController::Reque
 
 void GameManagerScript::DoubleCashReward() {
     // Pays the level's total once more, once: a second reward report pays nothing.
+    if (!rewardGranted_) return;
     if (doubleCoinsButton) doubleCoinsButton->interactable = false;
-    if (coinsDoubled_ || !rewardGranted_) return;
+    if (coinsDoubled_) return;
     coinsDoubled_ = true;
     SetText(completeTotalCoinsText, std::to_string(engine::Mathf::SaturatingAdd(totalCoins, totalCoins)));
     DatabaseManager::EarnCoins(totalCoins);
