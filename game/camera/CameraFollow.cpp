@@ -194,6 +194,9 @@ void CameraFollow::changeCamfor_Parking(int angel) { StartRoutine(ParkingSwing(a
 engine::Routine CameraFollow::ParkingSwing(int angel) {
     rotateCamSlomo = true;
     if (target) target->SetLocalRotation(Quaternion::Euler(0, static_cast<float>(angel), 0));
+    // The car stands still for the swing, so the travel estimate never turns the
+    // camera: the follow starts over from the turned look-at point's heading.
+    ResetCamera();
     co_await engine::WaitForSeconds{kParkingSwingSeconds};
     if (target) target->SetLocalRotation(Quaternion::identity());
     // The car was held still for the swing; physics takes it again.
