@@ -2,6 +2,8 @@
 #include "content/game/GameScenes.h"
 #include "content/game/StuntLevelDressing.h"
 #include "content/game/StuntLevelHud.h"
+#include "content/levels/CourseBuilder.h"
+#include "content/levels/CourseLoader.h"
 #include "content/templates/TaxiTemplates.h"
 #include "content/visuals/Visuals.h"
 #include "engine/audio/AudioSource.h"
@@ -14,10 +16,11 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/vehicle/VehicleController.h"
-#include "engine/vehicle/VehicleFollowCamera.h"
+#include "game/camera/CameraFollow.h"
 #include "game/data/ProfileKeys.h"
 #include "game/levels/CarScript.h"
 #include "game/levels/GameManagerScript.h"
+#include "game/levels/LevelsHandler.h"
 #include "game/levels/StartCamScript.h"
 #include "game/vehicle/VehicleStandardInput.h"
 
@@ -53,31 +56,34 @@ engine::AudioSource* CountSound(GameObject* owner, const char* clip) {
     return source;
 }
 
-// The level car and its ground until the course and the level's vehicle manager provide them.
-GameObject* PlaceLevelCar(GameManagerScript& game) {
-    int vehicle = ProfileKeys::CurrentVehicle.Get();
-    if (vehicle < 0 || vehicle >= TaxiTemplates::kCount) vehicle = 0;
+// The ground far below the stunt courses and under the parking lot: fall planes
+// catch a falling car long before it.
+void AddGround() {
     GameObject* ground = GameObject::Create("Ground");
     auto* floor = ground->AddComponent<engine::BoxCollider>();
-    floor->SetSize({400, 0.2f, 400});
-    ground->transform()->SetPosition({0, -0.1f, 0});
-    for (int ix = -2; ix < 2; ++ix)
-        for (int iz = -2; iz < 2; ++iz) {
+    floor->SetSize({800, 0.2f, 800});
+    ground->transform()->SetPosition({0, -0.15f, 0});
+    for (int ix = -4; ix < 4; ++ix)
+        for (int iz = -4; iz < 4; ++iz) {
             GameObject* tile = GameObject::Create("Grass", ground);
             AddMesh(tile, engine::MeshBuilder::MakeBox({100, 0.2f, 100}), engine::Color::Hex(0x6DBB4A));
             tile->transform()->SetLocalPosition({ix * 100.0f + 50.0f, 0, iz * 100.0f + 50.0f});
         }
-    GameObject* finish = GameObject::Create("FinishSpot");
-    finish->SetTag("FinishPoint");
-    finish->transform()->SetPosition({0, 1.0f, 120.0f});
-    auto* box = finish->AddComponent<engine::BoxCollider>();
-    box->SetSize({4, 2, 6});
-    box->SetIsTrigger(true);
-    GameObject* car =
-        engine::Instantiate(TaxiTemplates::Get(vehicle), Vector3{0, 0.5f, 0}, engine::Quaternion::identity());
+}
+
+// The level car at the stored course's start, until the level's vehicle manager places it.
+GameObject* PlaceLevelCar(GameManagerScript& game, int mode) {
+    int vehicle = ProfileKeys::CurrentVehicle.Get();
+    if (vehicle < 0 || vehicle >= TaxiTemplates::kCount) vehicle = 0;
+    CoursePose start{{0, 0.5f, 0}, 0};
+    if (mode == 0 || mode == 1)
+        if (auto course =
+                CourseLoader::Load(static_cast<CourseMode>(mode), ProfileKeys::CurrentLevel.Get(), nullptr))
+            start = course->start;
+    GameObject* car = engine::Instantiate(TaxiTemplates::Get(vehicle), start.position + Vector3{0, 0.4f, 0},
+                                          engine::Quaternion::Euler({0, start.heading, 0}));
     car->SetTag("Player");
-    auto* script = car->AddComponent<CarScript>();
-    (void)script;
+    car->AddComponent<CarScript>();
     if (game.inp) game.inp->target = car->GetComponent<engine::VehicleController>();
     return car;
 }
@@ -109,22 +115,27 @@ void BuildStuntLevel(engine::Scene&) {
     (void)hud;
     game->CoinsParticles = gameplay_hud::CoinSparkleTemplate();
 
+    AddGround();
+    // The course of the stored level, created by the catalogue before the first frame.
+    auto* catalogue = GameObject::Create("LevelsHandler")->AddComponent<LevelsHandler>();
+    catalogue->Levels = CourseTemplates(CourseMode::Stunt);
+    catalogue->ParkingLevel = CourseTemplates(CourseMode::Parking);
+    GameObject* car = PlaceLevelCar(*game, mode);
+    intro->lookAt = car->transform();
+
     GameObject* cameraObj = GameObject::Create("MainCamera");
     cameraObj->SetTag("MainCamera");
     AddCamera(cameraObj, 60.0f)->GetComponent<engine::Camera>()->depth = 1.0f;
+    cameraObj->transform()->SetPosition(car->transform()->position() + Vector3{0, 4, -9});
     game->myMainCamera = cameraObj;
     game->Cam = cameraObj;
-    auto* follow = cameraObj->AddComponent<engine::VehicleFollowCamera>();
-    follow->parkingView = mode == 1;
+    auto* follow = cameraObj->AddComponent<CameraFollow>();
+    follow->resetButton = game->resetBtn;
     GameObject* fireworks = GameObject::Create("Fireworks", cameraObj);
     fireworks->transform()->SetLocalPosition({0, 3.0f, 14.0f});
     fireworks->AddComponent<engine::ParticleSystem>()->ApplyPreset(engine::ParticlePreset::Fireworks);
     fireworks->SetActive(false);
     game->Fireworks = fireworks;
-
-    GameObject* car = PlaceLevelCar(*game);
-    follow->SetPlayerVehicle(car->GetComponent<engine::VehicleController>());
-    intro->lookAt = car->transform();
 }
 
 }  // namespace content
