@@ -143,7 +143,7 @@ CourseVolume ReadVolume(const json& j, const std::string& path) {
     CourseVolume v;
     v.position = r.Vec("at", kCoord);
     v.heading = r.Number("heading", -360, 360, 0);
-    v.size = r.Vec("size", 1000);
+    v.size = r.Vec("size", 2 * kCoord);
     if (v.size.x <= 0 || v.size.y <= 0 || v.size.z <= 0)
         Reader::Fail(r.Path("size"), "every edge must be positive");
     r.Done();
