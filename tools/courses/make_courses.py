@@ -385,8 +385,148 @@ def main(argv):
                 write(parking(level))
 
 
+# ---- the parking courses -------------------------------------------------------
+
+PARKING_TITLES = ["Easy Does It", "Cone Corner", "Left and Right", "Pick-up Lane", "The Dog Leg", "Tight Squeeze",
+                  "Barrier Run", "Container Yard", "Zig Zag", "Narrow Gate", "Loading Bay", "Back Lot",
+                  "Three Turns", "The Maze", "Dockside", "Cone Forest", "Night Shift", "Crate Corner",
+                  "Long Haul", "Slalom", "Staff Parking", "Twin Yards", "The Needle", "Barrel Roll",
+                  "Hairpins", "Wall Street", "Gridlock", "Side Streets", "The Snake", "Rush Hour",
+                  "Customs", "Freight Yard", "Pinball", "Cone Canyon", "Valet", "Crossroads",
+                  "Rat Run", "The Labyrinth", "Last Bay", "Master Parker"]
+
+
+class Lot(Layout):
+    """A parking course: the cursor walks a corridor over one lot, marking it with props."""
+
+    def __init__(self, level, title):
+        Layout.__init__(self, "parking", level, title, (0, 0.05, -6))
+        self.plan = [(self.start[0][0], self.start[0][2])]
+
+    def mark(self, along, side, name, heading=0.0, scale=None):
+        self.prop(name, along, side, heading, scale)
+
+    def straight(self, length, half, speed, names, spacing):
+        n = max(1, int(length // spacing))
+        for i in range(n + 1):
+            a = length * i / n
+            for s in (-1, 1):
+                self.mark(a, s * half, names[(i + (s > 0)) % len(names)])
+        steps = max(1, int(length // 8))
+        for i in range(1, steps + 1):
+            self.point(length * i / steps, speed)
+        self.advance(length)
+        self.plan.append((self.x, self.z))
+
+    def containers(self, length, half, side, speed):
+        """A corridor with a row of containers on one side and cones on the other."""
+        n = max(1, int(length // 6.6))
+        for i in range(n):
+            a = (i + 0.5) * length / n
+            self.mark(a, side * (half + 1.3), "ContinerGreen" if i % 2 else "ContinerYellow", 90)
+        for i in range(int(length // 4) + 1):
+            self.mark(length * i / max(1, int(length // 4)), -side * half, "SimpleCone")
+        for i in range(1, max(1, int(length // 8)) + 1):
+            self.point(length * i / max(1, int(length // 8)), speed)
+        self.advance(length)
+        self.plan.append((self.x, self.z))
+
+    def bend(self, radius, sweep, half, speed, name="RoundCone"):
+        """A quarter turn with cones on its inner and outer edges; points only (the lot is flat)."""
+        r = self.right()
+        sign = 1 if sweep > 0 else -1
+        cx, cz = self.x + sign * r[0] * radius, self.z + sign * r[1] * radius
+        start = self.h - 90 * sign
+        n = max(3, int(abs(sweep) // 12))
+        for i in range(1, n + 1):
+            a = math.radians(start + sweep * i / n)
+            self.line.append({"at": vec((cx + math.sin(a) * radius, self.y, cz + math.cos(a) * radius)),
+                              "speed": r1(speed)})
+        for i in range(0, 5):
+            a = math.radians(start + sweep * i / 4)
+            for rr in (radius - half, radius + half):
+                if rr > 1.0:
+                    p = (cx + math.sin(a) * rr, self.y, cz + math.cos(a) * rr)
+                    self.pieces.append({"kind": "prop", "name": name, "at": vec(p), "heading": 0.0})
+        a = math.radians(start + sweep)
+        self.x, self.z = cx + math.sin(a) * radius, cz + math.cos(a) * radius
+        self.h = (self.h + sweep) % 360
+        if self.h > 180:
+            self.h -= 360
+        self.plan.append((self.x, self.z))
+
+    def final_bay(self, width, length):
+        """The final spot between two barriers, a wall behind it."""
+        self.point(4.0, 2.5)
+        self.advance(4.0)
+        c = self.at(length / 2)
+        for s in (-1, 1):
+            for k in (0.25, 0.75):
+                self.mark(length * k, s * (width / 2 + 0.55), "BarrierCement", 90)
+        self.mark(length + 1.6, 0, " Walls", 0, (1.5, 1, 1))
+        self.line.append({"at": vec(c), "speed": 0, "action": "park"})
+        self.finish = {"at": vec(c), "heading": r1(self.h), "width": r1(width), "length": r1(length)}
+        self.drop = {"at": vec(c), "heading": r1(self.h)}
+        self.advance(length + 2)
+        self.plan.append((self.x, self.z))
+
+    def close(self):
+        """Lays the lot under everything and walls round its edge."""
+        xs = [p[0] for p in self.plan] + [p["at"][0] for p in self.pieces]
+        zs = [p[1] for p in self.plan] + [p["at"][2] for p in self.pieces]
+        x0, x1, z0, z1 = min(xs) - 7, max(xs) + 7, min(zs) - 7, max(zs) + 7
+        self.pieces.insert(0, {"kind": "lot", "at": [r1((x0 + x1) / 2), 0.05, r1(z0)], "heading": 0.0,
+                               "length": r1(z1 - z0), "width": r1(x1 - x0)})
+        seg = 12.0
+        for (ax, az, bx, bz, h) in ((x0, z0, x1, z0, 0), (x0, z1, x1, z1, 0), (x0, z0, x0, z1, 90),
+                                    (x1, z0, x1, z1, 90)):
+            length = math.hypot(bx - ax, bz - az)
+            n = max(1, int(math.ceil(length / seg)))
+            for i in range(n):
+                t = (i + 0.5) / n
+                self.pieces.append({"kind": "prop", "name": " Walls",
+                                    "at": vec((ax + (bx - ax) * t, 0.05, az + (bz - az) * t)), "heading": float(h),
+                                    "scale": [r1(length / n / 4.0), 1, 1]})
+
+
 def parking(level):
-    raise NotImplementedError
+    d = (level - 1) / 39.0
+    rnd = random.Random(5000 + level)
+    c = Lot(level, PARKING_TITLES[level - 1])
+    half = 3.4 - 1.0 * d          # corridor half width, metres from the line to the cones
+    spacing = 6.0 - 2.5 * d       # metres between cones
+    radius = 8.5 - 1.5 * d        # of the quarter turns
+    fast, slow = 6.0 + 2.0 * d, 4.0
+    cones = [["SimpleCone"], ["SimpleCone", "LongColorCone"], ["ConeLong", "SimpleCone"],
+             ["Dhool", "SimpleCone"], ["LongColorCone", "RoundCone"]]
+    names = cones[min(len(cones) - 1, level // 8)]
+    turns = 1 + int(round(5 * d)) + (level % 3 == 0)
+    pickup_after = rnd.randint(0, max(0, turns - 1))
+    c.straight(14, half, fast, names, spacing)
+    for t in range(turns):
+        h = round(c.h) % 360
+        if h == 0:
+            sweep = rnd.choice([-90, 90])
+        else:
+            sweep = -90 if h == 90 else 90
+        c.bend(radius, sweep, half, slow)
+        if t == pickup_after:
+            c.straight(6, half, slow, names, spacing)
+            c.pickup_spot(width=3.4, length=6.5)
+            c.plan.append((c.x, c.z))
+            c.straight(6, half, slow, names, spacing)
+        if level >= 8 and rnd.random() < 0.5:
+            c.containers(14 + 8 * d, half, rnd.choice([-1, 1]), fast)
+        else:
+            c.straight(12 + rnd.uniform(0, 10), half, fast, names, spacing)
+    # The last leg runs ahead into the final bay.
+    h = round(c.h) % 360
+    if h != 0:
+        c.bend(radius, -90 if h == 90 else 90, half, slow)
+        c.straight(10, half, slow, names, spacing)
+    c.final_bay(3.7 - 0.8 * d, 6.8 - 0.9 * d)
+    c.close()
+    return c
 
 
 if __name__ == "__main__":
