@@ -79,7 +79,7 @@ void BuildSlab(GameObject* parent, const CourseSurface& s, int index) {
     Vector3 centre;
     Quaternion rotation;
     SlabPose(s, centre, rotation);
-    const char* names[] = {"Road", "Ramp", "Bridge", "Loop"};
+    const char* names[] = {"Road", "Ramp", "Bridge", "Loop", "Lot"};
     GameObject* go = Child(parent, std::string(names[static_cast<int>(s.kind)]) + " " + std::to_string(index),
                            centre, rotation);
     go->AddComponent<engine::BoxCollider>()->SetSize({s.width, s.thickness, s.length});

@@ -46,6 +46,7 @@ public:
             resetHeading = go->transform()->eulerAngles().y;
             go->SetActive(false);
         } else if (go->CompareTag("Finish")) {
+            if (std::getenv("TRIAL_DEBUG")) std::fprintf(stderr, "fall plane %s at %.1f %.1f %.1f\n", go->name().c_str(), go->transform()->position().x, go->transform()->position().y, go->transform()->position().z);
             ++result->falls;
             fell = true;
         } else if (go->CompareTag("FinishPoint")) {
