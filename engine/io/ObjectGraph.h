@@ -10,12 +10,25 @@
 namespace engine {
 
 struct ObjectGraph {
-    enum class Kind { Null, Boolean, Integer, Unsigned, Floating, Char, Decimal, DateTime, TimeSpan, String, Object, Array };
+    enum class Kind {
+        Null,
+        Boolean,
+        Integer,
+        Unsigned,
+        Floating,
+        Char,
+        Decimal,
+        DateTime,
+        TimeSpan,
+        String,
+        Object,
+        Array
+    };
 
     struct Node {
         Kind kind = Kind::Null;
         bool boolean = false;
-        std::int64_t integer = 0;  // Integer (SByte..Int64), DateTime and TimeSpan ticks
+        std::int64_t integer = 0;     // Integer (SByte..Int64), DateTime and TimeSpan ticks
         std::uint64_t unsigned_ = 0;  // Unsigned (Byte..UInt64)
         double floating = 0;          // Single and Double
         std::string text;             // String; Char as UTF-8; Decimal as written; Object's class name
@@ -31,7 +44,8 @@ struct ObjectGraph {
 
     const Node& at(int index) const { return nodes.at(static_cast<std::size_t>(index)); }
     const Node& rootNode() const { return at(root); }
-    // The member of an Object node by name, or -1.
+    // The member of an Object node by name, or -1 when it has none or more
+    // than one of that name (a derived class may repeat a base's name).
     int Member(const Node& object, const std::string& name) const;
 };
 

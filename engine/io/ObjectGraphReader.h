@@ -22,12 +22,15 @@ public:
         std::size_t maxBytes = 64 * 1024;  // the whole stream
         std::size_t maxCount = 16384;      // members of a class, elements of an array, records
         std::size_t maxString = 16384;     // bytes of one string
+        std::size_t maxNodes = 65536;      // values in the whole graph
         int maxDepth = 64;                 // nesting of objects and arrays
     };
 
     // The graph, or nullopt with the reason in `error` (when given).
-    static std::optional<ObjectGraph> Read(std::span<const std::uint8_t> bytes, std::string* error = nullptr,
-                                           const Limits& limits = {});
+    static std::optional<ObjectGraph> Read(std::span<const std::uint8_t> bytes, std::string* error,
+                                           const Limits& limits);
+    // The same with the default limits.
+    static std::optional<ObjectGraph> Read(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 };
 
 }  // namespace engine

@@ -3,9 +3,9 @@
 // rates from the touch pad, the pitch and distance limits and the easing.
 // Owned by CameraFollow.
 struct CameraOrbitSettings {
-    float distance = 10;          // m from the orbit centre
-    float horizontalSpeed = 5;    // degrees per frame at full pad deflection
-    float verticalSpeed = 2.5f;   // degrees per frame at full pad deflection
+    float distance = 10;           // m from the orbit centre
+    float horizontalSpeed = 5;     // degrees per frame at full pad deflection
+    float verticalSpeed = 2.5f;    // degrees per frame at full pad deflection
     float minVerticalAngle = -20;  // degrees
     float maxVerticalAngle = 80;   // degrees
     float minDistance = 5;         // m
