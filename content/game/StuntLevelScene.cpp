@@ -2,7 +2,7 @@
 #include "content/game/GameScenes.h"
 #include "content/game/StuntLevelDressing.h"
 #include "content/game/StuntLevelHud.h"
-#include "content/templates/TaxiTemplates.h"
+#include "content/templates/LevelCarTemplates.h"
 #include "content/visuals/Visuals.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
@@ -16,9 +16,9 @@
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleFollowCamera.h"
 #include "game/data/ProfileKeys.h"
-#include "game/levels/CarScript.h"
 #include "game/levels/GameManagerScript.h"
 #include "game/levels/StartCamScript.h"
+#include "game/vehicle/VehicleManagerScript.h"
 #include "game/vehicle/VehicleStandardInput.h"
 
 namespace content {
@@ -53,10 +53,9 @@ engine::AudioSource* CountSound(GameObject* owner, const char* clip) {
     return source;
 }
 
-// The level car and its ground until the course and the level's vehicle manager provide them.
+// The ground until the course provides it, and the level's vehicle manager,
+// which creates the stored car at the stunt start.
 GameObject* PlaceLevelCar(GameManagerScript& game) {
-    int vehicle = ProfileKeys::CurrentVehicle.Get();
-    if (vehicle < 0 || vehicle >= TaxiTemplates::kCount) vehicle = 0;
     GameObject* ground = GameObject::Create("Ground");
     auto* floor = ground->AddComponent<engine::BoxCollider>();
     floor->SetSize({400, 0.2f, 400});
@@ -73,12 +72,16 @@ GameObject* PlaceLevelCar(GameManagerScript& game) {
     auto* box = finish->AddComponent<engine::BoxCollider>();
     box->SetSize({4, 2, 6});
     box->SetIsTrigger(true);
-    GameObject* car =
-        engine::Instantiate(TaxiTemplates::Get(vehicle), Vector3{0, 0.5f, 0}, engine::Quaternion::identity());
-    car->SetTag("Player");
-    auto* script = car->AddComponent<CarScript>();
-    (void)script;
-    if (game.inp) game.inp->target = car->GetComponent<engine::VehicleController>();
+    GameObject* start = GameObject::Create("CarStartPos");
+    start->transform()->SetPosition({0, 0.5f, 0});
+    GameObject* managerObj = GameObject::Create("VehicleManager");
+    managerObj->SetActive(false);  // woken once its cars and start are set
+    auto* manager = managerObj->AddComponent<VehicleManagerScript>();
+    manager->carStartPos = start->transform();
+    manager->Cars = LevelCarTemplates::All();
+    managerObj->SetActive(true);
+    GameObject* car = VehicleManagerScript::SelectedCar.get();
+    if (car && game.inp) game.inp->target = car->GetComponent<engine::VehicleController>();
     return car;
 }
 
@@ -106,7 +109,7 @@ void BuildStuntLevel(engine::Scene&) {
     intro->a1 = CountSound(introObj, "one");
     intro->gosound = CountSound(introObj, "go");
     StuntLevelHudParts hud = BuildStuntLevelHud(*game, *intro);
-    (void)hud;
+    game->ParkingBar = hud.parkingBar;
     game->CoinsParticles = gameplay_hud::CoinSparkleTemplate();
 
     GameObject* cameraObj = GameObject::Create("MainCamera");
@@ -122,9 +125,10 @@ void BuildStuntLevel(engine::Scene&) {
     fireworks->SetActive(false);
     game->Fireworks = fireworks;
 
-    GameObject* car = PlaceLevelCar(*game);
-    follow->SetPlayerVehicle(car->GetComponent<engine::VehicleController>());
-    intro->lookAt = car->transform();
+    if (GameObject* car = PlaceLevelCar(*game)) {
+        follow->SetPlayerVehicle(car->GetComponent<engine::VehicleController>());
+        intro->lookAt = car->transform();
+    }
 }
 
 }  // namespace content
