@@ -4,7 +4,7 @@
 #include "content/game/StuntLevelHud.h"
 #include "content/levels/CourseBuilder.h"
 #include "content/levels/CourseLoader.h"
-#include "content/templates/TaxiTemplates.h"
+#include "content/templates/LevelCarTemplates.h"
 #include "content/visuals/Visuals.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
@@ -18,10 +18,10 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/camera/CameraFollow.h"
 #include "game/data/ProfileKeys.h"
-#include "game/levels/CarScript.h"
 #include "game/levels/GameManagerScript.h"
 #include "game/levels/LevelsHandler.h"
 #include "game/levels/StartCamScript.h"
+#include "game/vehicle/VehicleManagerScript.h"
 #include "game/vehicle/VehicleStandardInput.h"
 
 namespace content {
@@ -71,20 +71,29 @@ void AddGround() {
         }
 }
 
-// The level car at the stored course's start, until the level's vehicle manager places it.
-GameObject* PlaceLevelCar(GameManagerScript& game, int mode) {
-    int vehicle = ProfileKeys::CurrentVehicle.Get();
-    if (vehicle < 0 || vehicle >= TaxiTemplates::kCount) vehicle = 0;
+// Where the stored course starts: the stunt start point the level car is created at.
+CoursePose CourseStart(int mode) {
     CoursePose start{{0, 0.5f, 0}, 0};
     if (mode == 0 || mode == 1)
         if (auto course =
                 CourseLoader::Load(static_cast<CourseMode>(mode), ProfileKeys::CurrentLevel.Get(), nullptr))
             start = course->start;
-    GameObject* car = engine::Instantiate(TaxiTemplates::Get(vehicle), start.position + Vector3{0, 0.4f, 0},
-                                          engine::Quaternion::Euler({0, start.heading, 0}));
-    car->SetTag("Player");
-    car->AddComponent<CarScript>();
-    if (game.inp) game.inp->target = car->GetComponent<engine::VehicleController>();
+    return start;
+}
+
+// The level's vehicle manager, which creates the stored car at the start when it wakes.
+GameObject* PlaceLevelCar(GameManagerScript& game, const CoursePose& at) {
+    GameObject* start = GameObject::Create("CarStartPos");
+    start->transform()->SetPositionAndRotation(at.position + Vector3{0, 0.4f, 0},
+                                               engine::Quaternion::Euler({0, at.heading, 0}));
+    GameObject* managerObj = GameObject::Create("VehicleManager");
+    managerObj->SetActive(false);  // woken once its cars and start are set
+    auto* manager = managerObj->AddComponent<VehicleManagerScript>();
+    manager->carStartPos = start->transform();
+    manager->Cars = LevelCarTemplates::All();
+    managerObj->SetActive(true);
+    GameObject* car = VehicleManagerScript::SelectedCar.get();
+    if (car && game.inp) game.inp->target = car->GetComponent<engine::VehicleController>();
     return car;
 }
 
@@ -112,7 +121,7 @@ void BuildStuntLevel(engine::Scene&) {
     intro->a1 = CountSound(introObj, "one");
     intro->gosound = CountSound(introObj, "go");
     StuntLevelHudParts hud = BuildStuntLevelHud(*game, *intro);
-    (void)hud;
+    game->ParkingBar = hud.parkingBar;
     game->CoinsParticles = gameplay_hud::CoinSparkleTemplate();
 
     AddGround();
@@ -120,13 +129,14 @@ void BuildStuntLevel(engine::Scene&) {
     auto* catalogue = GameObject::Create("LevelsHandler")->AddComponent<LevelsHandler>();
     catalogue->Levels = CourseTemplates(CourseMode::Stunt);
     catalogue->ParkingLevel = CourseTemplates(CourseMode::Parking);
-    GameObject* car = PlaceLevelCar(*game, mode);
-    intro->lookAt = car->transform();
+    const CoursePose start = CourseStart(mode);
+    GameObject* car = PlaceLevelCar(*game, start);
+    if (car) intro->lookAt = car->transform();
 
     GameObject* cameraObj = GameObject::Create("MainCamera");
     cameraObj->SetTag("MainCamera");
     AddCamera(cameraObj, 60.0f)->GetComponent<engine::Camera>()->depth = 1.0f;
-    cameraObj->transform()->SetPosition(car->transform()->position() + Vector3{0, 4, -9});
+    cameraObj->transform()->SetPosition(start.position + Vector3{0, 4, -9});
     game->myMainCamera = cameraObj;
     game->Cam = cameraObj;
     auto* follow = cameraObj->AddComponent<CameraFollow>();
