@@ -22,6 +22,7 @@
 #include "game/data/ProfileKeys.h"
 #include "game/levels/LevelCounts.h"
 #include "game/menu/SoundManager.h"
+#include "game/vehicle/VehicleNitro1.h"
 
 engine::Ref<GameManagerScript> GameManagerScript::instance;
 bool GameManagerScript::GameStart = false;
@@ -357,6 +358,15 @@ void GameManagerScript::LikeClicked() {
 
 void GameManagerScript::ActiveBrakeLights(bool status) { engine::SetActiveIfAlive(BrakeLights, status); }
 
-void GameManagerScript::PressureBrake(bool) {}
+void GameManagerScript::PressureBrake(bool status) {
+    if (VehicleNitro1* nitro = VehicleNitro1::instance.get()) nitro->PressureBrake(status);
+}
 
-void GameManagerScript::NosClick(bool) {}
+void GameManagerScript::NosClick(bool nosStatus) {
+    VehicleNitro1* nitro = vehicleNitro.get();
+    if (!nitro) return;
+    if (nosStatus)
+        nitro->NitroButtonClickedDown1();
+    else
+        nitro->NitroButtonClickedUp1();
+}

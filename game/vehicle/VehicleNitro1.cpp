@@ -13,6 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/vehicle/VehicleController.h"
 #include "game/levels/GameManagerScript.h"
 
 engine::Ref<VehicleNitro1> VehicleNitro1::instance;
@@ -34,6 +35,16 @@ void VehicleNitro1::Awake() { instance = this; }
 
 void VehicleNitro1::OnEnable() { body_ = gameObject()->GetComponentInParent<engine::Rigidbody>(); }
 
+void VehicleNitro1::LiftSpeedLimit(bool boosting) {
+    engine::VehicleController* car = controller_.get();
+    if (!car) return;
+    float& top = car->settings.topSpeed;
+    if (boosting)
+        top = std::max(ownTopSpeed_, maxVelocity);
+    else if (top > ownTopSpeed_)
+        top = std::max(ownTopSpeed_, std::min(top, car->speed()));
+}
+
 void VehicleNitro1::Start() {
     instance = this;
     if (GameManagerScript* controller = GameManagerScript::instance.get()) {
@@ -45,6 +56,9 @@ void VehicleNitro1::Start() {
             mainCamera = cam->GetComponentInChildren<engine::Camera>(true);
     }
     NitroClicked = false;
+    // Read once the level has set the car up (the parking limits come before the first frame).
+    controller_ = gameObject()->GetComponentInParent<engine::VehicleController>();
+    if (controller_) ownTopSpeed_ = controller_->settings.topSpeed;
 }
 
 void VehicleNitro1::OnDestroy() {
@@ -82,7 +96,9 @@ void VehicleNitro1::FixedUpdate() {
     }
 
     engine::Rigidbody* body = body_.get();
-    if (mode == NitroMode::Acceleration && NitroClicked) {
+    const bool boosting = mode == NitroMode::Acceleration && NitroClicked;
+    LiftSpeedLimit(boosting);
+    if (boosting) {
         if (bar) bar->SetFillAmount(fill - kDrainPerSecond * dt);
         if (body && body->velocity().magnitude() < maxVelocity)
             body->AddForce(body->transform()->forward() * value, engine::ForceMode::Acceleration);

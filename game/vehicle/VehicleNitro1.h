@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 
 namespace engine {
+class VehicleController;
 class Button;
 class Camera;
 class Image;
@@ -63,5 +64,10 @@ public:
 
 private:
     void ShowPickUp();
+    // The car's limiter holds it to its own top speed; a boost lifts the limit to
+    // maxVelocity, and after it the limit follows the car's speed back down.
+    void LiftSpeedLimit(bool boosting);
     engine::Ref<engine::Rigidbody> body_;
+    engine::Ref<engine::VehicleController> controller_;
+    float ownTopSpeed_ = 0;  // the car's top speed before any boost, m/s
 };

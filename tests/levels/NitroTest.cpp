@@ -74,32 +74,32 @@ TEST_F(NitroTest, ReleasingHalfWayKeepsTheRestOfTheBar) {
     EXPECT_TRUE(nitro->RACE->interactable);
 }
 
-TEST_F(NitroTest, BoostAddsTenMetresPerSecondSquaredBelowFiftyAndNothingAbove) {
-    // Each speed is flown twice, with and without the boost; the difference is the boost's.
-    const float speeds[] = {20.0f, 49.0f, 50.0f, 60.0f};
-    for (float v : speeds) {
-        float end[2] = {};
-        float drained[2] = {};
-        for (int boost = 0; boost < 2; ++boost) {
-            TearDown();
-            SetUp();
-            Airborne({0, 0, v});
-            nitro->nitrobar->SetFillAmount(1.0f);
-            if (boost) nitro->NitroButtonClickedDown1();
-            Run(1.0);
-            end[boost] = Flat(Body()->velocity()).magnitude();
-            drained[boost] = 1.0f - Fill();
-        }
-        const float gain = end[1] - end[0];
-        if (v < 49.5f) {
-            // Until 50 m/s, about 10 m/s more per second (49 m/s crosses the limit within the step).
-            EXPECT_NEAR(gain, v < 40 ? 10.0f : 1.0f, v < 40 ? 0.6f : 0.8f) << v;
-        } else {
-            EXPECT_NEAR(gain, 0.0f, 0.05f) << v;
-        }
-        EXPECT_NEAR(drained[1], 0.35f, 0.02f) << v;  // the bar drains at any speed
-        EXPECT_FLOAT_EQ(drained[0], 0.0f) << v;
-    }
+TEST_F(NitroTest, BoostAddsTenMetresPerSecondSquaredUpToFiftyBeyondTheCarsOwnTopSpeed) {
+    // In the air, so only the boost and air drag act; car 0 tops out at 22 m/s on its own.
+    const struct {
+        float start, lowest, highest;  // m/s: forward speed, and where one second of boost leaves it
+    } cases[] = {
+        {20.0f, 29.2f, 30.0f},  // 10 m/s more, less a little air drag
+        {45.0f, 49.0f, 50.3f},  // up to 50 and no further
+        {50.0f, 49.0f, 50.3f},  // at 50 nothing is added
+    };
+    ForEachFresh(cases, [&](const auto& c) {
+        Airborne({0, 0, c.start});
+        nitro->nitrobar->SetFillAmount(1.0f);
+        nitro->NitroButtonClickedDown1();
+        Run(1.0);
+        const float speed = Flat(Body()->velocity()).magnitude();
+        EXPECT_GE(speed, c.lowest) << c.start;
+        EXPECT_LE(speed, c.highest) << c.start;
+        EXPECT_NEAR(1.0f - Fill(), 0.35f, 0.02f) << c.start;  // the bar drains at any speed
+
+        // After the boost the car slows down from there under drag alone, not to its own limit at once.
+        nitro->NitroButtonClickedUp1();
+        Run(0.5);
+        const float after = Flat(Body()->velocity()).magnitude();
+        EXPECT_LT(after, speed) << c.start;
+        EXPECT_GT(after, speed - 1.0f) << c.start;
+    });
 }
 
 TEST_F(NitroTest, FieldOfViewWidensAndNarrowsAtFortyDegreesASecond) {
@@ -132,12 +132,11 @@ TEST_F(NitroTest, PressureBrakeTakesFourPercentAStep) {
         float left;  // of the starting horizontal speed
     } cases[] = {{0.02, 0.96f}, {0.2, 0.6648f}, {1.0, 0.1299f}};
     ForEachFresh(cases, [&](const auto& c) {
-        OpenLevel(0, 0);
-        Airborne({0, 0, 30});
+        Airborne({0, 0, 20});  // below the car's top speed
         GameManagerScript::instance->PressureBrake(true);
         EXPECT_TRUE(VehicleNitro1::instance->isPressureBrake);
         Run(c.seconds);
-        EXPECT_NEAR(Flat(Body()->velocity()).magnitude() / 30.0f, c.left, 0.01f) << c.seconds;
+        EXPECT_NEAR(Flat(Body()->velocity()).magnitude() / 20.0f, c.left, 0.01f) << c.seconds;
     });
 }
 
@@ -152,7 +151,11 @@ TEST_F(NitroTest, CanisterFillsTheBarShowsTheButtonAndComesBack) {
     EXPECT_FALSE(canister->activeSelf());
     EXPECT_EQ(nitro->reactivenitro.get(), canister);
     EXPECT_FALSE(VehicleNitro1::NitroClicked);  // armed, not boosting
-    Run(1.6);
+    // Shown again 1.5 s later (once the car has left it, or it would be picked up at once).
+    Car()->transform()->SetPosition({0, 0.5f, 40});
+    Run(1.4);
+    EXPECT_FALSE(canister->activeSelf());
+    Run(0.2);
     EXPECT_TRUE(canister->activeSelf());
 }
 
@@ -173,10 +176,11 @@ TEST_F(NitroTest, BoostPadBoostsThreeSecondsLevelsFourAndComesBackTwoLater) {
     Frames(3);
     EXPECT_TRUE(VehicleNitro1::NitroClicked);
     EXPECT_EQ(autoNitro->Player.get(), Car());
-    Run(2.9);
+    // The pad drains the bar like the button: a full one lasts 2.83 s of its 3.
+    Run(2.5);
     EXPECT_TRUE(VehicleNitro1::NitroClicked);
     EXPECT_FALSE(autoNitro->movetoFinalPoint);
-    Run(0.2);
+    Run(0.6);
     EXPECT_FALSE(VehicleNitro1::NitroClicked);
     EXPECT_TRUE(autoNitro->movetoFinalPoint);
     // Nose up 30 degrees: levelling pulls the pitch back toward 0 a fraction each frame.

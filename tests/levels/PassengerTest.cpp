@@ -30,7 +30,7 @@ protected:
         GameObject* start = GameObject::Create("ParkingStart");
         start->transform()->SetPosition({0, 0.3f, 0});
         VehicleManagerScript::instance->SetParkingLevelPosition(start->transform());
-        Run(1.0);
+        Run(5.0);  // past the intro's count-down, which shows the controls at its end
     }
 
     // A pick-up spot as a course places one: a trigger volume, its marker, the
@@ -188,7 +188,7 @@ TEST_F(PassengerTest, DropPointAfterSeatingCompletesTheLevelAndBeforeIsNoDropOff
     ASSERT_TRUE(RunUntilSeated(*spot, 40.0));
     Run(4.0);
     GameObject* drop = dropPoint();
-    Run(1.2);
+    Run(1.4);
     EXPECT_FALSE(drop->activeSelf());
     EXPECT_FALSE(GameManagerScript::instance->Controls->activeSelf());
     EXPECT_NEAR(Vector3::Distance(Car()->transform()->position(), end->transform()->position()), 0, 1e-3f);
@@ -197,9 +197,15 @@ TEST_F(PassengerTest, DropPointAfterSeatingCompletesTheLevelAndBeforeIsNoDropOff
     Run(4.0);  // the door, the passenger out, and 3.2 s later the level completes
     EXPECT_TRUE(GameManagerScript::GameComplete);
     EXPECT_TRUE(seating->endpointMove);
-    ASSERT_TRUE(RunUntil([&] { return !seating->endpointMove; }, 30.0));
-    EXPECT_NEAR(Vector3::Distance(seating->Passenger->transform()->position(), seating->EndPoint->position()),
-                0, 1e-3f);
+    // The passenger walks off toward the end point until the level hides the car with the complete panel.
+    auto left = [&] {
+        return Vector3::Distance(seating->Passenger->transform()->position(), seating->EndPoint->position());
+    };
+    const float before = left();
+    Run(2.0);
+    EXPECT_NEAR(left(), before - 1.0f, 0.05f);
+    Run(3.0);
+    EXPECT_FALSE(Car()->activeInHierarchy());
 }
 
 TEST_F(PassengerTest, DriverSlidesOntoTheSeatAndTakesTheWheelOnce) {

@@ -4,7 +4,9 @@
 // number past the courses gives the scene without a course.
 #include <gtest/gtest.h>
 
+#include "engine/anim/AnimationService.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/data/ProfileKeys.h"
@@ -14,6 +16,12 @@
 
 class VehicleManagerFixture : public GameFixture {
 protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        game->AddService(std::make_unique<engine::PhysicsWorld>());
+        game->AddService(std::make_unique<engine::AnimationService>());
+    }
+
     static constexpr int kNoCourse = 999;  // a level past every course: the scene runs without one
 
     void OpenLevel(int levelMode, int vehicle, int level = kNoCourse) {

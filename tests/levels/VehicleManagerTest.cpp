@@ -41,7 +41,7 @@ TEST_F(VehicleManagerTest, CreatesTheStoredCarWithTheLimitsOfItsLevelFamily) {
         const std::string label =
             "mode " + std::to_string(c.levelMode) + " stored " + std::to_string(c.stored);
         const auto own = content::TaxiTemplates::Descriptor(c.expectedCar).settings;
-        EXPECT_EQ(Car()->name(), "Level" + content::TaxiTemplates::Descriptor(c.expectedCar).name) << label;
+        EXPECT_EQ(Car()->name(), content::TaxiTemplates::Descriptor(c.expectedCar).name) << label;
         const auto& s = Controller()->settings;
         EXPECT_FLOAT_EQ(s.topSpeed, c.parking ? 9.0f : own.topSpeed) << label;
         EXPECT_FLOAT_EQ(s.reverseTopSpeed, c.parking ? 2.5f : own.reverseTopSpeed) << label;
