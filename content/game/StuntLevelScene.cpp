@@ -81,8 +81,9 @@ CoursePose CourseStart(int mode) {
     return start;
 }
 
-// The level's vehicle manager, which creates the stored car at the start when it wakes.
-GameObject* PlaceLevelCar(GameManagerScript& game, const CoursePose& at) {
+// The level's vehicle manager, which creates the stored car at the start when it wakes
+// (after the scene is built); the car binds itself to the HUD and the cameras as it starts.
+void PlaceLevelCar(const CoursePose& at) {
     GameObject* start = GameObject::Create("CarStartPos");
     start->transform()->SetPositionAndRotation(at.position + Vector3{0, 0.4f, 0},
                                                engine::Quaternion::Euler({0, at.heading, 0}));
@@ -92,9 +93,6 @@ GameObject* PlaceLevelCar(GameManagerScript& game, const CoursePose& at) {
     manager->carStartPos = start->transform();
     manager->Cars = LevelCarTemplates::All();
     managerObj->SetActive(true);
-    GameObject* car = VehicleManagerScript::SelectedCar.get();
-    if (car && game.inp) game.inp->target = car->GetComponent<engine::VehicleController>();
-    return car;
 }
 
 }  // namespace
@@ -130,8 +128,7 @@ void BuildStuntLevel(engine::Scene&) {
     catalogue->Levels = CourseTemplates(CourseMode::Stunt);
     catalogue->ParkingLevel = CourseTemplates(CourseMode::Parking);
     const CoursePose start = CourseStart(mode);
-    GameObject* car = PlaceLevelCar(*game, start);
-    if (car) intro->lookAt = car->transform();
+    PlaceLevelCar(start);
 
     GameObject* cameraObj = GameObject::Create("MainCamera");
     cameraObj->SetTag("MainCamera");

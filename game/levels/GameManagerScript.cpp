@@ -22,6 +22,7 @@
 #include "game/data/ProfileKeys.h"
 #include "game/levels/LevelCounts.h"
 #include "game/menu/SoundManager.h"
+#include "game/vehicle/VehicleManagerScript.h"
 #include "game/vehicle/VehicleNitro1.h"
 
 engine::Ref<GameManagerScript> GameManagerScript::instance;
@@ -274,7 +275,10 @@ void GameManagerScript::DoubleCashReward() {
 
 void GameManagerScript::ResetLevelCar() {
     // The vehicle manager owns the reset to the last checkpoint.
-    engine::Debug::Log("GameManager: no vehicle manager to reset the level car");
+    if (VehicleManagerScript* manager = VehicleManagerScript::instance.get())
+        manager->ResetVehicle();
+    else
+        engine::Debug::Log("GameManager: no vehicle manager to reset the level car");
 }
 
 void GameManagerScript::ResetClicked() { ResetLevelCar(); }
