@@ -117,7 +117,8 @@ TEST_F(RewardDispatch, EachMenuVideoGrantsItsRewardOnce) {
     };
     auto coinsUp = [](int n) { return [n](int before) { return Coins() - before == n; }; };
     const Case cases[] = {
-        {"free coins", nullptr, {"StoreButton"}, "VideoCode1Button", 1, coinsUp(1000), nullptr},
+        {"menu free coins", nullptr, {}, "FreeCoinsButton", 1, coinsUp(1000), nullptr},
+        {"store free coins", nullptr, {"StoreButton"}, "VideoCode1Button", 1, coinsUp(1000), nullptr},
         {"small offer", nullptr, {"StoreButton"}, "VideoCode7Button", 7, coinsUp(500), nullptr},
         {"store offer", nullptr, {"StoreButton"}, "ShowRewardedAd0Button", 6, coinsUp(100), nullptr},
         {"video store tier", nullptr, {"VideoStoreButton"}, "WatchVideoAd1Button", 18, coinsUp(50), nullptr},
