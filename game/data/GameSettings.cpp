@@ -1,9 +1,11 @@
 #include "game/data/GameSettings.h"
 
 #include "engine/io/Settings.h"
+#include "game/ads/AdUnitIds.h"
 #include "game/data/GameConstants.h"
 
 void GameSettings::Register() {
     if (engine::Settings::Get("_PackageName")) return;
     GameConstants::RegisterSettings();
+    AdUnitIds::Register();
 }
