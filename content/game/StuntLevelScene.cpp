@@ -55,7 +55,7 @@ engine::AudioSource* CountSound(GameObject* owner, const char* clip) {
 
 // The ground until the course provides it, and the level's vehicle manager,
 // which creates the stored car at the stunt start.
-GameObject* PlaceLevelCar(GameManagerScript& game) {
+void PlaceLevelCar() {
     GameObject* ground = GameObject::Create("Ground");
     auto* floor = ground->AddComponent<engine::BoxCollider>();
     floor->SetSize({400, 0.2f, 400});
@@ -79,10 +79,8 @@ GameObject* PlaceLevelCar(GameManagerScript& game) {
     auto* manager = managerObj->AddComponent<VehicleManagerScript>();
     manager->carStartPos = start->transform();
     manager->Cars = LevelCarTemplates::All();
-    managerObj->SetActive(true);
-    GameObject* car = VehicleManagerScript::SelectedCar.get();
-    if (car && game.inp) game.inp->target = car->GetComponent<engine::VehicleController>();
-    return car;
+    managerObj->SetActive(
+        true);  // it creates the car, and hands it to the HUD and the camera, as the scene wakes
 }
 
 }  // namespace
@@ -125,10 +123,7 @@ void BuildStuntLevel(engine::Scene&) {
     fireworks->SetActive(false);
     game->Fireworks = fireworks;
 
-    if (GameObject* car = PlaceLevelCar(*game)) {
-        follow->SetPlayerVehicle(car->GetComponent<engine::VehicleController>());
-        intro->lookAt = car->transform();
-    }
+    PlaceLevelCar();
 }
 
 }  // namespace content
