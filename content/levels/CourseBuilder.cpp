@@ -47,6 +47,12 @@ GameObject* Child(GameObject* parent, const std::string& name, const Vector3& po
     return go;
 }
 
+// Every course surface shares one lit material over its vertex colours, so they batch.
+engine::MaterialPtr LitMaterial() {
+    static const auto m = std::make_shared<engine::Material>("Course", Color::white(), engine::Shading::Lit);
+    return m;
+}
+
 engine::MaterialPtr UnlitMaterial() {
     static const auto m =
         std::make_shared<engine::Material>("CourseGlow", Color::white(), engine::Shading::Unlit);
@@ -56,7 +62,7 @@ engine::MaterialPtr UnlitMaterial() {
 void Look(GameObject* go, engine::MeshPtr mesh, bool unlit = false) {
     go->AddComponent<engine::MeshFilter>()->mesh = std::move(mesh);
     auto* r = go->AddComponent<engine::MeshRenderer>();
-    if (unlit) r->SetMaterial(UnlitMaterial());
+    r->SetMaterial(unlit ? UnlitMaterial() : LitMaterial());
 }
 
 engine::BoxCollider* Trigger(GameObject* go, const Vector3& size, const Vector3& centre = Vector3::zero()) {
@@ -119,6 +125,16 @@ void BuildSlab(GameObject* parent, const CourseSurface& s, int index) {
                     .Box({0, top - 0.06f, z}, {w, 0.12f, 0.5f});
             for (float x : {-w / 2 + 0.1f, w / 2 - 0.1f})
                 b.SetColor(kKerbRed).Box({x, top + 0.005f, 0}, {0.2f, 0.03f, len});
+            break;
+        case SurfaceKind::Lot:
+            b.SetColor(kSide).BevelledBox({0, 0, 0}, {w, s.thickness, len}, 0.05f);
+            b.SetColor(kLot).Box({0, top - 0.01f, 0}, {w - 0.1f, 0.04f, len});
+            // Painted bays along both long edges and a border: reads as a parking lot from the chase camera.
+            for (float x : {-w / 2 + 0.6f, w / 2 - 0.6f})
+                b.SetColor(kPaint).Box({x, paint, 0}, {0.15f, 0.02f, len - 1.0f});
+            for (float z = -len / 2 + 3.0f; z < len / 2 - 2.0f; z += 3.0f)
+                for (int side = -1; side <= 1; side += 2)
+                    b.SetColor(kPaint).Box({side * (w / 2 - 3.1f), paint, z}, {5.0f, 0.02f, 0.12f});
             break;
         case SurfaceKind::Loop:
             break;
@@ -281,8 +297,11 @@ void BuildGround(GameObject* parent, const Course& c) {
     const bool water = c.mode == CourseMode::Stunt;
     GameObject* g = Child(parent, water ? "Water" : "Ground", {0, floor - 0.5f, 0}, Quaternion::identity());
     g->AddComponent<engine::BoxCollider>()->SetSize({1600, 1, 1600});
+    // Tiles of 50 m, so lighting and fog, worked out at the corners, follow the distance.
     MeshBuilder b;
-    b.SetColor(water ? kWater : kGrass).Box({0, 0, 0}, {1600, 1, 1600});
+    b.SetColor(water ? kWater : kGrass);
+    for (int i = 0; i < 32; ++i)
+        for (int k = 0; k < 32; ++k) b.Plane({-775.0f + 50.0f * i, 0.5f, -775.0f + 50.0f * k}, 50, 50);
     Look(g, b.Build("CourseGround"));
 }
 

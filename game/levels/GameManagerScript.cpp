@@ -22,6 +22,7 @@
 #include "game/data/ProfileKeys.h"
 #include "game/levels/LevelCounts.h"
 #include "game/menu/SoundManager.h"
+#include "game/vehicle/VehicleManagerScript.h"
 #include "game/vehicle/VehicleNitro1.h"
 
 engine::Ref<GameManagerScript> GameManagerScript::instance;
@@ -264,8 +265,9 @@ void GameManagerScript::WatchVideoToDoubleCoins() { RewardedAdsController::Reque
 
 void GameManagerScript::DoubleCashReward() {
     // Pays the level's total once more, once: a second reward report pays nothing.
+    if (!rewardGranted_) return;
     if (doubleCoinsButton) doubleCoinsButton->interactable = false;
-    if (coinsDoubled_ || !rewardGranted_) return;
+    if (coinsDoubled_) return;
     coinsDoubled_ = true;
     SetText(completeTotalCoinsText, std::to_string(engine::Mathf::SaturatingAdd(totalCoins, totalCoins)));
     DatabaseManager::EarnCoins(totalCoins);
@@ -273,7 +275,10 @@ void GameManagerScript::DoubleCashReward() {
 
 void GameManagerScript::ResetLevelCar() {
     // The vehicle manager owns the reset to the last checkpoint.
-    engine::Debug::Log("GameManager: no vehicle manager to reset the level car");
+    if (VehicleManagerScript* manager = VehicleManagerScript::instance.get())
+        manager->ResetVehicle();
+    else
+        engine::Debug::Log("GameManager: no vehicle manager to reset the level car");
 }
 
 void GameManagerScript::ResetClicked() { ResetLevelCar(); }

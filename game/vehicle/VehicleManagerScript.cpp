@@ -11,13 +11,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/vehicle/VehicleController.h"
-#include "engine/vehicle/VehicleFollowCamera.h"
 #include "game/camera/CameraFollow.h"
 #include "game/data/ProfileKeys.h"
 #include "game/levels/CharacterSittingScript.h"
 #include "game/levels/GameManagerScript.h"
 #include "game/menu/SoundManager.h"
-#include "game/vehicle/VehicleStandardInput.h"
 
 engine::Ref<VehicleManagerScript> VehicleManagerScript::instance;
 engine::Ref<engine::GameObject> VehicleManagerScript::SelectedCar;
@@ -46,8 +44,6 @@ void VehicleManagerScript::Awake() {
         return;
     }
 
-    BindLevelControls(*car);
-
     if (ProfileKeys::LevelMode.Get() != 0) {
         // Parking: slow and tight, and out of play until the course puts the car at its start.
         if (auto* controller = car->GetComponent<engine::VehicleController>()) {
@@ -74,17 +70,6 @@ void VehicleManagerScript::Awake() {
         PutInPlay();
         lastpointPosition = carStartPos;
     }
-}
-
-void VehicleManagerScript::BindLevelControls(engine::GameObject& car) {
-    // The level's HUD drives this car, and its chase camera follows it.
-    auto* controller = car.GetComponent<engine::VehicleController>();
-    GameManagerScript* level = GameManagerScript::instance.get();
-    if (!level || !controller) return;
-    if (VehicleStandardInput* input = level->inp.get()) input->target = controller;
-    if (engine::GameObject* cam = level->myMainCamera.get())
-        if (auto* follow = cam->GetComponent<engine::VehicleFollowCamera>())
-            follow->SetPlayerVehicle(controller);
 }
 
 void VehicleManagerScript::OnDestroy() {

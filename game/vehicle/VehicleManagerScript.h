@@ -47,7 +47,6 @@ public:
 private:
     void ShowDriver();
     void PutInPlay();
-    void BindLevelControls(engine::GameObject& car);
 
     engine::Ref<engine::Animator> driverAnimator_;
     std::vector<engine::Ref<engine::MeshRenderer>> driverMeshes_;  // the driver's look, kept while hidden
