@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     using content::CourseMode;
     // `course_check --picture FILE AT [overview] MODE LEVEL`: one run with a picture at AT seconds.
     autopilot::CourseTrialOptions options;
+    if (const char* v = std::getenv("COURSE_VEHICLE")) options.vehicle = std::atoi(v);
     if (argc >= 4 && std::string(argv[1]) == "--picture") {
         options.screenshot = argv[2];
         options.screenshotAt = static_cast<float>(std::atof(argv[3]));
