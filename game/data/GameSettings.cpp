@@ -2,8 +2,10 @@
 
 #include "engine/io/Settings.h"
 #include "game/data/GameConstants.h"
+#include "game/vehicle/VehicleInfoGameplay.h"
 
 void GameSettings::Register() {
     if (engine::Settings::Get("_PackageName")) return;
     GameConstants::RegisterSettings();
+    VehicleInfoGameplay::RegisterSettings();
 }
