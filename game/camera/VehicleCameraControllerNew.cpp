@@ -10,12 +10,16 @@
 #include "engine/vehicle/VehicleEngineSound.h"
 #include "engine/vehicle/VehicleViewConfig.h"
 
-void VehicleCameraControllerNew::OnEnable() {
-    engine::Transform& cam = *transform();
-    m_cameraModes = {&attachTo, &smoothFollow, &mouseOrbit};
+VehicleCameraControllerNew::VehicleCameraControllerNew() {
+    // Each listed mode's own key, in list order; a scene may choose others.
     attachTo.hotKey = "1";
     smoothFollow.hotKey = "2";
     mouseOrbit.hotKey = "3";
+}
+
+void VehicleCameraControllerNew::OnEnable() {
+    engine::Transform& cam = *transform();
+    m_cameraModes = {&attachTo, &smoothFollow, &mouseOrbit};
     for (engine::VehicleCameraMode* m :
          {static_cast<engine::VehicleCameraMode*>(&attachTo),
           static_cast<engine::VehicleCameraMode*>(&smoothFollow),

@@ -50,6 +50,8 @@ public:
     engine::Ref<engine::VehicleEngineSound>
         VehicleAudioController;  // the volume follows the view only with one
 
+    VehicleCameraControllerNew();
+
     // The camera button: the next mode in the list, wrapping round.
     void NextCameraMode();
     // Snaps the current mode back to its start placement.
