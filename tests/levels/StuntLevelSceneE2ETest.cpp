@@ -17,7 +17,8 @@ struct LevelLine {
 };
 
 std::vector<LevelLine> LevelLines(const std::filesystem::path& log) {
-    static const std::regex complete(R"(^level (\d+) \((stunt|parking)\): complete coins (\d+) time ([0-9.]+) s$)");
+    static const std::regex complete(
+        R"(^level (\d+) \((stunt|parking)\): complete coins (\d+) time ([0-9.]+) s$)");
     static const std::regex failed(R"(^level (\d+) \((stunt|parking)\) failed: (.+)$)");
     std::vector<LevelLine> out;
     std::ifstream in(log);
@@ -38,9 +39,10 @@ std::string Text(const std::filesystem::path& file) {
 
 // Stores a profile value through the binary's own profile tool.
 void Store(const e2e::TempDir& dir, const std::string& key, int value) {
-    ASSERT_EQ(e2e::RunTaxi({"profile", "set", key, "int", std::to_string(value), "--data-dir", dir.path().string()},
-                           dir / "profile.log"),
-              0);
+    ASSERT_EQ(
+        e2e::RunTaxi({"profile", "set", key, "int", std::to_string(value), "--data-dir", dir.path().string()},
+                     dir / "profile.log"),
+        0);
 }
 
 int Stored(const e2e::TempDir& dir, const std::string& key) {
@@ -64,8 +66,8 @@ TEST(StuntLevelSceneE2E, AutoplayPlaysTheStoredLevelThenPressesNextAndPlaysOn) {
         Store(dir, "LevelMode", c.mode);
         Store(dir, "CurrentLevel", 1);
         const auto log = dir / "run.log";
-        ASSERT_EQ(e2e::RunTaxi({"--headless", "--data-dir", dir.path().string(), "--scene", "StuntLevel", "--autoplay",
-                                "--seed", "3", "--seconds", "150"},
+        ASSERT_EQ(e2e::RunTaxi({"--headless", "--data-dir", dir.path().string(), "--scene", "StuntLevel",
+                                "--autoplay", "--seed", "3", "--seconds", "150"},
                                log),
                   0)
             << Text(log);
@@ -90,8 +92,8 @@ TEST(StuntLevelSceneE2E, ASeededRunReplaysExactly) {
         e2e::WithoutAds(dir.path());
         Store(dir, "CurrentLevel", 2);
         const auto log = dir / "run.log";
-        ASSERT_EQ(e2e::RunTaxi({"--headless", "--data-dir", dir.path().string(), "--scene", "StuntLevel", "--autoplay",
-                                "--seed", "11", "--seconds", "70"},
+        ASSERT_EQ(e2e::RunTaxi({"--headless", "--data-dir", dir.path().string(), "--scene", "StuntLevel",
+                                "--autoplay", "--seed", "11", "--seconds", "70"},
                                log),
                   0);
         std::string lines;
