@@ -5,6 +5,8 @@
 
 #include "content/levels/CourseLoader.h"
 #include "content/levels/CoursePropCatalogue.h"
+#include "content/levels/CourseValidator.h"
+#include "content/templates/CharacterTemplates.h"
 #include "content/visuals/Visuals.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Mathf.h"
@@ -15,9 +17,12 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/camera/SlomoCamScript.h"
 #include "game/levels/LevelCounts.h"
 #include "game/levels/LevelProperties.h"
 #include "game/levels/LevelScript.h"
+#include "game/levels/PassengerSitScript.h"
+#include "game/vehicle/AutoNitro.h"
 
 namespace content {
 
@@ -37,6 +42,8 @@ const Color kPlank = Color::Hex(0xB07A45), kBeam = Color::Hex(0x50555C), kSide =
 const Color kKerbRed = Color::Hex(0xE5413B), kGreen = Color::Hex(0x35C46A), kGrass = Color::Hex(0x6DBB4A);
 const Color kWater = Color::Hex(0x3B8FD1), kGold = Color::Hex(0xFFC21A), kNitroBlue = Color::Hex(0x2F7FE0);
 const Color kBoost = Color::Hex(0xFF7A1A), kSlowMo = Color::Hex(0x8A5CF0), kLot = Color::Hex(0x4A4E55);
+
+constexpr float kStartLift = 0.4f;  // metres above the course start the car is put
 
 Quaternion Yaw(float heading) { return Quaternion::Euler(0, heading, 0); }
 
@@ -254,11 +261,13 @@ void BuildBoostPad(GameObject* parent, const CoursePose& p, int index) {
     pad->SetTag("AutoNitro");
     Trigger(pad, {3.4f, 1.0f, 4.0f}, {0, 0.5f, 0});
     Look(pad, mesh, true);
+    pad->AddComponent<AutoNitro>();
 }
 
 void BuildSlowMotion(GameObject* parent, const CoursePose& p, int index) {
     GameObject* gate = Child(parent, "SlowMotionRamp " + std::to_string(index), p.position, Yaw(p.heading));
     Trigger(gate, {7.0f, 4.0f, 1.0f}, {0, 2.0f, 0});
+    gate->AddComponent<SlomoCamScript>();
     MeshBuilder b;
     for (int side = -1; side <= 1; side += 2)
         b.SetColor(kSlowMo).Cylinder({side * 3.7f, 2.2f, 0}, 0.14f, 4.4f, 10);
@@ -318,6 +327,21 @@ std::string CourseName(const Course& c) {
     return name;
 }
 
+// The embedded course, checked by the validator in builds with contract checks.
+std::optional<Course> LoadChecked(CourseMode mode, int level) {
+    std::string error;
+    std::optional<Course> course = CourseLoader::Load(mode, level, &error);
+    if (!course) {
+        engine::Debug::LogWarning("Courses: " + error);
+        return course;
+    }
+#ifdef TAXI_ASSERTS
+    for (const std::string& problem : CourseValidator::Check(*course))
+        engine::Debug::LogWarning("Courses: " + problem);
+#endif
+    return course;
+}
+
 }  // namespace
 
 BuiltCourse FillCourse(const Course& c, GameObject* root) {
@@ -360,7 +384,8 @@ BuiltCourse FillCourse(const Course& c, GameObject* root) {
     for (size_t i = 0; i < c.slowMotion.size(); ++i)
         BuildSlowMotion(pickups, c.slowMotion[i], static_cast<int>(i));
 
-    GameObject* start = Child(root, "StartPosition", c.start.position, Yaw(c.start.heading));
+    // A little above the surface: the car is dropped onto its wheels there, never into the slab.
+    GameObject* start = Child(root, "StartPosition", c.start.position + Vector3{0, kStartLift, 0}, Yaw(c.start.heading));
     out.startPosition = start->transform();
     GameObject* finish = BuildSpot(root, "FinishPoint", "FinishPoint", c.finish, kGreen);
     out.finishPoint = finish;
@@ -370,7 +395,16 @@ BuiltCourse FillCourse(const Course& c, GameObject* root) {
               Yaw(c.endPoint ? c.endPoint->heading : c.finish.pose.heading));
     out.endPoint = end->transform();
     if (c.pickup) {
-        out.pickup = BuildSpot(root, "PassengerPickSpot", "pickpassenger", *c.pickup, kPaintYellow);
+        GameObject* spot = BuildSpot(root, "PassengerPickSpot", "pickpassenger", *c.pickup, kPaintYellow);
+        out.pickup = spot;
+        // The passenger waits on the kerb to the spot's right, facing it, until the car has parked.
+        GameObject* holder = Child(root, "PassengerHolder",
+                                   spot->transform()->TransformPoint({c.pickup->width / 2 + 1.6f, 0, 0}),
+                                   Yaw(c.pickup->pose.heading));
+        auto* sit = spot->AddComponent<PassengerSitScript>();
+        sit->Passenger = holder;
+        sit->passengers = CharacterTemplates::Passengers();
+        sit->passengerPickBox = spot->transform()->GetChild(0)->gameObject();
         GameObject* drop =
             Child(root, "DropPoint", end->transform()->position(), end->transform()->rotation());
         drop->SetTag("dropPoint");
@@ -401,13 +435,8 @@ BuiltCourse BuildCourseObjects(const Course& c, Transform* parent) {
 
 BuiltCourse BuildCourse(engine::Scene& scene, CourseMode mode, int level) {
     (void)scene;  // objects go to the scene being built
-    std::string error;
-    std::optional<Course> course = CourseLoader::Load(mode, level, &error);
-    if (!course) {
-        engine::Debug::LogWarning("Courses: " + error);
-        return {};
-    }
-    return BuildCourseObjects(*course);
+    std::optional<Course> course = LoadChecked(mode, level);
+    return course ? BuildCourseObjects(*course) : BuiltCourse{};
 }
 
 const std::vector<engine::TemplateRef>& CourseTemplates(CourseMode mode) {
@@ -420,13 +449,7 @@ const std::vector<engine::TemplateRef>& CourseTemplates(CourseMode mode) {
             std::snprintf(name, sizeof name, "%s Course %02d",
                           mode == CourseMode::Stunt ? "Stunt" : "Parking", level);
             list.push_back(engine::MakeTemplate(name, [mode, level](GameObject& root) {
-                std::string error;
-                std::optional<Course> course = CourseLoader::Load(mode, level, &error);
-                if (!course) {
-                    engine::Debug::LogWarning("Courses: " + error);
-                    return;
-                }
-                FillCourse(*course, &root);
+                if (std::optional<Course> course = LoadChecked(mode, level)) FillCourse(*course, &root);
             }));
         }
     }
