@@ -286,7 +286,11 @@ engine::TemplateRef LevelCar(int index) {
                 d.bodyClearance + d.bodySize.y + std::max(d.cabinSize.y, rickshaw ? 0.65f : 0.0f);
             view->viewDistance = std::max(5.0f, 1.5f * d.bodySize.z);
             view->viewHeight = std::max(2.2f, height + 0.8f);
+            // Parking: higher and farther, looking down on the car (at 15 % of the height over it)
+            // so the lines of the bay stay in sight.
             view->parkingViewDistance = view->viewDistance + 2.5f;
+            view->parkingViewHeight = std::max(6.0f, view->viewHeight + 3.5f);
+            view->parkingViewRatio = 0.15f;
         }
     });
 }
