@@ -6,6 +6,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiScaleIn.h"
+#include "game/levels/CheckLevelTime.h"
 #include "game/levels/GameManagerScript.h"
 #include "game/levels/StartCamScript.h"
 #include "game/menu/DestroyAfter.h"
@@ -319,6 +320,11 @@ StuntLevelHudParts BuildStuntLevelHud(GameManagerScript& game, StartCamScript& i
                                UiRect::Center({400, 100}, {-340, -190}), ButtonStyle::Secondary),
          g, [](GameManagerScript& m) { m.HomeClicked(); });
     BuildPauseSettings(pause->gameObject(), *controls);
+    // How long this level took to load, small in the corner.
+    engine::Text* loadTime = UiFactory::Label(
+        pause->gameObject(), "", UiRect::At(UiAnchor::BottomLeft, {40, 24}, {560, 48}), UiFontSizes::minimum,
+        UiPalette::inkSoft, TextAnchor::MiddleLeft, false, "LoadTimeText");
+    loadTime->gameObject()->AddComponent<CheckLevelTime>()->label = loadTime;
     game.PauseDialouge = DialogRoot(pause);
     game.PauseDialouge->GetComponent<engine::RectTransform>()->drawLayer = kPausedLayer;
 
