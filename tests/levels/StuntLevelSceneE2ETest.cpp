@@ -107,3 +107,29 @@ TEST(StuntLevelSceneE2E, ASeededRunReplaysExactly) {
             EXPECT_EQ(lines, first);
     }
 }
+
+TEST(StuntLevelSceneE2E, AfterTheLastLevelTheMenusLeadBackIntoTheLevelList) {
+    e2e::TempDir dir;
+    e2e::WithoutAds(dir.path());
+    // A player who has opened every stunt level (and the stunt card) and plays the last.
+    for (auto [key, value] : {std::pair{"LevelMode", 0},
+                              {"CurrentLevel", 20},
+                              {"T_Levels", 20},
+                              {"FreeModeLock", 1},
+                              {"PrivacyPolicy", 1}})
+        Store(dir, key, value);
+    const auto log = dir.path() / "run.log";
+    ASSERT_EQ(e2e::RunTaxi({"--headless", "--data-dir", dir.path().string(), "--scene", "StuntLevel",
+                            "--autoplay", "--seed", "2", "--seconds", "400"},
+                           log),
+              0);
+    const std::vector<LevelLine> lines = LevelLines(log);
+    ASSERT_GE(lines.size(), 2u) << Text(log);
+    EXPECT_EQ(lines[0].level, 20);
+    EXPECT_EQ(lines[0].result, "complete");
+    EXPECT_EQ(lines[1].level, 20)
+        << "Next after the last level opened the menu, and the list opened level 20 again";
+    const std::string debug = Text(dir.path() / "debug.log");
+    EXPECT_NE(debug.find("Level Complete..."), std::string::npos);
+    EXPECT_NE(debug.find("autopilot: tap LevelListNextButton"), std::string::npos);
+}
