@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/data/ProfileKeys.h"
+#include "game/levels/CharacterSittingScript.h"
 #include "game/levels/GameManagerScript.h"
 #include "tools/autopilot/Chauffeur.h"
 
@@ -156,6 +157,9 @@ void LevelPilot::Drive(GameManagerScript& game, float dt) {
     state.speed = car->speed();
     state.steerLock = car->settings.steeringLock;
     state.topSpeed = car->settings.topSpeed;
+    // The driver waits in the pick-up spot until the car's seating has the passenger aboard.
+    if (auto* seating = carObject->GetComponent<CharacterSittingScript>())
+        state.passengerAboard = seating->passengerAboard;
     const CourseDriveInput in = driver_->Step(state, dt);
     PedalInput pedals;
     pedals.steer = in.steer;
