@@ -40,7 +40,7 @@ const Color kRoad = Color::Hex(0x3A3D42), kPaint = Color::Hex(0xF2F2F2), kPaintY
 const Color kRampFace = Color::Hex(0xFFC21A), kRampStripe = Color::Hex(0x2B2F36);
 const Color kPlank = Color::Hex(0xB07A45), kBeam = Color::Hex(0x50555C), kSide = Color::Hex(0x8E8A82);
 const Color kKerbRed = Color::Hex(0xE5413B), kGreen = Color::Hex(0x35C46A), kGrass = Color::Hex(0x6DBB4A);
-const Color kWater = Color::Hex(0x3B8FD1), kGold = Color::Hex(0xFFC21A), kNitroBlue = Color::Hex(0x2F7FE0);
+const Color kWater = Color::Hex(0x3B8FD1);
 const Color kBoost = Color::Hex(0xFF7A1A), kSlowMo = Color::Hex(0x8A5CF0), kLot = Color::Hex(0x4A4E55);
 
 constexpr float kStartLift = 0.4f;  // metres above the course start the car is put
@@ -199,18 +199,11 @@ void BuildLoop(GameObject* parent, const CourseSurface& s, int index) {
 
 // ---- tagged volumes and pick-ups ------------------------------------------
 
+// Coins and nitro canisters are the catalogue's own single templates.
 void BuildCoin(GameObject* parent, const Vector3& at, int index) {
-    static const engine::MeshPtr mesh = [] {
-        MeshBuilder b;
-        b.SetColor(kGold).Cylinder({0, 0, 0}, 0.55f, 0.12f, 20, engine::Axis::Z);
-        b.SetColor(Color::Hex(0xFFE07A)).Cylinder({0, 0, 0}, 0.36f, 0.16f, 20, engine::Axis::Z);
-        return b.Build("Coin");
-    }();
-    GameObject* coin = Child(parent, "Coin " + std::to_string(index), at, Quaternion::identity());
-    coin->SetTag("coin");
-    coin->AddComponent<engine::SphereCollider>()->SetRadius(1.0f);
-    coin->GetComponent<engine::SphereCollider>()->SetIsTrigger(true);
-    Look(coin, mesh);
+    GameObject* coin = engine::Instantiate(CoursePropCatalogue::Get()->Coins, at, Quaternion::identity(),
+                                           parent->transform());
+    coin->SetName("Coin " + std::to_string(index));
 }
 
 void BuildCheckpoint(GameObject* parent, const CourseVolume& v, int index) {
@@ -230,18 +223,9 @@ void BuildCheckpoint(GameObject* parent, const CourseVolume& v, int index) {
 }
 
 void BuildNitro(GameObject* parent, const CoursePose& p, int index) {
-    static const engine::MeshPtr mesh = [] {
-        MeshBuilder b;
-        b.SetColor(kNitroBlue).Cylinder({0, 0.65f, 0}, 0.32f, 1.0f, 16);
-        b.SetColor(kPaint).Cylinder({0, 0.75f, 0}, 0.33f, 0.18f, 16);
-        b.SetColor(kKerbRed).Cylinder({0, 1.22f, 0}, 0.2f, 0.14f, 12);
-        b.SetColor(kBeam).Cylinder({0, 1.34f, 0}, 0.08f, 0.12f, 8);
-        return b.Build("NitroCanister");
-    }();
-    GameObject* can = Child(parent, "NitroCanister " + std::to_string(index), p.position, Yaw(p.heading));
-    can->SetTag("Nitor");
-    Trigger(can, {1.6f, 2.0f, 1.6f}, {0, 1.0f, 0});
-    Look(can, mesh);
+    GameObject* can = engine::Instantiate(CoursePropCatalogue::Get()->Nitro, p.position, Yaw(p.heading),
+                                          parent->transform());
+    can->SetName("NitroCanister " + std::to_string(index));
 }
 
 void BuildBoostPad(GameObject* parent, const CoursePose& p, int index) {
@@ -385,7 +369,8 @@ BuiltCourse FillCourse(const Course& c, GameObject* root) {
         BuildSlowMotion(pickups, c.slowMotion[i], static_cast<int>(i));
 
     // A little above the surface: the car is dropped onto its wheels there, never into the slab.
-    GameObject* start = Child(root, "StartPosition", c.start.position + Vector3{0, kStartLift, 0}, Yaw(c.start.heading));
+    GameObject* start =
+        Child(root, "StartPosition", c.start.position + Vector3{0, kStartLift, 0}, Yaw(c.start.heading));
     out.startPosition = start->transform();
     GameObject* finish = BuildSpot(root, "FinishPoint", "FinishPoint", c.finish, kGreen);
     out.finishPoint = finish;

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -92,6 +93,32 @@ engine::MeshPtr BuildMesh(const std::string& name) {
     return b.Build(name);
 }
 
+// The pick-ups and the designer's road piece.
+engine::MeshPtr PickupMesh(const std::string& name) {
+    static std::map<std::string, engine::MeshPtr> cache;
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    MeshBuilder b;
+    if (name == "Coin") {
+        b.SetColor(Color::Hex(0xFFC21A)).Cylinder({0, 0, 0}, 0.55f, 0.12f, 20, engine::Axis::Z);
+        b.SetColor(Color::Hex(0xFFE07A)).Cylinder({0, 0, 0}, 0.36f, 0.16f, 20, engine::Axis::Z);
+    } else if (name == "NitroCanister") {
+        b.SetColor(Color::Hex(0x2F7FE0)).Cylinder({0, 0.65f, 0}, 0.32f, 1.0f, 16);
+        b.SetColor(kWhite).Cylinder({0, 0.75f, 0}, 0.33f, 0.18f, 16);
+        b.SetColor(kRed).Cylinder({0, 1.22f, 0}, 0.2f, 0.14f, 12);
+        b.SetColor(Color::Hex(0x50555C)).Cylinder({0, 1.34f, 0}, 0.08f, 0.12f, 8);
+    } else {
+        b.SetColor(Color::Hex(0x8E8A82)).BevelledBox({0, -0.25f, 5}, {8, 0.5f, 10}, 0.05f);
+        b.SetColor(Color::Hex(0x3A3D42)).Box({0, -0.01f, 5}, {7.9f, 0.04f, 10});
+        for (float x : {-3.65f, 3.65f}) b.SetColor(kWhite).Box({x, 0.012f, 5}, {0.15f, 0.02f, 10});
+    }
+    return cache[name] = b.Build(name);
+}
+
+void Dress(engine::GameObject& root, engine::MeshPtr mesh) {
+    root.AddComponent<engine::MeshFilter>()->mesh = std::move(mesh);
+    root.AddComponent<engine::MeshRenderer>()->SetMaterial(CoursePropCatalogue::Material("Props"));
+}
+
 struct PropShape {
     const char* mesh;
     Vector3 size;  // of the solid box, metres; its base at the point
@@ -167,6 +194,28 @@ std::shared_ptr<const Stuntprefabs> CoursePropCatalogue::Get() {
         for (const Props& p : c->AllProps) {
             if (p.Name == "BarrierCement") c->IronBarrier = p.props;
         }
+        c->Coins = engine::MakeTemplate("Coin", [](engine::GameObject& root) {
+            root.SetTag("coin");
+            Dress(root, PickupMesh("Coin"));
+            auto* sphere = root.AddComponent<engine::SphereCollider>();
+            sphere->SetRadius(1.0f);
+            sphere->SetIsTrigger(true);
+        });
+        c->Nitro = engine::MakeTemplate("NitroCanister", [](engine::GameObject& root) {
+            root.SetTag("Nitor");
+            Dress(root, PickupMesh("NitroCanister"));
+            auto* box = root.AddComponent<engine::BoxCollider>();
+            box->SetSize({1.6f, 2.0f, 1.6f});
+            box->SetCenter({0, 1.0f, 0});
+            box->SetIsTrigger(true);
+        });
+        c->StraightRoad = engine::MakeTemplate("StraightRoad", [](engine::GameObject& root) {
+            // Ten metres of course road, its top at the root, running along +Z from it.
+            Dress(root, PickupMesh("StraightRoad"));
+            auto* box = root.AddComponent<engine::BoxCollider>();
+            box->SetSize({8, 0.5f, 10});
+            box->SetCenter({0, -0.25f, 5});
+        });
         return std::shared_ptr<const Stuntprefabs>(std::move(c));
     }();
     return catalogue;

@@ -157,8 +157,9 @@ void LevelPilot::Drive(GameManagerScript& game, float dt) {
     state.speed = car->speed();
     state.steerLock = car->settings.steeringLock;
     state.topSpeed = car->settings.topSpeed;
-    if (auto* seats = carObject->GetComponent<CharacterSittingScript>())
-        state.passengerAboard = seats->passengerAboard;
+    // The driver waits in the pick-up spot until the car's seating has the passenger aboard.
+    if (auto* seating = carObject->GetComponent<CharacterSittingScript>())
+        state.passengerAboard = seating->passengerAboard;
     const CourseDriveInput in = driver_->Step(state, dt);
     PedalInput pedals;
     pedals.steer = in.steer;
