@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "content/levels/CourseLoader.h"
 #include "engine/core/Find.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "content/levels/CourseLoader.h"
 #include "game/levels/CarScript.h"
-#include "game/vehicle/VehicleManagerScript.h"
 #include "game/levels/StartCamScript.h"
+#include "game/vehicle/VehicleManagerScript.h"
 
 using engine::GameObject;
 
