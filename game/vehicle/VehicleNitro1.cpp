@@ -37,7 +37,7 @@ void VehicleNitro1::Awake() { instance = this; }
 void VehicleNitro1::OnEnable() { body_ = gameObject()->GetComponentInParent<engine::Rigidbody>(); }
 
 void VehicleNitro1::LiftSpeedLimit(bool boosting) {
-    engine::VehicleController* car = controller_.get();
+    engine::VehicleController* car = vehicle_.get();
     if (!car) return;
     float& top = car->settings.topSpeed;
     if (boosting)
@@ -58,8 +58,8 @@ void VehicleNitro1::Start() {
     }
     NitroClicked = false;
     // Read once the level has set the car up (the parking limits come before the first frame).
-    controller_ = gameObject()->GetComponentInParent<engine::VehicleController>();
-    if (controller_) ownTopSpeed_ = controller_->settings.topSpeed;
+    vehicle_ = gameObject()->GetComponentInParent<engine::VehicleController>();
+    if (vehicle_) ownTopSpeed_ = vehicle_->settings.topSpeed;
 }
 
 void VehicleNitro1::OnDestroy() {

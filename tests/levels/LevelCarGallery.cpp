@@ -1,12 +1,15 @@
 // Renders level cars with their seated driver and a seated passenger holding
-// on, whole and with the cabin cut away, so the seats, hands and feet can be
-// checked by eye: `level_car_gallery out.png [side|top]`.
+// on, whole and with the cabin cut away, and a row of taxis wearing each rim,
+// so the seats, hands, feet and rims can be checked by eye:
+// `level_car_gallery out.png [side|top]`.
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "content/templates/CharacterTemplates.h"
 #include "content/templates/LevelCarTemplates.h"
+#include "content/templates/RimTemplates.h"
+#include "content/templates/TaxiTemplates.h"
 #include "content/visuals/Visuals.h"
 #include "engine/anim/AnimationService.h"
 #include "engine/anim/Animator.h"
@@ -22,6 +25,7 @@
 #include "game/levels/CharacterSittingScript.h"
 #include "game/levels/IKScriptPassenger.h"
 #include "game/levels/PassengerIkPoints.h"
+#include "game/vehicle/VehicleInfoGameplay.h"
 
 using namespace engine;
 
@@ -80,6 +84,16 @@ int main(int argc, char** argv) {
                             r->SetEnabled(false);
         }
 
+    // In front, side on: a taxi in each rim.
+    const int rims = static_cast<int>(content::RimTemplates::All().size());
+    for (int i = 0; i < rims; ++i) {
+        GameObject* taxi = Instantiate(content::TaxiTemplates::Get(i % 3 == 2 ? 4 : i % 3),
+                                       Vector3{(i - 2.0f) * 5.0f, 0.3f, -6.0f}, Quaternion::Euler(0, 90, 0));
+        auto* fitter = taxi->GetComponent<VehicleInfoGameplay>();
+        fitter->rimNumber = i - 1;
+        fitter->Add();
+    }
+
     GameObject* camGo = GameObject::Create("Main Camera");
     camGo->SetTag("MainCamera");
     content::AddCamera(camGo, 40.0f);
@@ -87,7 +101,7 @@ int main(int argc, char** argv) {
         camGo->transform()->SetPosition({0, 14, 2});
         camGo->transform()->LookAt(Vector3{0, 0.5f, 3.5f});
     } else {
-        camGo->transform()->SetPosition({2, 5.0f, -13});
+        camGo->transform()->SetPosition({2, 5.0f, -17});
         camGo->transform()->LookAt(Vector3{0, 0.8f, 3.0f});
     }
     engine.RunFor(9.0);  // the drivers slide in and take the wheel
