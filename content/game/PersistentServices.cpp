@@ -1,3 +1,4 @@
+#include "content/game/AdServices.h"
 #include "content/game/GameScenes.h"
 #include "content/game/LoadingCover.h"
 #include "engine/core/GameObject.h"
@@ -16,6 +17,7 @@ void CreatePersistentServices() {
     db->moreGamesURL = GameConstants::_MoreApps;
     engine::GameObject::Create("SoundManager")->AddComponent<SoundManager>();
     engine::GameObject::Create("RewardedAdsController")->AddComponent<RewardedAdsController>();
+    CreateAdServices();
     DecorateSceneLoader();
 }
 

@@ -127,6 +127,7 @@ GameObject* BuildLevelControls(GameObject* hud, GameManagerScript& game) {
     GameObject* controls = BuildControls(hud);
     game.Controls = controls;
     game.inp = controls->GetComponent<VehicleStandardInput>();
+    game.inp->isOpenWorldMode = false;  // the level car binds itself when it starts
     if (engine::Transform* brake = controls->transform()->Find("Brake"))
         BindHeld(brake->gameObject(), g, [](GameManagerScript& m, bool on) { m.ActiveBrakeLights(on); });
     if (engine::Transform* race = controls->transform()->Find("Accelerator"))

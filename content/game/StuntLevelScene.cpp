@@ -9,10 +9,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/GameObject.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshBuilder.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/vehicle/VehicleController.h"
@@ -56,21 +54,6 @@ engine::AudioSource* CountSound(GameObject* owner, const char* clip) {
     return source;
 }
 
-// The ground far below the stunt courses and under the parking lot: fall planes
-// catch a falling car long before it.
-void AddGround() {
-    GameObject* ground = GameObject::Create("Ground");
-    auto* floor = ground->AddComponent<engine::BoxCollider>();
-    floor->SetSize({800, 0.2f, 800});
-    ground->transform()->SetPosition({0, -0.15f, 0});
-    for (int ix = -4; ix < 4; ++ix)
-        for (int iz = -4; iz < 4; ++iz) {
-            GameObject* tile = GameObject::Create("Grass", ground);
-            AddMesh(tile, engine::MeshBuilder::MakeBox({100, 0.2f, 100}), engine::Color::Hex(0x6DBB4A));
-            tile->transform()->SetLocalPosition({ix * 100.0f + 50.0f, 0, iz * 100.0f + 50.0f});
-        }
-}
-
 // Where the stored course starts: the stunt start point the level car is created at.
 CoursePose CourseStart(int mode) {
     CoursePose start{{0, 0.5f, 0}, 0};
@@ -81,8 +64,9 @@ CoursePose CourseStart(int mode) {
     return start;
 }
 
-// The level's vehicle manager, which creates the stored car at the start when it wakes.
-GameObject* PlaceLevelCar(GameManagerScript& game, const CoursePose& at) {
+// The level's vehicle manager, which creates the stored car at the start when it wakes
+// (after the scene is built); the car binds itself to the HUD and the cameras as it starts.
+void PlaceLevelCar(const CoursePose& at) {
     GameObject* start = GameObject::Create("CarStartPos");
     start->transform()->SetPositionAndRotation(at.position + Vector3{0, 0.4f, 0},
                                                engine::Quaternion::Euler({0, at.heading, 0}));
@@ -92,9 +76,6 @@ GameObject* PlaceLevelCar(GameManagerScript& game, const CoursePose& at) {
     manager->carStartPos = start->transform();
     manager->Cars = LevelCarTemplates::All();
     managerObj->SetActive(true);
-    GameObject* car = VehicleManagerScript::SelectedCar.get();
-    if (car && game.inp) game.inp->target = car->GetComponent<engine::VehicleController>();
-    return car;
 }
 
 }  // namespace
@@ -105,7 +86,9 @@ void BuildStuntLevel(engine::Scene&) {
     auto* game = controller->AddComponent<GameManagerScript>();
     AddLights(*game);
 
-    StuntLevelDressing dressing = BuildStuntLevelDressing();
+    const CoursePose start = CourseStart(mode);
+    StuntLevelDressing dressing =
+        BuildStuntLevelDressing(start.position, start.heading, start.position.y + 8.0f);
     game->StartPoint = dressing.startPoint;
     game->StuntLevelStartEffect = dressing.startEffect;
     game->EndPoint = dressing.endPoint;
@@ -124,14 +107,11 @@ void BuildStuntLevel(engine::Scene&) {
     game->ParkingBar = hud.parkingBar;
     game->CoinsParticles = gameplay_hud::CoinSparkleTemplate();
 
-    AddGround();
     // The course of the stored level, created by the catalogue before the first frame.
     auto* catalogue = GameObject::Create("LevelsHandler")->AddComponent<LevelsHandler>();
     catalogue->Levels = CourseTemplates(CourseMode::Stunt);
     catalogue->ParkingLevel = CourseTemplates(CourseMode::Parking);
-    const CoursePose start = CourseStart(mode);
-    GameObject* car = PlaceLevelCar(*game, start);
-    if (car) intro->lookAt = car->transform();
+    PlaceLevelCar(start);
 
     GameObject* cameraObj = GameObject::Create("MainCamera");
     cameraObj->SetTag("MainCamera");

@@ -1,6 +1,7 @@
 #include "game/data/GameSettings.h"
 
 #include "engine/io/Settings.h"
+#include "game/ads/AdUnitIds.h"
 #include "game/data/GameConstants.h"
 #include "game/vehicle/VehicleInfoGameplay.h"
 
@@ -8,4 +9,5 @@ void GameSettings::Register() {
     if (engine::Settings::Get("_PackageName")) return;
     GameConstants::RegisterSettings();
     VehicleInfoGameplay::RegisterSettings();
+    AdUnitIds::Register();
 }

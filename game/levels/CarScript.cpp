@@ -7,10 +7,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleViewConfig.h"
 #include "game/camera/CameraFollow.h"
 #include "game/levels/GameManagerScript.h"
 #include "game/menu/SoundManager.h"
+#include "game/vehicle/VehicleManagerScript.h"
+#include "game/vehicle/VehicleStandardInput.h"
 
 namespace {
 constexpr float kCoinEffectSeconds = 2.0f;
@@ -31,6 +34,9 @@ void CarScript::Start() {
         game->BrakeLights = BrakeLights;
         game->vehicleNitro = vehicleNitro;
         game->levelCar = gameObject();
+        // The HUD's controls drive this car.
+        if (VehicleStandardInput* input = game->inp.get())
+            input->target = GetComponent<engine::VehicleController>();
     }
     // The follow camera reads the view in its own start step, which runs after this one.
     if (CameraFollow* camera = CameraFollow::instance.get())
@@ -64,6 +70,7 @@ void CarScript::OnTriggerEnter(engine::Collider* other) {
         }
     }
     if (go->CompareTag("point")) {
+        VehicleManagerScript::lastpointPosition = go->transform();
         if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySfx(SoundManager::checkpointSound);
         go->SetActive(false);
     }

@@ -23,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/ads/RewardedAdsController.h"
 #include "game/analytics/Data_Vey.h"
 #include "game/data/DatabaseManager.h"
 #include "game/data/GameAmounts.h"
@@ -34,8 +35,6 @@
 #include "game/taxi/GamePlayScript.h"
 #include "game/taxi/PlayerTriggerHandler.h"
 #include "game/taxi/SpawnHandler.h"
-
-std::function<bool()> GamePlayScript::showRewardedVideo;
 
 namespace {
 
@@ -97,13 +96,9 @@ int CareerLevelCount(const GamePlayScript& game) { return static_cast<int>(game.
 
 }  // namespace
 
-// Without an ad system (or with no video ready) nothing is granted.
-void GamePlayScript::RequestRewardedVideo(int purpose) {
-    Data_Vey::AdType = purpose;
-    if (showRewardedVideo && showRewardedVideo()) return;
-    engine::Debug::Log("No rewarded video to show (purpose " + std::to_string(purpose) +
-                       "); nothing granted");
-}
+// The ride's video offers go to the one rewarded-video door; the reward comes
+// back through the dispatch (DoubleReward, FillFuelOnVideo, RepairCompleteOnVideo).
+void GamePlayScript::RequestRewardedVideo(int purpose) { RewardedAdsController::Request(purpose); }
 
 // ---------------------------------------------------------------------------
 // Coins: the store is the one truth; the profile's cache follows every write.

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/levels/GameManagerScript.h"
+#include "game/vehicle/AutoNitro.h"
 
 engine::Ref<VehicleNitro1> VehicleNitro1::instance;
 bool VehicleNitro1::NitroClicked = false;
@@ -136,7 +137,9 @@ void VehicleNitro1::OnTriggerEnter(engine::Collider* other) {
         canister->SetActive(false);
         Invoke(&VehicleNitro1::Reactive, kReactiveDelay);
     } else if (canister->CompareTag("AutoNitro")) {
-        // Fires by itself: the boost runs until the bar is empty.
+        // Fires by itself: the boost runs until the bar is empty. A boost pad carries the
+        // same tag; it fills the bar alike, but hides and shows itself.
+        const bool pad = canister->GetComponent<AutoNitro>() != nullptr;
         reactivenitro = canister;
         if (engine::Image* bar = nitrobar.get()) bar->SetEnabled(true);
         HighlightButton(Nos.get());
@@ -144,6 +147,6 @@ void VehicleNitro1::OnTriggerEnter(engine::Collider* other) {
         if (engine::GameObject* sound = engine::GameObject::Find("NosSound"))
             if (auto* source = sound->GetComponent<engine::AudioSource>()) source->Play();
         ShowPickUp();
-        canister->SetActive(false);
+        if (!pad) canister->SetActive(false);
     }
 }

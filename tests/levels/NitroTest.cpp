@@ -170,11 +170,14 @@ TEST_F(NitroTest, AutoCanisterBoostsUntilTheBarIsEmptyAndStaysGone) {
 }
 
 TEST_F(NitroTest, BoostPadBoostsThreeSecondsLevelsFourAndComesBackTwoLater) {
-    nitro->nitrobar->SetFillAmount(1.0f);
-    engine::GameObject* pad = VolumeAtCar("BoostPad");
+    // As the courses lay one: tagged like the auto canister, so it fills an empty bar too.
+    nitro->nitrobar->SetFillAmount(0.0f);
+    engine::GameObject* pad = VolumeAtCar("AutoNitro");
     auto* autoNitro = pad->AddComponent<AutoNitro>();
     Frames(3);
     EXPECT_TRUE(VehicleNitro1::NitroClicked);
+    EXPECT_GT(Fill(), 0.95f);
+    EXPECT_TRUE(pad->activeSelf());
     EXPECT_EQ(autoNitro->Player.get(), Car());
     // The pad drains the bar like the button: a full one lasts 2.83 s of its 3.
     Run(2.5);

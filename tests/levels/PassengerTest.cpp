@@ -129,7 +129,9 @@ TEST_F(PassengerTest, FullBarBoardsThePassengerWhoSitsHoldingOnAndTheCarDrivesAg
         spot->transform()->SetRotation(engine::Quaternion::Euler(0, 30, 0));
 
         DriveInto(*spot);
-        ASSERT_TRUE(RunUntil([&] { return !Bar()->gameObject()->activeSelf(); }, 3.0));
+        ASSERT_TRUE(RunUntil([&] { return Bar()->fillAmount() > 0.5f; }, 2.0));
+        EXPECT_TRUE(Bar()->transform()->parent()->gameObject()->activeInHierarchy());  // the gauge shows
+        ASSERT_TRUE(RunUntil([&] { return !Bar()->transform()->parent()->gameObject()->activeSelf(); }, 3.0));
         // Boarding: the car is snapped onto the spot and held; the controls go away.
         EXPECT_TRUE(Body()->isKinematic());
         EXPECT_NEAR(Vector3::Distance(Car()->transform()->position(), spot->transform()->position()), 0,

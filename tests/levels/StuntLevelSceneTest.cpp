@@ -1,8 +1,13 @@
 #include "StuntLevelFixture.h"
+
+#include <cmath>
+
 #include "engine/core/Find.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "content/levels/CourseLoader.h"
 #include "game/levels/CarScript.h"
+#include "game/vehicle/VehicleManagerScript.h"
 #include "game/levels/StartCamScript.h"
 
 using engine::GameObject;
@@ -35,11 +40,17 @@ TEST_F(StuntLevelScene, EachModeGetsItsLightDressingAndHud) {
              {&g.CompletePanel, &g.FailedPanel, &g.PauseDialouge, &g.RateusPanel, &g.Loading, &g.FadePanel,
               &g.chancePanel, &g.ResetVideoPanel, &g.passengerPickpanel, &g.completeimage, &g.faildimage})
             EXPECT_FALSE(Shown(*screen)) << (*screen)->name();
-        // The level car is in play and handed its lights and itself to the controller.
-        CarScript* car = engine::FindObjectOfType<CarScript>();
+        // The level car is in play at the course's start and handed itself to the controller.
+        auto course = content::CourseLoader::Load(static_cast<content::CourseMode>(c.mode), 1, nullptr);
+        ASSERT_TRUE(course);
+        GameObject* car = VehicleManagerScript::SelectedCar.get();
         ASSERT_NE(car, nullptr);
-        EXPECT_EQ(g.levelCar.get(), car->gameObject());
+        EXPECT_TRUE(car->activeInHierarchy());
         EXPECT_TRUE(car->CompareTag("Player"));
+        EXPECT_EQ(g.levelCar.get(), car);
+        engine::Vector3 off = car->transform()->position() - course->start.position;
+        EXPECT_LT(std::hypot(off.x, off.z), 1.5f) << "the car starts where the course starts";
+        EXPECT_NEAR(off.y, 0.5f, 1.0f) << "on the course's surface";
         const std::string progression = parking ? "Mode Parking Level 1" : "Mode Stunt Level 1";
         EXPECT_EQ(Progressions().front(), "1|" + progression + "|-");
     });
