@@ -72,6 +72,7 @@ private:
     bool Click(const std::string& name);
     bool ClickSoon(const std::string& name, double after);
     void CountCrashes(GamePlayScript& game);
+    void CloseFinishedAd();
     bool TakeVideo(Offer offer, const std::string& button, int ride);
     bool AwaitVideo(GamePlayScript& game, const engine::VehicleController& car);
 
@@ -118,6 +119,7 @@ private:
     // Offers already taken on the screen or dialog now up; cleared when it goes.
     bool doubleTaken_ = false, refuelTaken_ = false, repairTaken_ = false;
     int videosTaken_ = 0, videosGranted_ = 0;
+    engine::Ref<engine::GameObject> adClosed_;  // the ad card's close button already tapped
     engine::Ref<engine::GameObject> lastCrashNotice_;
     Aim aim_ = Aim::None;
     engine::Ref<engine::GameObject> aimCustomer_;
