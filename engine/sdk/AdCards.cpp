@@ -107,8 +107,13 @@ void AdCards::UpdateBanners(const std::shared_ptr<AdHub>& hub) {
         // The name on top, the unit below, both scaled to the banner's height.
         const float h = static_cast<float>(std::max(r.height, 1));
         const bool tall = r.height > r.width / 2;  // the medium rectangle has room for two big lines
-        w.title->fontSize = std::max(10, static_cast<int>(h * (tall ? 0.12f : 0.36f)));
-        w.unit->fontSize = std::max(8, static_cast<int>(h * (tall ? 0.07f : 0.22f)));
+        // A glyph is about 0.6 of the font size wide: the unit's name keeps inside the banner's width.
+        auto fit = [&](float byHeight, size_t chars) {
+            const float byWidth = r.width * 0.9f / (0.6f * static_cast<float>(std::max<size_t>(chars, 1)));
+            return std::max(8, static_cast<int>(std::min(byHeight, byWidth)));
+        };
+        w.title->fontSize = fit(h * (tall ? 0.12f : 0.36f), 7);
+        w.unit->fontSize = fit(h * (tall ? 0.06f : 0.22f), ad->unitId.size());
         auto* tr = w.title->gameObject()->GetComponent<RectTransform>();
         auto* ur = w.unit->gameObject()->GetComponent<RectTransform>();
         tr->anchorMin = {0, 0.45f}, tr->anchorMax = {1, 1}, tr->sizeDelta = {0, 0},
@@ -140,10 +145,10 @@ void AdCards::BuildCard(const std::shared_ptr<AdHub>& hub) {
         UiFactory::Label(panel->gameObject(), "", UiRect::At(UiAnchor::Top, {0, -270}, {1100, 60}),
                          UiFontSizes::label, UiPalette::inkSoft, TextAnchor::MiddleCenter, false, "AdUnit");
     cardCountdown_ =
-        UiFactory::Label(panel->gameObject(), "", UiRect::At(UiAnchor::Top, {0, -360}, {1100, 70}),
+        UiFactory::Label(panel->gameObject(), "", UiRect::At(UiAnchor::Top, {0, -345}, {1100, 70}),
                          UiFontSizes::body, UiPalette::ink, TextAnchor::MiddleCenter, true, "AdCountdown");
     // The countdown as a bar that fills up.
-    Image* track = UiFactory::Panel(panel->gameObject(), UiRect::At(UiAnchor::Top, {0, -430}, {900, 24}),
+    Image* track = UiFactory::Panel(panel->gameObject(), UiRect::At(UiAnchor::Top, {0, -410}, {900, 24}),
                                     UiPalette::secondary, "AdProgressTrack");
     track->sprite = nullptr;
     Image* fill = UiFactory::Panel(track->gameObject(), UiRect::Fill(), UiPalette::taxiYellow, "AdProgress");
@@ -152,12 +157,12 @@ void AdCards::BuildCard(const std::shared_ptr<AdHub>& hub) {
     fill->fillMethod = FillMethod::Horizontal;
     fill->raycastTarget = false;
     cardProgress_ = fill;
-    cardReward_ = UiFactory::Label(panel->gameObject(), "", UiRect::At(UiAnchor::Top, {0, -500}, {1100, 60}),
+    cardReward_ = UiFactory::Label(panel->gameObject(), "", UiRect::At(UiAnchor::Top, {0, -465}, {1100, 60}),
                                    UiFontSizes::body, UiPalette::accentGreen, TextAnchor::MiddleCenter, true,
                                    "AdReward");
     Button* close =
         UiFactory::MakeButton(panel->gameObject(), kCloseButtonName, "Close",
-                              UiRect::At(UiAnchor::Bottom, {0, 40}, {360, 110}), ButtonStyle::Primary);
+                              UiRect::At(UiAnchor::Bottom, {0, 36}, {360, 104}), ButtonStyle::Primary);
     std::weak_ptr<AdHub> weakHub = hub;
     close->onClick.AddListener([weakHub] {
         if (const auto h = weakHub.lock()) h->CloseFullScreen();
@@ -190,7 +195,7 @@ void AdCards::UpdateCard(const std::shared_ptr<AdHub>& hub) {
     std::string amount = std::to_string(p->reward.amount);
     if (p->reward.amount == std::floor(p->reward.amount))
         amount = std::to_string(static_cast<long long>(p->reward.amount));
-    const std::string rewardText = amount + " " + p->reward.type;
+    const std::string rewardText = p->reward.type + " \xC3\x97" + amount;  // "coins ×50"
     if (rewarded && p->rewards) {
         cardCountdown_->SetText(p->rewardEarned ? "Watched to the end"
                                                 : "Reward in " + std::to_string(secondsLeft) + " s");

@@ -21,7 +21,11 @@ const AdHub* g_currentRaw = nullptr;
 }  // namespace
 
 AdHub::AdHub(Engine& engine, AdUnitSettings units, bool window)
-    : engine_(engine), window_(window), units_(std::move(units)) {}
+    : engine_(engine),
+      window_(window),
+      screenWidth_(Screen::width()),
+      screenHeight_(Screen::height()),
+      units_(std::move(units)) {}
 
 AdHub::~AdHub() { scheduler_.Stop(); }
 

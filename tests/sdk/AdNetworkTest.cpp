@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -479,6 +481,55 @@ TEST_F(AdNetworkTest, TheGameCanShowWithoutPausingAndInitialiseRunsItsCallback) 
     EXPECT_TRUE(network->fullScreenShowing());
     EXPECT_FALSE(engine.applicationPaused());
     EXPECT_TRUE(probe->calls.empty());
+}
+
+// Game threads other than the network's (a web request's, say) may use ads
+// while frames run and handlers fire; the ThreadSanitizer build checks this.
+TEST_F(AdNetworkTest, AdsMayBeUsedFromAnyThreadWhileFramesRun) {
+    Start(R"({"default": {"latency": 0.05, "duration": 0.1}, ")" + kUnitB + R"(": {"latency": 0}})");
+    auto interstitial = std::make_shared<AdInterstitial>(kUnitA);
+    auto banner = std::make_shared<AdBannerView>(kUnitB, AdSize::Banner, AdPosition::Bottom);
+    std::atomic<int> loads{0};
+    interstitial->OnLoaded() += [&] { ++loads; };
+    banner->OnLoaded() += [&] { ++loads; };
+    // A throwing handler is logged; the handlers after it still run.
+    banner->OnLoaded() += [] { throw std::runtime_error("handler bug"); };
+    banner->OnLoaded() += [&] { ++loads; };
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        for (int i = 0; !done; ++i) {
+            interstitial->LoadAd(AdRequest{});
+            if (interstitial->IsLoaded()) interstitial->Show();
+            banner->LoadAd(AdRequest{});
+            i % 2 ? banner->Hide() : banner->Show();
+            (void)banner->GetHeightInPixels();
+            AdNetwork::RunOnMainThread([] {});
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+    });
+    for (int frame = 0; frame < 300; ++frame) {
+        engine.Frame(1.0 / 60);
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(500));  // lets the other thread in between frames
+    }
+    done = true;
+    other.join();
+    Run(2);  // whatever the other thread started has landed or been superseded
+
+    // Afterwards each load is answered once, for every handler but the throwing one.
+    loads = 0;
+    Debug::ClearCaptured();
+    interstitial->LoadAd(AdRequest{});
+    banner->LoadAd(AdRequest{});
+    Run(0.2);
+    EXPECT_EQ(loads, 3);
+    EXPECT_TRUE(Debug::Contains("handler bug"));
+    interstitial->LoadAd(AdRequest{});
+    interstitial->Destroy();
+    banner->LoadAd(AdRequest{});
+    banner.reset();
+    Run(1);
+    EXPECT_EQ(loads, 3) << "destroyed ads raise nothing";
 }
 
 // Banners: the real sizes scaled to the screen, placed where their position
