@@ -2,10 +2,12 @@
 
 #include "engine/io/Settings.h"
 #include "game/ads/AdUnitIds.h"
+#include "game/ads/CheckInternetPing_Brasket.h"
 #include "game/data/GameConstants.h"
 
 void GameSettings::Register() {
     if (engine::Settings::Get("_PackageName")) return;
     GameConstants::RegisterSettings();
     AdUnitIds::Register();
+    CheckInternetPing_Brasket::RegisterSettings();
 }
