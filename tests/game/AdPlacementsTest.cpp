@@ -19,6 +19,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/IcmpEcho.h"
 #include "engine/io/Settings.h"
+#include "engine/ui/Text.h"
 #include "game/ads/AppController_Vey.h"
 #include "game/ads/CheckInternetPing_Brasket.h"
 #include "game/ads/DestroyAdsLoadPannel.h"

@@ -43,8 +43,6 @@ protected:
                  R"(", "rewardAdUnitIds": ")" + Unit(10) + "," + Unit(11) + "," + Unit(12) +
                  R"(", "rewardInterstitialAdUnitIds": ")" + Unit(13) + "," + Unit(14) + "," + Unit(15) +
                  R"(", "adMobInterstitial": ")" + Unit(16) + R"(", "adMobRewarded": ")" + Unit(17) + R"("})");
-        AdMob::interstitialID = Unit(16);  // as the ad settings component copies them
-        AdMob::rewardedAdID = Unit(17);
         Network("{" + kFast + (fills.empty() ? "" : ", " + fills) + "}");
         Services();
         Run(3.0);  // the bring-up takes under 2 s; every first load has completed
