@@ -228,6 +228,18 @@ TEST_F(AdsMediator, RewardedRequestsTakeTheSourcesInOrderAndGrantOnce) {
     });
 }
 
+TEST_F(AdsMediator, TheFacadeStartsAFreshInterstitialWheneverItsOwnIsNotLoaded) {
+    Start("\"" + Unit(16) + "\": {\"fill\": [false, true]}");
+    ASSERT_FALSE(AdMob::IsInterstitialReady()) << "the first load did not fill";
+    const int loaded = Lines("HandleInterstitialLoaded event received.");
+    // Asked again while that request is in flight: it is destroyed and another starts.
+    EXPECT_FALSE(AdMob::IsInterstitialReady());
+    Run(1.0);
+    EXPECT_EQ(Lines("HandleInterstitialLoaded event received."), loaded + 1)
+        << "the destroyed one raises nothing";
+    EXPECT_TRUE(AdMob::IsInterstitialReady());
+}
+
 TEST_F(AdsMediator, EmptyListsFallThroughAtOnce) {
     Settings(R"({"bannerAdUnitIds": "", "RectbannerAdUnitIds": "", "interstitalAdUnitIds": "",
                  "rewardAdUnitIds": "", "rewardInterstitialAdUnitIds": ""})");
