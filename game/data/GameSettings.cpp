@@ -2,6 +2,7 @@
 
 #include "engine/io/Settings.h"
 #include "game/ads/AdUnitIds.h"
+#include "game/ads/CheckInternetPing_Brasket.h"
 #include "game/data/GameConstants.h"
 #include "game/vehicle/VehicleInfoGameplay.h"
 
@@ -10,4 +11,5 @@ void GameSettings::Register() {
     GameConstants::RegisterSettings();
     VehicleInfoGameplay::RegisterSettings();
     AdUnitIds::Register();
+    CheckInternetPing_Brasket::RegisterSettings();
 }

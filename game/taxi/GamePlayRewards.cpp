@@ -23,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/ads/AdsMediatorManagerWex.h"
 #include "game/ads/RewardedAdsController.h"
 #include "game/analytics/Data_Vey.h"
 #include "game/data/DatabaseManager.h"
@@ -219,7 +220,9 @@ engine::Routine GamePlayScript::ShowCompleteEffect() {
         // Real time: the effect plays out even while the game is paused.
         co_await engine::WaitForSecondsRealtime{3.0f};
         int delivered = ProfileKeys::CustomerDrop.Get();
-        // No interstitial ads in this build: the ad step is skipped and the ride is always paid.
+        // An interstitial as the effect ends, whichever screen follows it.
+        if (AdsMediatorManagerWex* ads = AdsMediatorManagerWex::instance.get())
+            ads->ShowMediatorInterstitial();
         if (delivered < 2 || delivered % 2 != 0) {
             LevelComplete();
         } else if (!FreeRickshwa) {
