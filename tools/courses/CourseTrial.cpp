@@ -8,14 +8,14 @@
 #include "content/templates/CarLooks.h"
 #include "content/templates/TaxiTemplates.h"
 #include "content/visuals/Visuals.h"
-#include "engine/render/Camera.h"
-#include "engine/render/RenderService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderService.h"
 #include "engine/vehicle/VehicleBuilder.h"
 #include "engine/vehicle/VehicleController.h"
 #include "tools/autopilot/CourseDriver.h"
@@ -50,7 +50,10 @@ public:
             resetHeading = go->transform()->eulerAngles().y;
             go->SetActive(false);
         } else if (go->CompareTag("Finish")) {
-            if (std::getenv("TRIAL_DEBUG")) std::fprintf(stderr, "fall plane %s at %.1f %.1f %.1f\n", go->name().c_str(), go->transform()->position().x, go->transform()->position().y, go->transform()->position().z);
+            if (std::getenv("TRIAL_DEBUG"))
+                std::fprintf(stderr, "fall plane %s at %.1f %.1f %.1f\n", go->name().c_str(),
+                             go->transform()->position().x, go->transform()->position().y,
+                             go->transform()->position().z);
             ++result->falls;
             fell = true;
         } else if (go->CompareTag("FinishPoint")) {
