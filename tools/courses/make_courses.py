@@ -86,6 +86,10 @@ class Layout:
         for i in range(coins):
             a = length * (i + 1) / (coins + 1)
             self.coins.append(vec(self.at(a, 0, 1.0)))
+        if self.mode == "stunt" and kind == "road" and length >= 20:
+            # Balloons tied to the kerb, on alternate sides along the way.
+            self.balloon_side = -getattr(self, "balloon_side", 1)
+            self.prop("Baloon", length * 0.5, self.balloon_side * (width / 2 - 0.3))
         steps = max(1, int(length // 15))
         for i in range(1, steps + 1):
             self.point(length * i / steps, speed)
