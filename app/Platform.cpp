@@ -1,5 +1,6 @@
 #include "app/Platform.h"
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/Window.h"
+#include "engine/sdk/AdNetwork.h"
 #include "engine/traffic/TrafficManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FocusNavigator.h"
@@ -104,6 +106,14 @@ void AddPlatformServices(engine::Engine& engine, bool windowed, const Options& o
     audio.output = windowed ? engine::AudioOutput::Device : engine::AudioOutput::Null;
     audio.soundFolder = TAXI_CONTENT_DIR "/sounds";
     engine.AddService(std::make_unique<engine::AudioService>(audio));
+    // The ad network answers each unit as <data-dir>/ad-network.json says; in a window the player closes its
+    // ads.
+    engine::AdNetwork::Options ads;
+    if (const std::string data = engine::Application::persistentDataPath(); !data.empty())
+        ads.units =
+            engine::AdUnitSettings::Load(std::filesystem::path(data) / engine::AdUnitSettings::kFileName);
+    ads.window = windowed;
+    engine.AddService(std::make_unique<engine::AdNetwork>(engine, std::move(ads)));
 }
 
 bool StartDriver(engine::Engine& engine, const Options& options) {

@@ -15,6 +15,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/camera/CameraFollow.h"
+#include "game/camera/OnBlink.h"
 #include "game/data/ProfileKeys.h"
 #include "game/levels/GameManagerScript.h"
 #include "game/levels/LevelsHandler.h"
@@ -112,6 +113,9 @@ void BuildStuntLevel(engine::Scene&) {
     catalogue->Levels = CourseTemplates(CourseMode::Stunt);
     catalogue->ParkingLevel = CourseTemplates(CourseMode::Parking);
     PlaceLevelCar(start);
+
+    // An obstacle the car hits blinks.
+    GameObject::Create("OnBlink")->AddComponent<OnBlink>();
 
     GameObject* cameraObj = GameObject::Create("MainCamera");
     cameraObj->SetTag("MainCamera");

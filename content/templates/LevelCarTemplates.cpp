@@ -168,8 +168,10 @@ void RearRightDoor(GameObject& root, CharacterSittingScript& seating, const Seat
     MeshBuilder mb;
     mb.SetColor(paint.body)
         .BevelledBox({0, 0.05f, -0.5f * len}, {0.05f, d.bodySize.y - 0.1f, len - 0.04f}, 0.02f);
+    // The window sits flush with the cabin's side, which is narrower than the body.
+    const float inset = -0.5f * (d.bodySize.x - d.cabinSize.x) + 0.01f;
     mb.SetColor(Color::Hex(0x3C5A78))
-        .Box({0, 0.5f * d.bodySize.y + 0.5f * d.cabinSize.y - 0.03f, -0.5f * len},
+        .Box({inset, 0.5f * d.bodySize.y + 0.5f * d.cabinSize.y - 0.03f, -0.5f * len},
              {0.04f, d.cabinSize.y * 0.8f, len - 0.12f});
     mb.SetColor(Color::Hex(0xC9CDD3)).Box({0.03f, 0.2f, -len + 0.15f}, {0.02f, 0.04f, 0.14f});
     Look(*door, "DoorPanel", mb);
@@ -284,7 +286,11 @@ engine::TemplateRef LevelCar(int index) {
                 d.bodyClearance + d.bodySize.y + std::max(d.cabinSize.y, rickshaw ? 0.65f : 0.0f);
             view->viewDistance = std::max(5.0f, 1.5f * d.bodySize.z);
             view->viewHeight = std::max(2.2f, height + 0.8f);
+            // Parking: higher and farther, looking down on the car (at 15 % of the height over it)
+            // so the lines of the bay stay in sight.
             view->parkingViewDistance = view->viewDistance + 2.5f;
+            view->parkingViewHeight = std::max(6.0f, view->viewHeight + 3.5f);
+            view->parkingViewRatio = 0.15f;
         }
     });
 }

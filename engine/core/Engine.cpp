@@ -77,6 +77,7 @@ void Engine::Frame(double unscaledSeconds) {
     if (shutDown_) return;
     FramePhases::Scope framePhase(Phase::Engine);  // each step below charges its own phase
     inFrame_ = true;
+    frameSeconds_ = unscaledSeconds;
     DrainPosted();                                             // actions posted by other threads
     if (paused_) {                                             // a full-screen ad covers the game:
         RunServices(Phase::Input, &EngineService::PollInput);  //   only the window and the ad card run

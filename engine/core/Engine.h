@@ -58,6 +58,9 @@ public:
     // while paused a frame advances no game time and runs no game code.
     void SetApplicationPaused(bool paused);
     bool applicationPaused() const { return paused_; }
+    // Unscaled length of the frame now running, counted in paused frames too
+    // (which advance no clock): what a full-screen ad's own timer runs on.
+    double frameSeconds() const { return frameSeconds_; }
 
     // Thread-safe: runs `action` on the main thread at the start of the next frame.
     void Post(std::function<void()> action);
@@ -205,6 +208,7 @@ private:
     Scene* callbackScene_ = nullptr;
 
     bool paused_ = false;
+    double frameSeconds_ = 0;
     bool quitRequested_ = false;
     bool shutDown_ = false;
     bool inFrame_ = false;

@@ -118,8 +118,9 @@ std::optional<std::string> ReadFileCapped(const std::filesystem::path& file, siz
 namespace {
 
 bool IsOwnName(const std::string& name) {
-    static constexpr const char* kPrefixes[] = {
-        "profile.db", "debug.log", "analytics.jsonl", "settings.json", "navmesh-", "daily-rewards.json", "."};
+    static constexpr const char* kPrefixes[] = {"profile.db",      "debug.log", "analytics.jsonl",
+                                                "settings.json",   "navmesh-",  "daily-rewards.json",
+                                                "ad-network.json", "."};
     for (const char* prefix : kPrefixes)
         if (name.starts_with(prefix)) return true;
     return false;

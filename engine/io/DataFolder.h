@@ -23,7 +23,7 @@ std::optional<std::string> ReadFileCapped(const std::filesystem::path& file, siz
 
 // True when `file` is, or would replace, one of the data folder's own files:
 // the profile and its SQLite sidecars and set-aside copies, the logs and their
-// rotated copies, the settings, the daily-rewards record, caches and
+// rotated copies, the settings, the daily-rewards record, the ad network's settings, caches and
 // temporaries (any name starting with a dot). Links are followed, so another
 // name for one of them counts too. Output a tool is asked to write (telemetry,
 // screenshots) is refused there.

@@ -10,6 +10,7 @@
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleViewConfig.h"
 #include "game/camera/CameraFollow.h"
+#include "game/camera/OnBlink.h"
 #include "game/levels/GameManagerScript.h"
 #include "game/menu/SoundManager.h"
 #include "game/vehicle/VehicleManagerScript.h"
@@ -49,6 +50,7 @@ void CarScript::OnCollisionEnter(const engine::Collision& collision) {
     GameManagerScript* game = GameManagerScript::instance.get();
     if (other->CompareTag("pickpassenger") && game) game->PassengerPickFun();
     if (other->CompareTag("hurdle") && !isSingleCall) {
+        OnBlink::BlinkIfPresent(other);
         EndCutScene();
         if (game) game->ShowGameOver(LevelFailCause::Obstacle);
         engine::Debug::Log("LevelFailed");

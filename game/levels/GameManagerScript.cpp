@@ -15,6 +15,7 @@
 #include "engine/sdk/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdMob.h"
 #include "game/ads/RewardedAdsController.h"
 #include "game/analytics/Data_Vey.h"
 #include "game/data/DatabaseManager.h"
@@ -68,9 +69,8 @@ void GameManagerScript::Awake() {
     PrefsManager::SetTryAnimal(0);
 }
 
-// Banners come from the ad mediation manager; without one there is nothing to show.
-void GameManagerScript::OnEnable() {}
-void GameManagerScript::OnDisable() {}
+void GameManagerScript::OnEnable() { AdMob::bannerShow(); }
+void GameManagerScript::OnDisable() { AdMob::bannerHide(); }
 
 void GameManagerScript::Start() {
     if (SoundManager* sound = SoundManager::instance.get()) {
@@ -345,6 +345,7 @@ void GameManagerScript::pausebuttonclicked() {
     engine::SetActiveIfAlive(PauseDialouge, true);
     engine::Time::SetTimeScale(0.0f);
     engine::AudioListener::SetVolume(0.0f);
+    AdMob::bannerHide();
 }
 
 void GameManagerScript::ResumeGame() {
@@ -352,6 +353,7 @@ void GameManagerScript::ResumeGame() {
     PlayLevelMusic(true);
     engine::AudioListener::SetVolume(StoredSoundVolume());
     engine::Time::SetTimeScale(1.0f);
+    AdMob::bannerShow();
 }
 
 void GameManagerScript::LikeClicked() {

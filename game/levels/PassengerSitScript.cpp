@@ -40,6 +40,15 @@ bool IsLevelCar(const engine::Collider* other) {
 
 }  // namespace
 
+engine::GameObject* PassengerSitScript::BarShown() const {
+    engine::Image* bar = ParkingBar.get();
+    if (!bar) return nullptr;
+    // A fill inside its gauge's frame shows and hides with the frame.
+    engine::Transform* frame = bar->transform()->parent();
+    return frame && frame->gameObject()->GetComponent<engine::Image>() ? frame->gameObject()
+                                                                       : bar->gameObject();
+}
+
 int PassengerSitScript::NextPassengerNumber(int stored) {
     return stored >= 0 && stored < kModels - 1 ? stored + 1 : 0;
 }
@@ -112,6 +121,7 @@ void PassengerSitScript::Update() {
 void PassengerSitScript::OnTriggerStay(engine::Collider* other) {
     if (boarded_ || !IsLevelCar(other)) return;
     ispark = true;
+    if (engine::GameObject* shown = BarShown(); shown && !shown->activeSelf()) shown->SetActive(true);
     if (engine::Image* bar = ParkingBar.get(); bar && bar->fillAmount() >= 1.0f) Board();
 }
 
@@ -120,10 +130,8 @@ void PassengerSitScript::OnTriggerExit(engine::Collider*) { ispark = false; }
 void PassengerSitScript::Board() {
     boarded_ = true;
     GameManagerScript* controller = GameManagerScript::instance.get();
-    if (engine::Image* bar = ParkingBar.get()) {
-        bar->SetFillAmount(0.0f);
-        bar->gameObject()->SetActive(false);
-    }
+    if (engine::Image* bar = ParkingBar.get()) bar->SetFillAmount(0.0f);
+    if (engine::GameObject* shown = BarShown()) shown->SetActive(false);
     if (controller) engine::SetActiveIfAlive(controller->Controls, false);
     if (CameraFollow* camera = CameraFollow::instance.get()) {
         camera->mode = CameraFollow::Mode::SmoothFollow;

@@ -56,5 +56,7 @@ private:
     engine::Routine Boarding();
     engine::Routine RemoveBody();
     engine::Transform* Seat() const;
+    // What shows the bar: its gauge's frame, shown once the car stands in the spot.
+    engine::GameObject* BarShown() const;
     bool boarded_ = false;
 };

@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/levels/GameManagerScript.h"
+#include "game/vehicle/AutoNitro.h"
 
 engine::Ref<VehicleNitro1> VehicleNitro1::instance;
 bool VehicleNitro1::NitroClicked = false;
@@ -36,7 +37,7 @@ void VehicleNitro1::Awake() { instance = this; }
 void VehicleNitro1::OnEnable() { body_ = gameObject()->GetComponentInParent<engine::Rigidbody>(); }
 
 void VehicleNitro1::LiftSpeedLimit(bool boosting) {
-    engine::VehicleController* car = controller_.get();
+    engine::VehicleController* car = vehicle_.get();
     if (!car) return;
     float& top = car->settings.topSpeed;
     if (boosting)
@@ -57,8 +58,8 @@ void VehicleNitro1::Start() {
     }
     NitroClicked = false;
     // Read once the level has set the car up (the parking limits come before the first frame).
-    controller_ = gameObject()->GetComponentInParent<engine::VehicleController>();
-    if (controller_) ownTopSpeed_ = controller_->settings.topSpeed;
+    vehicle_ = gameObject()->GetComponentInParent<engine::VehicleController>();
+    if (vehicle_) ownTopSpeed_ = vehicle_->settings.topSpeed;
 }
 
 void VehicleNitro1::OnDestroy() {
@@ -136,7 +137,9 @@ void VehicleNitro1::OnTriggerEnter(engine::Collider* other) {
         canister->SetActive(false);
         Invoke(&VehicleNitro1::Reactive, kReactiveDelay);
     } else if (canister->CompareTag("AutoNitro")) {
-        // Fires by itself: the boost runs until the bar is empty.
+        // Fires by itself: the boost runs until the bar is empty. A boost pad carries the
+        // same tag; it fills the bar alike, but hides and shows itself.
+        const bool pad = canister->GetComponent<AutoNitro>() != nullptr;
         reactivenitro = canister;
         if (engine::Image* bar = nitrobar.get()) bar->SetEnabled(true);
         HighlightButton(Nos.get());
@@ -144,6 +147,6 @@ void VehicleNitro1::OnTriggerEnter(engine::Collider* other) {
         if (engine::GameObject* sound = engine::GameObject::Find("NosSound"))
             if (auto* source = sound->GetComponent<engine::AudioSource>()) source->Play();
         ShowPickUp();
-        canister->SetActive(false);
+        if (!pad) canister->SetActive(false);
     }
 }

@@ -68,6 +68,6 @@ private:
     // maxVelocity, and after it the limit follows the car's speed back down.
     void LiftSpeedLimit(bool boosting);
     engine::Ref<engine::Rigidbody> body_;
-    engine::Ref<engine::VehicleController> controller_;
+    engine::Ref<engine::VehicleController> vehicle_;
     float ownTopSpeed_ = 0;  // the car's top speed before any boost, m/s
 };

@@ -170,11 +170,21 @@ TEST_F(NitroTest, AutoCanisterBoostsUntilTheBarIsEmptyAndStaysGone) {
 }
 
 TEST_F(NitroTest, BoostPadBoostsThreeSecondsLevelsFourAndComesBackTwoLater) {
-    nitro->nitrobar->SetFillAmount(1.0f);
-    engine::GameObject* pad = VolumeAtCar("BoostPad");
-    auto* autoNitro = pad->AddComponent<AutoNitro>();
+    // The first pad of stunt level 13, met with an empty bar: tagged like the auto canister, it fills it.
+    OpenLevel(0, 0, 13);
+    nitro = VehicleNitro1::instance.get();
+    engine::GameObject* pad = engine::GameObject::Find("BoostPad 0");
+    ASSERT_NE(pad, nullptr);
+    auto* autoNitro = pad->GetComponent<AutoNitro>();
+    ASSERT_NE(autoNitro, nullptr);
+    ASSERT_FLOAT_EQ(Fill(), 0.0f);
+    Car()->transform()->SetPositionAndRotation(pad->transform()->position() + Vector3{0, 0.3f, 0},
+                                               pad->transform()->rotation());
+    Body()->SetVelocity({});
     Frames(3);
     EXPECT_TRUE(VehicleNitro1::NitroClicked);
+    EXPECT_GT(Fill(), 0.95f);
+    EXPECT_TRUE(pad->activeSelf());
     EXPECT_EQ(autoNitro->Player.get(), Car());
     // The pad drains the bar like the button: a full one lasts 2.83 s of its 3.
     Run(2.5);

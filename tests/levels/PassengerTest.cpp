@@ -1,6 +1,6 @@
-// The parking levels' passenger with the real level cars and passenger
-// models: the model and seat numbers over runs, the parking bar, boarding and
-// seating, the drop-off, and the driver's seating.
+// The parking levels' passenger on the real parking course with the real level
+// cars and passenger models: the model and seat numbers over runs, the parking
+// bar, boarding and seating, the drop-off, and the driver's seating.
 #include <string>
 #include <vector>
 
@@ -21,48 +21,26 @@ using engine::Vector3;
 
 class PassengerTest : public VehicleManagerFixture {
 protected:
-    // A parking level with `vehicle` on a flat floor, the car at rest at the origin facing +z.
+    // Parking level 1 as the game opens it, with `vehicle`, past the intro's count-down
+    // (which shows the controls at its end); its course has the pick-up spot.
     void OpenParking(int vehicle) {
-        OpenLevel(1, vehicle);
-        GameObject* floor = GameObject::Create("Floor");
-        floor->transform()->SetPosition({0, -0.5f, 0});
-        floor->AddComponent<engine::BoxCollider>()->SetSize({200, 1, 200});
-        GameObject* start = GameObject::Create("ParkingStart");
-        start->transform()->SetPosition({0, 0.3f, 0});
-        VehicleManagerScript::instance->SetParkingLevelPosition(start->transform());
-        Run(5.0);  // past the intro's count-down, which shows the controls at its end
+        OpenLevel(1, vehicle, 1);
+        ASSERT_NE(Body(), nullptr);  // the course's start put the car in play
+        ASSERT_TRUE(PassengerSitScript::instance);
+        Run(5.0);
     }
-
-    // A pick-up spot as a course places one: a trigger volume, its marker, the
-    // passenger's holder beside it and the game's passenger models.
-    PassengerSitScript* Spot(const Vector3& at) {
-        GameObject* spot = GameObject::Create("PassengerPickSpot");
-        spot->SetActive(false);
-        spot->transform()->SetPosition(at);
-        auto* box = spot->AddComponent<engine::BoxCollider>();
-        box->SetCenter({0, 1, 0});
-        box->SetSize({4, 2, 6.5f});
-        box->SetIsTrigger(true);
-        GameObject* marker = GameObject::Create("Marker", spot);
-        GameObject* holder = GameObject::Create("PassengerHolder");
-        holder->transform()->SetPosition(at + Vector3{3.0f, 0, 0});
-        holder->transform()->SetRotation(engine::Quaternion::Euler(0, 0, 0));
-        auto* sit = spot->AddComponent<PassengerSitScript>();
-        sit->Passenger = holder;
-        sit->passengers = content::CharacterTemplates::Passengers();
-        sit->passengerPickBox = marker;
-        sit->ParkingBar = GameManagerScript::instance->ParkingBar;
-        spot->SetActive(true);
-        return sit;
-    }
+    static PassengerSitScript& Spot() { return *PassengerSitScript::instance; }
 
     static engine::Image* Bar() { return GameManagerScript::instance->ParkingBar.get(); }
+    static GameObject* Gauge() { return Bar()->transform()->parent()->gameObject(); }
     void DriveInto(const PassengerSitScript& spot) {
-        Car()->transform()->SetPosition(spot.transform()->position() + Vector3{0, 0.3f, 0});
+        Car()->transform()->SetPositionAndRotation(spot.transform()->position() + Vector3{0, 0.3f, 0},
+                                                   spot.transform()->rotation());
         Body()->SetVelocity({});
     }
+    // Back to the course's start, well away from the spot.
     void DriveOut() {
-        Car()->transform()->SetPosition({0, 0.3f, -40});
+        Car()->transform()->SetPositionAndRotation({0, 0.3f, 0}, engine::Quaternion::identity());
         Body()->SetVelocity({});
     }
     // Runs until the passenger is seated (the spot switches itself off), at most `seconds`.
@@ -72,16 +50,16 @@ protected:
 };
 
 TEST_F(PassengerTest, PassengerNumberAdvancesOverRunsAndWrapsOutOfRangeValues) {
-    OpenParking(0);
-    // A fresh profile: the first five spots take models and seats 1, 2, 3, 4 and 0.
+    // A fresh profile: the first five parking runs take models and seats 1, 2, 3, 4 and 0.
     std::vector<int> numbers;
     for (int i = 0; i < 6; ++i) {
-        PassengerSitScript* spot = Spot({0, 0, 30.0f + 10 * i});
-        numbers.push_back(spot->randomNum);
-        EXPECT_EQ(ProfileKeys::PassengerNum.Get(), spot->randomNum);
-        ASSERT_TRUE(spot->tempPassenger);
-        EXPECT_EQ(spot->tempPassenger->name(),
-                  content::CharacterTemplates::Passengers()[spot->randomNum]->name);
+        OpenLevel(1, 0, 1);
+        PassengerSitScript& spot = Spot();
+        numbers.push_back(spot.randomNum);
+        EXPECT_EQ(ProfileKeys::PassengerNum.Get(), spot.randomNum);
+        ASSERT_TRUE(spot.tempPassenger);
+        EXPECT_EQ(spot.tempPassenger->name(),
+                  content::CharacterTemplates::Passengers()[spot.randomNum]->name);
     }
     EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4, 0, 1}));
 
@@ -90,14 +68,15 @@ TEST_F(PassengerTest, PassengerNumberAdvancesOverRunsAndWrapsOutOfRangeValues) {
     } cases[] = {{0, 1}, {3, 4}, {4, 0}, {5, 0}, {-1, 0}, {-2147483647, 0}, {2147483647, 0}};
     for (const auto& c : cases) {
         ProfileKeys::PassengerNum.Set(c.stored);
-        EXPECT_EQ(Spot({40, 0, 0})->randomNum, c.next) << c.stored;
+        OpenLevel(1, 0, 1);
+        EXPECT_EQ(Spot().randomNum, c.next) << c.stored;
         EXPECT_EQ(ProfileKeys::PassengerNum.Get(), c.next) << c.stored;
     }
 }
 
 TEST_F(PassengerTest, ParkingBarFillsWhileParkedAndDrainsAfterLeaving) {
     OpenParking(8);
-    PassengerSitScript* spot = Spot({0, 0, 25});
+    PassengerSitScript* spot = &Spot();
     ASSERT_NE(Bar(), nullptr);
     Bar()->SetFillAmount(0.0f);
     DriveInto(*spot);
@@ -123,13 +102,14 @@ TEST_F(PassengerTest, FullBarBoardsThePassengerWhoSitsHoldingOnAndTheCarDrivesAg
         OpenParking(c.vehicle);
         auto* seating = Car()->GetComponent<CharacterSittingScript>();
         ASSERT_EQ(seating->rightDoor != nullptr, c.door);
-        PassengerSitScript* spot = Spot({0, 0, 25});
+        PassengerSitScript* spot = &Spot();
         ASSERT_EQ(spot->randomNum, 4);
         engine::Transform* seat = seating->passengerPosition[4 % seating->passengerPosition.size()].get();
-        spot->transform()->SetRotation(engine::Quaternion::Euler(0, 30, 0));
 
         DriveInto(*spot);
-        ASSERT_TRUE(RunUntil([&] { return !Bar()->gameObject()->activeSelf(); }, 3.0));
+        ASSERT_TRUE(RunUntil([&] { return Bar()->fillAmount() > 0.5f; }, 2.0));
+        EXPECT_TRUE(Gauge()->activeInHierarchy());  // the gauge shows
+        ASSERT_TRUE(RunUntil([&] { return !Gauge()->activeSelf(); }, 3.0));
         // Boarding: the car is snapped onto the spot and held; the controls go away.
         EXPECT_TRUE(Body()->isKinematic());
         EXPECT_NEAR(Vector3::Distance(Car()->transform()->position(), spot->transform()->position()), 0,
@@ -164,8 +144,9 @@ TEST_F(PassengerTest, FullBarBoardsThePassengerWhoSitsHoldingOnAndTheCarDrivesAg
 TEST_F(PassengerTest, DropPointAfterSeatingCompletesTheLevelAndBeforeIsNoDropOff) {
     OpenParking(8);
     auto* seating = Car()->GetComponent<CharacterSittingScript>();
+    // A drop point and end point on the lot away from the final bay, which would end the level itself.
     GameObject* end = GameObject::Create("ParkingEnd");
-    end->transform()->SetPositionAndRotation({50, 0.3f, 50}, engine::Quaternion::Euler(0, 180, 0));
+    end->transform()->SetPositionAndRotation({-8, 0.3f, 6}, engine::Quaternion::Euler(0, 180, 0));
     seating->ParkingEndPoint = end->transform();
     auto dropPoint = [&] {
         GameObject* drop = GameObject::Create("DropPoint");
@@ -183,10 +164,11 @@ TEST_F(PassengerTest, DropPointAfterSeatingCompletesTheLevelAndBeforeIsNoDropOff
     EXPECT_FALSE(GameManagerScript::GameComplete);
     engine::Destroy(early);
 
-    PassengerSitScript* spot = Spot({0, 0, 25});
+    PassengerSitScript* spot = &Spot();
     DriveInto(*spot);
     ASSERT_TRUE(RunUntilSeated(*spot, 40.0));
     Run(4.0);
+    DriveOut();
     GameObject* drop = dropPoint();
     Run(1.4);
     EXPECT_FALSE(drop->activeSelf());
