@@ -152,8 +152,9 @@ CourseVolume ReadVolume(const json& j, const std::string& path) {
 
 const std::set<std::string>& PropNames() {
     static const std::set<std::string> names = {
-        "SimpleCone",    "BarrierCement", "WoodenCrate", "WoodenCrate1", "Dhool",     "ContinerYellow",
-        "ContinerGreen", "LongColorCone", "RoundCone",   "ConeLong",     " RoadBump", " Walls"};
+        "SimpleCone",     "BarrierCement", "WoodenCrate",   "WoodenCrate1", "Dhool",
+        "ContinerYellow", "ContinerGreen", "LongColorCone", "RoundCone",    "ConeLong",
+        " RoadBump",      " Walls",        "Baloon"};
     return names;
 }
 
@@ -170,8 +171,8 @@ void ReadPiece(const json& j, const std::string& path, Course& c) {
         p.scale = r.Vec("scale", 50, {1, 1, 1});
         if (p.scale.x <= 0 || p.scale.y <= 0 || p.scale.z <= 0)
             Reader::Fail(r.Path("scale"), "must be positive");
-        // Road bumps are driven over; everything else stops the level when touched.
-        p.hurdle = r.Bool("hurdle", p.name != " RoadBump");
+        // Road bumps are driven over and balloons are dressing; everything else stops the level when touched.
+        p.hurdle = r.Bool("hurdle", p.name != " RoadBump" && p.name != "Baloon");
         c.props.push_back(p);
     } else if (kind == "road" || kind == "ramp" || kind == "bridge" || kind == "lot") {
         CourseSurface s;

@@ -8,11 +8,16 @@
 
 #include "content/levels/CourseLoader.h"
 #include "content/levels/CourseValidator.h"
+#include "engine/io/Prefs.h"
+#include "engine/io/PrefsStore.h"
 #include "game/levels/LevelCounts.h"
 #include "tools/courses/CourseTrial.h"
 
 int main(int argc, char** argv) {
     using content::CourseMode;
+    // An in-memory profile: the passenger's spot counts its passengers there.
+    engine::PrefsStore profile{std::filesystem::path{}};
+    engine::Prefs::Use(&profile);
     // `course_check --picture FILE AT [overview] MODE LEVEL`: one run with a picture at AT seconds.
     autopilot::CourseTrialOptions options;
     if (const char* v = std::getenv("COURSE_VEHICLE")) options.vehicle = std::atoi(v);
@@ -56,5 +61,6 @@ int main(int argc, char** argv) {
             if (!r.completed) ++bad;
         }
     }
+    engine::Prefs::Use(nullptr);
     return bad == 0 ? 0 : 1;
 }
