@@ -143,7 +143,7 @@ CourseVolume ReadVolume(const json& j, const std::string& path) {
     CourseVolume v;
     v.position = r.Vec("at", kCoord);
     v.heading = r.Number("heading", -360, 360, 0);
-    v.size = r.Vec("size", 1000);
+    v.size = r.Vec("size", 2 * kCoord);
     if (v.size.x <= 0 || v.size.y <= 0 || v.size.z <= 0)
         Reader::Fail(r.Path("size"), "every edge must be positive");
     r.Done();
@@ -173,15 +173,16 @@ void ReadPiece(const json& j, const std::string& path, Course& c) {
         // Road bumps are driven over; everything else stops the level when touched.
         p.hurdle = r.Bool("hurdle", p.name != " RoadBump");
         c.props.push_back(p);
-    } else if (kind == "road" || kind == "ramp" || kind == "bridge") {
+    } else if (kind == "road" || kind == "ramp" || kind == "bridge" || kind == "lot") {
         CourseSurface s;
-        s.kind = kind == "road"   ? SurfaceKind::Road
-                 : kind == "ramp" ? SurfaceKind::Ramp
-                                  : SurfaceKind::Bridge;
+        s.kind = kind == "road"     ? SurfaceKind::Road
+                 : kind == "ramp"   ? SurfaceKind::Ramp
+                 : kind == "bridge" ? SurfaceKind::Bridge
+                                    : SurfaceKind::Lot;
         s.start = r.Vec("at", kCoord);
         s.heading = r.Number("heading", -360, 360, 0);
         s.length = r.Number("length", 0.5f, 500);
-        s.width = r.Number("width", 1, 60);
+        s.width = r.Number("width", 1, s.kind == SurfaceKind::Lot ? 400 : 60);
         s.angle = r.Number("angle", -45, 45, 0);
         s.bank = r.Number("bank", -45, 45, 0);
         s.thickness = r.Number("thickness", 0.1f, 20, 0.5f);
@@ -201,7 +202,7 @@ void ReadPiece(const json& j, const std::string& path, Course& c) {
         s.thickness = r.Number("thickness", 0.1f, 5, 0.5f);
         c.surfaces.push_back(s);
     } else {
-        Reader::Fail(r.Path("kind"), "expected road, ramp, bridge, loop or prop, not \"" + kind + "\"");
+        Reader::Fail(r.Path("kind"), "expected road, ramp, bridge, lot, loop or prop, not \"" + kind + "\"");
     }
     r.Done();
 }
@@ -244,8 +245,9 @@ Course ReadCourse(const json& root) {
         s.Done();
     }
     ForEach(r, "pieces", [&](const json& j, const std::string& p) { ReadPiece(j, p, c); });
-    ForEach(r, "fallPlanes",
-            [&](const json& j, const std::string& p) { c.fallPlanes.push_back(ReadVolume(j, p)); });
+    if (r.Has("fallPlanes"))
+        ForEach(r, "fallPlanes",
+                [&](const json& j, const std::string& p) { c.fallPlanes.push_back(ReadVolume(j, p)); });
     if (r.Has("checkpoints"))
         ForEach(r, "checkpoints",
                 [&](const json& j, const std::string& p) { c.checkpoints.push_back(ReadVolume(j, p)); });

@@ -24,7 +24,7 @@ const Color kContainerYellow = Color::Hex(0xEAB42A), kContainerGreen = Color::He
 
 // A cone of stacked rings on a square foot: low-poly, reads well from the chase camera.
 void Cone(MeshBuilder& b, float base, float height, int rings, Color body, Color band) {
-    b.SetColor(kDark).BevelledBox({0, 0.03f, 0}, {base * 1.15f, 0.06f, base * 1.15f}, 0.01f);
+    b.SetColor(kDark).BevelledBox({0, 0.02f, 0}, {base, 0.04f, base}, 0.01f);
     const float h = (height - 0.06f) / rings;
     for (int i = 0; i < rings; ++i) {
         const float r = 0.5f * base * (1.0f - (i + 0.5f) / rings * 0.85f);

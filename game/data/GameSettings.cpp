@@ -3,9 +3,11 @@
 #include "engine/io/Settings.h"
 #include "game/ads/AdUnitIds.h"
 #include "game/data/GameConstants.h"
+#include "game/vehicle/VehicleInfoGameplay.h"
 
 void GameSettings::Register() {
     if (engine::Settings::Get("_PackageName")) return;
     GameConstants::RegisterSettings();
+    VehicleInfoGameplay::RegisterSettings();
     AdUnitIds::Register();
 }

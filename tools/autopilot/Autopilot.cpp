@@ -19,6 +19,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/levels/GameManagerScript.h"
 #include "game/taxi/CustomerData.h"
 #include "game/taxi/GamePlayScript.h"
 #include "game/taxi/PlayerTriggerHandler.h"
@@ -141,7 +142,8 @@ void Trace(const std::string& what, const Vector3& at) {
 
 }  // namespace
 
-Autopilot::Autopilot(LineOut out, AutopilotOptions options) : out_(std::move(out)), options_(options) {}
+Autopilot::Autopilot(LineOut out, AutopilotOptions options)
+    : out_(std::move(out)), options_(options), levelPilot_(out_) {}
 
 bool Autopilot::Click(const std::string& name) {
     if (frameTime_ - lastClick_ < kClickGap) return false;
@@ -168,6 +170,14 @@ void Autopilot::BeforeInput(double frameTime) {
         return;
     }
     adClosed_.reset();
+    if (GameManagerScript* level = GameManagerScript::instance.get()) {
+        // A stunt or parking level: its own player drives; the way back in leads to the level lists.
+        menuPath_.clear();
+        playedLevels_ = true;
+        levelPilot_.Step(*level, frameTime, dt);
+        return;
+    }
+    levelPilot_.Leave();
     GamePlayScript* game = GamePlayScript::_instance.get();
     if (!game) {
         // The splash, the menus or a load: no taxi to drive.
@@ -253,7 +263,8 @@ void Autopilot::PlayMenus() {
         menuPath_.clear();
     }
     if (menuPath_.empty()) {
-        menuPath_ = NewcomerMenuPath(StoredChoices::FromProfile());
+        const StoredChoices choices = StoredChoices::FromProfile();
+        menuPath_ = playedLevels_ ? LevelMenuPath(choices) : NewcomerMenuPath(choices);
         menuDone_.assign(menuPath_.size(), false);
         menuTappedAt_ = frameTime_;
         menuSeenButton_.clear();

@@ -23,6 +23,7 @@
 #include "engine/core/Object.h"
 #include "engine/input/InputDriver.h"
 #include "tools/autopilot/Chauffeur.h"
+#include "tools/autopilot/LevelPilot.h"
 #include "tools/autopilot/MenuPath.h"
 
 namespace engine {
@@ -77,6 +78,8 @@ private:
 
     LineOut out_;
     AutopilotOptions options_;
+    LevelPilot levelPilot_;      // plays the stunt and parking levels
+    bool playedLevels_ = false;  // the last run was a level: the way back in leads to the level lists
     Chauffeur chauffeur_;
     double frameTime_ = 0;
     double lastClick_ = -1e9;
