@@ -13,6 +13,7 @@
 #include "engine/core/Find.h"
 #include "game/analytics/Data_Vey.h"
 #include "game/data/DatabaseManager.h"
+#include "game/levels/GameManagerScript.h"
 #include "game/menu/LevelSelectionScript.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/ModeUnlockHandler.h"
@@ -83,13 +84,16 @@ void Data_Vey::RewardedAdWatched() {
             Coins(code, kSmallVideoCoins);
             return;
         case 8:
-        case 10:
-            // The stunt and parking level controller's reset and doubled pay.
-            NotGranted(code, "GameManagerScript");
+            Grant(code, GameManagerScript::instance.get(), "GameManagerScript",
+                  &GameManagerScript::ResetVehicleOnVideoWatched, "ResetVehicleOnVideoWatched");
             return;
         case 9:
             Grant(code, MainMenu::instance.get(), "MainMenu", &MainMenu::DoubleDailyReward,
                   "DoubleDailyReward");
+            return;
+        case 10:
+            Grant(code, GameManagerScript::instance.get(), "GameManagerScript",
+                  &GameManagerScript::DoubleCashReward, "DoubleCashReward");
             return;
         case 11:
             Grant(code, FreeVehicleManager::Instance.get(), "FreeVehicleManager",

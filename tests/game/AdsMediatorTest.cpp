@@ -43,8 +43,6 @@ protected:
                  R"(", "rewardAdUnitIds": ")" + Unit(10) + "," + Unit(11) + "," + Unit(12) +
                  R"(", "rewardInterstitialAdUnitIds": ")" + Unit(13) + "," + Unit(14) + "," + Unit(15) +
                  R"(", "adMobInterstitial": ")" + Unit(16) + R"(", "adMobRewarded": ")" + Unit(17) + R"("})");
-        AdMob::interstitialID = Unit(16);  // as the ad settings component copies them
-        AdMob::rewardedAdID = Unit(17);
         Network("{" + kFast + (fills.empty() ? "" : ", " + fills) + "}");
         Services();
         Run(3.0);  // the bring-up takes under 2 s; every first load has completed
@@ -228,6 +226,18 @@ TEST_F(AdsMediator, RewardedRequestsTakeTheSourcesInOrderAndGrantOnce) {
         EXPECT_EQ(ProfileKeys::Coins.Get(), coins + 1000) << c.what << ": granted exactly once";
         EXPECT_EQ(Lines("No_Rewarded_Ad_Avaliable"), 0) << c.what;
     });
+}
+
+TEST_F(AdsMediator, TheFacadeStartsAFreshInterstitialWheneverItsOwnIsNotLoaded) {
+    Start("\"" + Unit(16) + "\": {\"fill\": [false, true]}");
+    ASSERT_FALSE(AdMob::IsInterstitialReady()) << "the first load did not fill";
+    const int loaded = Lines("HandleInterstitialLoaded event received.");
+    // Asked again while that request is in flight: it is destroyed and another starts.
+    EXPECT_FALSE(AdMob::IsInterstitialReady());
+    Run(1.0);
+    EXPECT_EQ(Lines("HandleInterstitialLoaded event received."), loaded + 1)
+        << "the destroyed one raises nothing";
+    EXPECT_TRUE(AdMob::IsInterstitialReady());
 }
 
 TEST_F(AdsMediator, EmptyListsFallThroughAtOnce) {

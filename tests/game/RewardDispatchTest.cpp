@@ -14,6 +14,7 @@
 #include "content/game/GameScenes.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/sdk/DailyRewards.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -22,6 +23,7 @@
 #include "game/ads/RewardedAdsController.h"
 #include "game/analytics/Data_Vey.h"
 #include "game/data/ProfileKeys.h"
+#include "game/levels/GameManagerScript.h"
 #include "game/menu/VehicleSelection.h"
 #include "game/menu/WatchVideoStore.h"
 #include "game/taxi/GamePlayScript.h"
@@ -117,7 +119,8 @@ TEST_F(RewardDispatch, EachMenuVideoGrantsItsRewardOnce) {
     };
     auto coinsUp = [](int n) { return [n](int before) { return Coins() - before == n; }; };
     const Case cases[] = {
-        {"free coins", nullptr, {"StoreButton"}, "VideoCode1Button", 1, coinsUp(1000), nullptr},
+        {"menu free coins", nullptr, {}, "FreeCoinsButton", 1, coinsUp(1000), nullptr},
+        {"store free coins", nullptr, {"StoreButton"}, "VideoCode1Button", 1, coinsUp(1000), nullptr},
         {"small offer", nullptr, {"StoreButton"}, "VideoCode7Button", 7, coinsUp(500), nullptr},
         {"store offer", nullptr, {"StoreButton"}, "ShowRewardedAd0Button", 6, coinsUp(100), nullptr},
         {"video store tier", nullptr, {"VideoStoreButton"}, "WatchVideoAd1Button", 18, coinsUp(50), nullptr},
@@ -248,9 +251,43 @@ TEST_F(RewardDispatch, EachRideVideoGrantsItsRewardOnce) {
     EXPECT_EQ(videosShown, 4);
 }
 
+// The stunt and parking level's offers: the revive on the last-chance panel and
+// the doubled pay on the complete screen.
+TEST_F(RewardDispatch, EachLevelVideoGrantsItsRewardOnce) {
+    game->AddService(std::make_unique<engine::PhysicsWorld>());
+    ProfileKeys::LevelMode.Set(0);
+    ProfileKeys::CurrentLevel.Set(1);
+    game->scenes().LoadSceneNow("StuntLevel");
+    Run(4.6);  // past the count-down
+    GameManagerScript* g = GameManagerScript::instance.get();
+    ASSERT_NE(g, nullptr);
+
+    g->ActiveVideoPanel();  // the car fell a second time
+    Frames(1);
+    ASSERT_TRUE(Click("ReviveVideoButton"));
+    EXPECT_EQ(Data_Vey::AdType.load(), 8);
+    Frames(1);
+    EXPECT_TRUE(g->isRevive);
+    EXPECT_FALSE(g->ResetVideoPanel->activeInHierarchy());
+    Run(6.0);
+    EXPECT_FALSE(g->FailedPanel->activeInHierarchy()) << "revived: the count-down does not fail the level";
+
+    g->ShowGameComplete();
+    Run(4.6);
+    ASSERT_TRUE(g->rewardGranted());
+    ASSERT_TRUE(g->doubleCoinsButton->IsInteractable());
+    const int paid = Coins();
+    ASSERT_TRUE(Click("DoubleCoinsButton"));
+    EXPECT_EQ(Data_Vey::AdType.load(), 10);
+    Run(1.0);
+    EXPECT_EQ(Coins() - paid, GameManagerScript::kLevelReward) << "the level's total once more, once";
+    EXPECT_FALSE(g->doubleCoinsButton->IsInteractable());
+    EXPECT_EQ(videosShown, 2);
+}
+
 // A reward for a screen that is not open grants nothing, sends no log event and
 // leaves the profile as it was; so does a code nobody asks for. The stunt and
-// parking level controller is not part of either scene (codes 8 and 10).
+// parking level's controller (codes 8 and 10) is in neither scene.
 TEST_F(RewardDispatch, AScreenThatIsNotOpenGetsNothing) {
     struct Where {
         bool menu;  // the menu scene, else a ride
