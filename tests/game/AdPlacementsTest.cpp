@@ -327,6 +327,13 @@ TEST_F(PlacedAds, TheDriveHasTheBannerAndTheCompleteScreenTheRectangleInItsPlace
     Frames(2);
     EXPECT_EQ(Banners(), std::vector<std::string>{Unit(1)});
 
+    ride.SetEnabled(false);  // the controller off: no banner; on again: the banner back
+    Frames(2);
+    EXPECT_TRUE(Banners().empty());
+    ride.SetEnabled(true);
+    Frames(2);
+    EXPECT_EQ(Banners(), std::vector<std::string>{Unit(1)});
+
     // Home: the ride's controller goes with its scene and the menu wants no banner.
     ride.Pause();
     ride.Home();
