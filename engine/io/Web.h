@@ -45,7 +45,6 @@ public:
 
 private:
     class Worker;
-    Engine& engine_;
     Options options_;
     std::unique_ptr<Worker> worker_;
 };
