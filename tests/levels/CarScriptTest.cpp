@@ -2,6 +2,7 @@
 #include "engine/core/Find.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/levels/CarScript.h"
 
 using engine::GameObject;
@@ -124,6 +125,11 @@ TEST_F(CarScriptTest, CoinsCountAndTheFinishSpotCompletesOnce) {
     car.OnTriggerEnter(spot);
     EXPECT_FALSE(marker->activeSelf());
     EXPECT_TRUE(Shown(g.Fireworks));
+    Run(0.5);
+    int sparks = 0;
+    for (auto* ps : g.Fireworks->GetComponentsInChildren<engine::ParticleSystem>())
+        sparks += ps->particleCount();
+    EXPECT_GT(sparks, 0) << "the fireworks go off";
     EXPECT_EQ(LogCount("LevelComplete_StuntMode_1"), 1);
     EXPECT_EQ(ProfileKeys::Coins.Get(), 2010);
     Run(2.1);
