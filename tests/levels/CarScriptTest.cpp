@@ -76,10 +76,12 @@ TEST_F(CarScriptTest, FallPlanesGiveFiveChancesThenTheVideoOfferThenOneLastFall)
         for (size_t i = 0; i < c.falls.size(); ++i) {
             SCOPED_TRACE(testing::Message() << "fall " << i + 1);
             EXPECT_EQ(Fall(car, g, plane), c.falls[i]);
+            if (i == 0 && !c.resetVideoStatus) EXPECT_EQ(g.chanceText->text(), "4 chances left");
             if (c.falls[i] == A::VideoOffer && c.revive) g.ResetVehicleOnVideoWatched();
             Run(1.1);  // the plane shows again after a chance
         }
         EXPECT_EQ(g.FinishPlane.get(), plane->gameObject());
+        if (!c.resetVideoStatus) EXPECT_EQ(g.chanceText->text(), "The next fall needs a video to carry on");
         if (!c.revive) {
             Run(6.0);
             EXPECT_TRUE(GameManagerScript::GameComplete) << "the offer ran out";
