@@ -246,7 +246,7 @@ void BuildFallScreens(GameObject* hud, GameManagerScript& game) {
     game.chancePanel = DialogRoot(chance);
 
     engine::Image* revive = Screen(hud, "ResetVideoPanel", "Last chance", {860, 640});
-    Body(revive->gameObject(), "Watch a video to carry on from the last checkpoint.", {760, 110}, {0, 150});
+    Body(revive->gameObject(), "Watch a video to carry on from the last checkpoint.", {760, 110}, {0, 130});
     engine::Image* ring = NoHit(UiFactory::Panel(revive->gameObject(), UiRect::Center({170, 170}, {0, 10}),
                                                  UiPalette::hudBadge, "CountRing"));
     game.VideoCountText = UiFactory::Label(ring->gameObject(), "5", UiRect::Fill(), 96, UiPalette::white,
