@@ -84,6 +84,38 @@ engine::MeshPtr BuildMesh(const std::string& name) {
         for (int i = 0; i < 8; ++i)
             b.SetColor(i % 2 ? kDark : kYellow)
                 .BevelledBox({-1.75f + 0.5f * i, 0.06f, 0}, {0.5f, 0.12f, 0.7f}, 0.04f);
+    } else if (name == "Baloon") {
+        // Three balloons tied to one point, floating over it on their strings.
+        const struct {
+            Vector3 at;
+            Color colour;
+        } balloons[] = {{{0, 2.6f, 0}, kRed},
+                        {{0.55f, 2.3f, 0.2f}, kYellow},
+                        {{-0.5f, 2.2f, -0.2f}, Color::Hex(0x2F7FE0)}};
+        for (const auto& balloon : balloons) {
+            b.SetColor(balloon.colour).Sphere(balloon.at, 0.42f, 12);
+            b.SetColor(balloon.colour).Cylinder(balloon.at - Vector3{0, 0.45f, 0}, 0.07f, 0.1f, 6);
+            const Vector3 mid = balloon.at * 0.5f - Vector3{0, 0.25f, 0};
+            b.SetTransform(
+                engine::Matrix4x4::TRS(mid,
+                                       engine::Quaternion::FromToRotation(
+                                           Vector3::up(), (balloon.at - Vector3{0, 0.5f, 0}).normalized()),
+                                       Vector3::one()));
+            b.SetColor(kWhite).Cylinder({0, 0, 0}, 0.015f, (balloon.at - Vector3{0, 0.5f, 0}).magnitude(), 4);
+            b.SetTransform(engine::Matrix4x4::identity());
+        }
+        b.SetColor(kDark).Box({0, 0.05f, 0}, {0.2f, 0.1f, 0.2f});
+    } else if (name == "Fans") {
+        // A big wind fan on a stand, the kind that lines a stunt show: pole, hub and three blades.
+        b.SetColor(kDark).Cylinder({0, 1.6f, 0}, 0.09f, 3.2f, 8);
+        b.SetColor(kDark).BevelledBox({0, 0.05f, 0}, {0.9f, 0.1f, 0.9f}, 0.02f);
+        b.SetColor(kWhite).Cylinder({0, 3.3f, 0.12f}, 0.22f, 0.3f, 12, engine::Axis::Z);
+        for (int i = 0; i < 3; ++i) {
+            b.SetTransform(engine::Matrix4x4::TRS(
+                {0, 3.3f, 0.3f}, engine::Quaternion::Euler(0, 0, 120.0f * i), Vector3::one()));
+            b.SetColor(i == 0 ? kRed : kYellow).BevelledBox({0, 0.75f, 0}, {0.32f, 1.3f, 0.05f}, 0.01f);
+            b.SetTransform(engine::Matrix4x4::identity());
+        }
     } else if (name == "walls") {
         b.SetColor(Color::Hex(0xD9CFC0)).BevelledBox({0, 0.6f, 0}, {4.0f, 1.2f, 0.4f}, 0.03f);
         b.SetColor(kRed).Box({0, 1.15f, 0}, {4.02f, 0.1f, 0.42f});
@@ -138,6 +170,7 @@ const std::map<std::string, PropShape>& Shapes() {
         {"ContinerGreen", {"ContinerGreen", {6.1f, 2.6f, 2.45f}}},
         {" RoadBump", {"RoadBump", {4.0f, 0.12f, 0.7f}}},
         {" Walls", {"walls", {4.0f, 1.2f, 0.4f}}},
+        {"Baloon", {"Baloon", {0, 0, 0}}},  // dressing: no collider
     };
     return shapes;
 }
@@ -186,6 +219,7 @@ std::shared_ptr<const Stuntprefabs> CoursePropCatalogue::Get() {
                                             root.AddComponent<engine::MeshFilter>()->mesh = Mesh(meshName);
                                             auto* r = root.AddComponent<engine::MeshRenderer>();
                                             r->SetMaterial(Material(container ? "ContinerGree" : "Props"));
+                                            if (size.y <= 0) return;  // dressing, not solid
                                             auto* box = root.AddComponent<engine::BoxCollider>();
                                             box->SetSize(size);
                                             box->SetCenter({0, size.y / 2, 0});
@@ -193,6 +227,7 @@ std::shared_ptr<const Stuntprefabs> CoursePropCatalogue::Get() {
         }
         for (const Props& p : c->AllProps) {
             if (p.Name == "BarrierCement") c->IronBarrier = p.props;
+            if (p.Name == "Baloon") c->Baloon = p.props;
         }
         c->Coins = engine::MakeTemplate("Coin", [](engine::GameObject& root) {
             root.SetTag("coin");
@@ -209,6 +244,7 @@ std::shared_ptr<const Stuntprefabs> CoursePropCatalogue::Get() {
             box->SetCenter({0, 1.0f, 0});
             box->SetIsTrigger(true);
         });
+        c->Fans = engine::MakeTemplate("Fans", [](engine::GameObject& root) { Dress(root, Mesh("Fans")); });
         c->StraightRoad = engine::MakeTemplate("StraightRoad", [](engine::GameObject& root) {
             // Ten metres of course road, its top at the root, running along +Z from it.
             Dress(root, PickupMesh("StraightRoad"));

@@ -18,20 +18,27 @@ using engine::Vector3;
 
 // Every shipped course, driven by the course driver at the fixed frame time, reaches
 // its final spot inside the level's 300 s of game time; the passenger boards first.
+// With the first taxi, and with the slowest level car (the cargo rickshaw, 12 m/s),
+// which must still clear every jump.
 TEST(CourseDrive, EveryCourseCompletesWithinTheLevelTime) {
-    for (CourseMode mode : {CourseMode::Stunt, CourseMode::Parking}) {
-        for (int level = 1; level <= content::CourseLoader::Count(mode); ++level) {
-            SCOPED_TRACE(std::string(content::ModeName(mode)) + " " + std::to_string(level));
-            std::string error;
-            auto course = content::CourseLoader::Load(mode, level, &error);
-            ASSERT_TRUE(course) << error;
-            const autopilot::CourseTrialResult r = autopilot::RunCourseTrial(*course);
-            EXPECT_TRUE(r.completed) << r.cause << " at " << r.seconds << " s";
-            EXPECT_LT(r.seconds, 300.0f);
-            EXPECT_EQ(r.falls, 0);
-            EXPECT_EQ(r.coins, static_cast<int>(course->coins.size()));
-            EXPECT_EQ(r.checkpoints, static_cast<int>(course->checkpoints.size()));
-            EXPECT_EQ(r.boarded, mode == CourseMode::Parking);
+    for (int vehicle : {0, 11}) {
+        for (CourseMode mode : {CourseMode::Stunt, CourseMode::Parking}) {
+            for (int level = 1; level <= content::CourseLoader::Count(mode); ++level) {
+                SCOPED_TRACE(std::string(content::ModeName(mode)) + " " + std::to_string(level) +
+                             " vehicle " + std::to_string(vehicle));
+                std::string error;
+                auto course = content::CourseLoader::Load(mode, level, &error);
+                ASSERT_TRUE(course) << error;
+                autopilot::CourseTrialOptions options;
+                options.vehicle = vehicle;
+                const autopilot::CourseTrialResult r = autopilot::RunCourseTrial(*course, options);
+                EXPECT_TRUE(r.completed) << r.cause << " at " << r.seconds << " s";
+                EXPECT_LT(r.seconds, 300.0f);
+                EXPECT_EQ(r.falls, 0);
+                EXPECT_EQ(r.coins, static_cast<int>(course->coins.size()));
+                EXPECT_EQ(r.checkpoints, static_cast<int>(course->checkpoints.size()));
+                EXPECT_EQ(r.boarded, mode == CourseMode::Parking);
+            }
         }
     }
 }

@@ -60,11 +60,19 @@ TEST(CourseLoader, ABadFileNamesTheFileAndTheField) {
     EXPECT_TRUE(CourseLoader::Parse(Fixture(), "x.json", &error)) << error;
 }
 
-TEST(CourseLoader, RefusesAnOversizedFileBeforeParsingIt) {
+TEST(CourseLoader, RefusesAnOversizedOrDeeplyNestedFileBeforeBuildingIt) {
     std::string error;
     const std::string big = Fixture() + std::string(CourseLoader::kMaxFileBytes, ' ');
     EXPECT_FALSE(CourseLoader::Parse(big, "big.json", &error));
     EXPECT_NE(error.find("big.json: larger than"), std::string::npos) << error;
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    EXPECT_FALSE(CourseLoader::Parse(deep, "deep.json", &error));
+    EXPECT_EQ(error, "deep.json: nested deeper than 32");
+    // Brackets inside strings are text, not nesting.
+    EXPECT_TRUE(CourseLoader::Parse(
+        Fixture(R"("level": 1)", R"("level": 1, "title": "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[")"),
+        "x.json", &error))
+        << error;
 }
 
 TEST(CourseLoader, EveryShippedCourseLoadsAndIsSound) {

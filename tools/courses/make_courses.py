@@ -86,6 +86,10 @@ class Layout:
         for i in range(coins):
             a = length * (i + 1) / (coins + 1)
             self.coins.append(vec(self.at(a, 0, 1.0)))
+        if self.mode == "stunt" and kind == "road" and length >= 20:
+            # Balloons tied to the kerb, on alternate sides along the way.
+            self.balloon_side = -getattr(self, "balloon_side", 1)
+            self.prop("Baloon", length * 0.5, self.balloon_side * (width / 2 - 0.3))
         steps = max(1, int(length // 15))
         for i in range(1, steps + 1):
             self.point(length * i / steps, speed)
@@ -308,8 +312,11 @@ def stunt(level):
     turn_side, last_half = 1, 1
     for i, sec in enumerate(sections):
         if sec == "jump":
-            gap = 5 + 9 * d + rnd.uniform(-1, 1)
-            c.jump(gap, rnd.choice([0.5, 1.0, 1.5]), angle=11 + 3 * d, slowmo=(level >= 5 and i % 2 == 0))
+            # Every level car clears it, the slowest (12 m/s) included: the gap widens and the
+            # landing drops with the level while the take-off speed stays under 11.5 m/s.
+            gap = 4 + 5 * d + rnd.uniform(-0.5, 0.5)
+            c.jump(gap, 1.0 + 1.5 * d + rnd.uniform(0, 0.5), angle=12 + 3 * d, slowmo=(level >= 5 and i % 2 == 0),
+                   margin=5.0)
             c.road(20, speed=11)
             c.checkpoint()
             c.road(26, speed=12, coins=2)
