@@ -1,13 +1,20 @@
 // The level vehicle manager in the real level scene: the stored car, the
 // parking limits, the parking start and the reset to the last checkpoint.
+#include <cmath>
 #include <string>
 
+#include "content/templates/LevelCarTemplates.h"
 #include "content/templates/TaxiTemplates.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/vehicle/VehicleViewConfig.h"
+#include "game/levels/CarScript.h"
 #include "game/levels/CharacterSittingScript.h"
 #include "game/levels/IKScript.h"
+#include "game/levels/PassengerIkPoints.h"
+#include "game/taxi/IKScriptSingleHand.h"
+#include "game/vehicle/VehicleNitro1.h"
 #include "tests/levels/VehicleManagerFixture.h"
 
 namespace {
@@ -50,6 +57,51 @@ TEST_F(VehicleManagerTest, CreatesTheStoredCarWithTheLimitsOfItsLevelFamily) {
         EXPECT_EQ(Car()->activeSelf(), !c.parking) << label;
         EXPECT_EQ(Body() != nullptr, !c.parking) << label;
     });
+}
+
+TEST_F(VehicleManagerTest, EveryLevelCarSeatsItsPeopleInsideItAndCarriesItsLevelParts) {
+    const auto& cars = content::LevelCarTemplates::All();
+    ASSERT_EQ(cars.size(), static_cast<size_t>(content::TaxiTemplates::kCount));
+    for (int i = 0; i < content::TaxiTemplates::kCount; ++i) {
+        engine::GameObject* car =
+            engine::Instantiate(cars[i], Vector3{i * 10.0f, 50, 0}, engine::Quaternion::identity());
+        const auto d = content::TaxiTemplates::Descriptor(i);
+        const std::string label = d.name;
+        // Seats (the seated person's feet) within the body's outline, below its top.
+        auto inside = [&](const engine::Transform* t) {
+            const Vector3 p = t->localPosition();
+            return std::abs(p.x) < 0.5f * d.bodySize.x &&
+                   std::abs(p.z - d.bodyOffsetZ) < 0.5f * d.bodySize.z &&
+                   p.y < d.bodyClearance + d.bodySize.y;
+        };
+        auto* seating = car->GetComponent<CharacterSittingScript>();
+        ASSERT_NE(seating, nullptr) << label;
+        EXPECT_GE(seating->passengerPosition.size(), 3u) << label;
+        for (const auto& seat : seating->passengerPosition) {
+            EXPECT_TRUE(inside(seat.get())) << label << " " << seat->name();
+            auto* points = seat->gameObject()->GetComponent<PassengerIkPoints>();
+            ASSERT_NE(points, nullptr) << label;
+            EXPECT_TRUE(points->leftPoint && points->rightPoint && points->Lfoot && points->RFoot) << label;
+        }
+        EXPECT_TRUE(inside(seating->driverPosition.get())) << label;
+        EXPECT_TRUE(seating->rightHandPessanger && seating->EndPoint && seating->lefthand) << label;
+        EXPECT_EQ(seating->rightDoor != nullptr, !content::TaxiTemplates::IsRickshaw(i)) << label;
+        engine::GameObject* model = seating->Driver->transform()->children().front()->gameObject();
+        EXPECT_NE(model->GetComponent<IKScript>(), nullptr) << label;
+        EXPECT_NE(model->GetComponent<IKScriptSingleHand>(), nullptr) << label;
+
+        auto* nitro = car->GetComponent<VehicleNitro1>();
+        ASSERT_NE(nitro, nullptr) << label;
+        EXPECT_TRUE(nitro->nosparticles && nitro->Car1AfterBurner1 && nitro->Car1AfterBurner2 &&
+                    nitro->nitroparticles)
+            << label;
+        auto* script = car->GetComponent<CarScript>();
+        ASSERT_NE(script, nullptr) << label;
+        EXPECT_EQ(script->vehicleNitro.get(), nitro) << label;
+        EXPECT_TRUE(script->BrakeLights) << label;
+        EXPECT_EQ(car->tag(), "Player") << label;
+        EXPECT_NE(car->GetComponent<engine::VehicleViewConfig>(), nullptr) << label;
+    }
 }
 
 TEST_F(VehicleManagerTest, ParkingDriverShowsThreeSecondsInSeatedAndPosed) {
