@@ -188,7 +188,7 @@ engine::MeshPtr CoursePropCatalogue::Mesh(const std::string& meshName) {
 
 engine::MaterialPtr CoursePropCatalogue::Material(const std::string& materialName) {
     // Both are plain lit materials over the meshes' own vertex colours; the
-    // containers' keeps its own name so a designer can tell the two apart.
+    // yellow container's keeps its own name, as the designer's conversion gives it.
     static const engine::MaterialPtr props = std::make_shared<engine::Material>("Props");
     static const engine::MaterialPtr container = std::make_shared<engine::Material>("ContinerGree");
     if (materialName == "Props") return props;
@@ -214,11 +214,14 @@ std::shared_ptr<const Stuntprefabs> CoursePropCatalogue::Get() {
         for (const auto& [name, shape] : Shapes()) {
             const std::string meshName = shape.mesh;
             const Vector3 size = shape.size;
-            const bool container = meshName.rfind("Continer", 0) == 0;
+            // The materials the designer's conversion gives: the yellow container's own, "Props" for the
+            // rest.
+            const bool yellowContainer = meshName == "ContinerYellow";
             c->AllProps.push_back(Props{name, engine::MakeTemplate(name, [=](engine::GameObject& root) {
                                             root.AddComponent<engine::MeshFilter>()->mesh = Mesh(meshName);
                                             auto* r = root.AddComponent<engine::MeshRenderer>();
-                                            r->SetMaterial(Material(container ? "ContinerGree" : "Props"));
+                                            r->SetMaterial(
+                                                Material(yellowContainer ? "ContinerGree" : "Props"));
                                             if (size.y <= 0) return;  // dressing, not solid
                                             auto* box = root.AddComponent<engine::BoxCollider>();
                                             box->SetSize(size);
