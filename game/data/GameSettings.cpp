@@ -4,10 +4,12 @@
 #include "game/ads/AdUnitIds.h"
 #include "game/ads/CheckInternetPing_Brasket.h"
 #include "game/data/GameConstants.h"
+#include "game/promo/PromoSettings.h"
 
 void GameSettings::Register() {
     if (engine::Settings::Get("_PackageName")) return;
     GameConstants::RegisterSettings();
     AdUnitIds::Register();
     CheckInternetPing_Brasket::RegisterSettings();
+    PromoSettings::Register();
 }
