@@ -22,9 +22,8 @@ void BuildPromotionScreen(engine::GameObject& root, AdsMediatorManagerWex& manag
     engine::GameObject* screen = engine::GameObject::Create("CrossPromotion", &root);
     screen->AddComponent<engine::RectTransform>();
     screen->AddComponent<engine::Canvas>()->sortingOrder = kPromotionSortingOrder;
-    engine::Image* panel =
-        UiFactory::Dialog(screen, "CrossPromotionDialog", "Try our other game", {900, 760});
-    engine::Image* icon = UiFactory::Panel(panel->gameObject(), UiRect::Center({420, 420}, {0, 10}),
+    engine::Image* panel = UiFactory::Dialog(screen, "CrossPromotionDialog", "More games", {900, 760});
+    engine::Image* icon = UiFactory::Panel(panel->gameObject(), UiRect::Center({360, 360}, {0, 40}),
                                            engine::Color::white(), "CrossPromoIcon");
     icon->preserveAspect = true;
     icon->raycastTarget = false;
