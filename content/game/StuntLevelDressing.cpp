@@ -22,9 +22,11 @@ GameObject* Block(const std::string& name, GameObject* parent, const Vector3& si
     return go;
 }
 
-GameObject* StartArch() {
+GameObject* StartArch(float drop) {
     GameObject* arch = GameObject::Create("StartPoint");
-    for (float x : {-6.0f, 6.0f}) Block("Post", arch, {0.6f, 6.0f, 0.6f}, {x, 3.0f, 0}, Color::Hex(0xF2F2F2));
+    const float tall = 6.0f + drop;
+    for (float x : {-6.0f, 6.0f})
+        Block("Post", arch, {0.6f, tall, 0.6f}, {x, 6.0f - tall * 0.5f, 0}, Color::Hex(0xF2F2F2));
     Block("Banner", arch, {12.6f, 1.4f, 0.4f}, {0, 6.2f, 0}, Color::Hex(0xFFC21A));
     // A checker band across the banner.
     for (int i = 0; i < 12; ++i)
@@ -44,14 +46,15 @@ GameObject* FinishFlags() {
     return end;
 }
 
-GameObject* BusShelter() {
+GameObject* BusShelter(float drop) {
     GameObject* stop = GameObject::Create("PessangerBusPoint");
+    Block("Pad", stop, {5.0f, 0.3f, 3.0f}, {0, -0.15f, 0.2f}, Color::Hex(0xB9B4AA));
+    if (drop > 0.5f) Block("Column", stop, {1.0f, drop, 1.0f}, {0, -drop * 0.5f, 0.2f}, Color::Hex(0x8A8F98));
     Block("Roof", stop, {4.0f, 0.2f, 1.8f}, {0, 2.6f, 0}, Color::Hex(0x3B8FD1));
     Block("Back", stop, {4.0f, 2.4f, 0.1f}, {0, 1.3f, 0.85f}, Color::Hex(0xC9D6E3, 0.8f));
     Block("Bench", stop, {3.0f, 0.15f, 0.5f}, {0, 0.5f, 0.5f}, Color::Hex(0xB9B4AA));
     Block("Sign", stop, {0.1f, 3.0f, 0.1f}, {2.3f, 1.5f, -0.6f}, Color::Hex(0xF2F2F2));
     Block("SignPlate", stop, {0.7f, 0.7f, 0.08f}, {2.3f, 3.1f, -0.6f}, Color::Hex(0xFFC21A));
-    stop->transform()->SetPosition({-12.0f, 0, -4.0f});
     return stop;
 }
 
@@ -81,17 +84,21 @@ GameObject* ParkingBuildings() {
 
 }  // namespace
 
-StuntLevelDressing BuildStuntLevelDressing() {
+StuntLevelDressing BuildStuntLevelDressing(const Vector3& start, float heading, float drop) {
     StuntLevelDressing d;
-    d.startPoint = StartArch();
+    const engine::Quaternion facing = engine::Quaternion::Euler(0, heading, 0);
+    // A little behind the start line, so the car sets off from under it.
+    d.startPoint = StartArch(drop);
+    d.startPoint->transform()->SetPositionAndRotation(start + facing * Vector3{0, 0, -2.0f}, facing);
     GameObject* sparks = GameObject::Create("StuntLevelStartEffect");
-    sparks->transform()->SetPosition({0, 7.0f, 0});
+    sparks->transform()->SetPosition(start + facing * Vector3{0, 7.0f, -2.0f});
     auto* ps = sparks->AddComponent<engine::ParticleSystem>();
     ps->ApplyPreset(engine::ParticlePreset::Sparks);
     ps->settings.palette = {Color::Hex(0xFFC21A), Color::Hex(0xFFE07A), Color::white()};
     d.startEffect = sparks;
     d.endPoint = FinishFlags();
-    d.busPoint = BusShelter();
+    d.busPoint = BusShelter(drop);
+    d.busPoint->transform()->SetPositionAndRotation(start + facing * Vector3{-9.0f, 0, -4.0f}, facing);
     d.parkingBuildings = ParkingBuildings();
     return d;
 }

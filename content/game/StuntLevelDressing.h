@@ -3,6 +3,7 @@
 // start arch and its spark effect, the finish flags the course moves to its
 // end point, the bus shelter, and the ring of buildings round the parking lot.
 #include "engine/core/GameObject.h"
+#include "engine/core/Vector3.h"
 
 namespace content {
 
@@ -14,6 +15,8 @@ struct StuntLevelDressing {
     engine::GameObject* parkingBuildings = nullptr;  // the buildings round the parking lot, inactive
 };
 
-StuntLevelDressing BuildStuntLevelDressing();
+// `start` and `heading` (degrees about +Y) are the course's start; the arch's
+// pillars and the shelter's column reach down `drop` metres to the ground below.
+StuntLevelDressing BuildStuntLevelDressing(const engine::Vector3& start, float heading, float drop);
 
 }  // namespace content

@@ -6,6 +6,8 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiScaleIn.h"
+#include "game/camera/Blackout.h"
+#include "game/levels/CheckLevelTime.h"
 #include "game/levels/GameManagerScript.h"
 #include "game/levels/StartCamScript.h"
 #include "game/menu/DestroyAfter.h"
@@ -34,6 +36,8 @@ GameObject* CentreWord(GameObject* hud, const std::string& name, const std::stri
                                            TextAnchor::MiddleCenter, true, name);
     label->raycastTarget = false;
     label->gameObject()->AddComponent<engine::UiScaleIn>()->from = 0.4f;
+    // Over the opening fade from black.
+    label->gameObject()->GetComponent<engine::RectTransform>()->drawLayer = kPauseButtonLayer;
     label->gameObject()->SetActive(false);
     return label->gameObject();
 }
@@ -127,6 +131,7 @@ GameObject* BuildLevelControls(GameObject* hud, GameManagerScript& game) {
     GameObject* controls = BuildControls(hud);
     game.Controls = controls;
     game.inp = controls->GetComponent<VehicleStandardInput>();
+    game.inp->isOpenWorldMode = false;  // the level car binds itself when it starts
     if (engine::Transform* brake = controls->transform()->Find("Brake"))
         BindHeld(brake->gameObject(), g, [](GameManagerScript& m, bool on) { m.ActiveBrakeLights(on); });
     if (engine::Transform* race = controls->transform()->Find("Accelerator"))
@@ -318,12 +323,22 @@ StuntLevelHudParts BuildStuntLevelHud(GameManagerScript& game, StartCamScript& i
                                UiRect::Center({400, 100}, {-340, -190}), ButtonStyle::Secondary),
          g, [](GameManagerScript& m) { m.HomeClicked(); });
     BuildPauseSettings(pause->gameObject(), *controls);
+    // How long this level took to load, small in the corner.
+    engine::Text* loadTime = UiFactory::Label(
+        pause->gameObject(), "", UiRect::At(UiAnchor::BottomLeft, {40, 24}, {560, 48}), UiFontSizes::minimum,
+        UiPalette::inkSoft, TextAnchor::MiddleLeft, false, "LoadTimeText");
+    loadTime->gameObject()->AddComponent<CheckLevelTime>()->label = loadTime;
     game.PauseDialouge = DialogRoot(pause);
     game.PauseDialouge->GetComponent<engine::RectTransform>()->drawLayer = kPausedLayer;
 
     game.FadePanel = Fade(hud, "FadePanel");
     intro.FadePanel = game.FadePanel;
     intro.fadepanel2 = Fade(hud, "FadePanel2");
+    // The level opens from black.
+    engine::Image* dawn = NoHit(UiFactory::Panel(hud, UiRect::Fill(), Color::Hex(0x000000), "StartBlackout"));
+    dawn->sprite = nullptr;
+    dawn->gameObject()->GetComponent<engine::RectTransform>()->drawLayer = kFadeLayer;
+    dawn->gameObject()->AddComponent<Blackout>();
     game.Loading = FullScreenCover(hud, "Loading", "Loading...", false);
     game.Loading->GetComponent<engine::RectTransform>()->drawLayer = kCoverLayer;
     return parts;

@@ -2,23 +2,25 @@
 #include "content/game/GameScenes.h"
 #include "content/game/StuntLevelDressing.h"
 #include "content/game/StuntLevelHud.h"
-#include "content/templates/TaxiTemplates.h"
+#include "content/levels/CourseBuilder.h"
+#include "content/levels/CourseLoader.h"
+#include "content/templates/LevelCarTemplates.h"
 #include "content/visuals/Visuals.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipLibrary.h"
 #include "engine/core/GameObject.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshBuilder.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/vehicle/VehicleController.h"
-#include "engine/vehicle/VehicleFollowCamera.h"
+#include "game/camera/CameraFollow.h"
+#include "game/camera/OnBlink.h"
 #include "game/data/ProfileKeys.h"
-#include "game/levels/CarScript.h"
 #include "game/levels/GameManagerScript.h"
+#include "game/levels/LevelsHandler.h"
 #include "game/levels/StartCamScript.h"
+#include "game/vehicle/VehicleManagerScript.h"
 #include "game/vehicle/VehicleStandardInput.h"
 
 namespace content {
@@ -53,33 +55,28 @@ engine::AudioSource* CountSound(GameObject* owner, const char* clip) {
     return source;
 }
 
-// The level car and its ground until the course and the level's vehicle manager provide them.
-GameObject* PlaceLevelCar(GameManagerScript& game) {
-    int vehicle = ProfileKeys::CurrentVehicle.Get();
-    if (vehicle < 0 || vehicle >= TaxiTemplates::kCount) vehicle = 0;
-    GameObject* ground = GameObject::Create("Ground");
-    auto* floor = ground->AddComponent<engine::BoxCollider>();
-    floor->SetSize({400, 0.2f, 400});
-    ground->transform()->SetPosition({0, -0.1f, 0});
-    for (int ix = -2; ix < 2; ++ix)
-        for (int iz = -2; iz < 2; ++iz) {
-            GameObject* tile = GameObject::Create("Grass", ground);
-            AddMesh(tile, engine::MeshBuilder::MakeBox({100, 0.2f, 100}), engine::Color::Hex(0x6DBB4A));
-            tile->transform()->SetLocalPosition({ix * 100.0f + 50.0f, 0, iz * 100.0f + 50.0f});
-        }
-    GameObject* finish = GameObject::Create("FinishSpot");
-    finish->SetTag("FinishPoint");
-    finish->transform()->SetPosition({0, 1.0f, 120.0f});
-    auto* box = finish->AddComponent<engine::BoxCollider>();
-    box->SetSize({4, 2, 6});
-    box->SetIsTrigger(true);
-    GameObject* car =
-        engine::Instantiate(TaxiTemplates::Get(vehicle), Vector3{0, 0.5f, 0}, engine::Quaternion::identity());
-    car->SetTag("Player");
-    auto* script = car->AddComponent<CarScript>();
-    (void)script;
-    if (game.inp) game.inp->target = car->GetComponent<engine::VehicleController>();
-    return car;
+// Where the stored course starts: the stunt start point the level car is created at.
+CoursePose CourseStart(int mode) {
+    CoursePose start{{0, 0.5f, 0}, 0};
+    if (mode == 0 || mode == 1)
+        if (auto course =
+                CourseLoader::Load(static_cast<CourseMode>(mode), ProfileKeys::CurrentLevel.Get(), nullptr))
+            start = course->start;
+    return start;
+}
+
+// The level's vehicle manager, which creates the stored car at the start when it wakes
+// (after the scene is built); the car binds itself to the HUD and the cameras as it starts.
+void PlaceLevelCar(const CoursePose& at) {
+    GameObject* start = GameObject::Create("CarStartPos");
+    start->transform()->SetPositionAndRotation(at.position + Vector3{0, 0.4f, 0},
+                                               engine::Quaternion::Euler({0, at.heading, 0}));
+    GameObject* managerObj = GameObject::Create("VehicleManager");
+    managerObj->SetActive(false);  // woken once its cars and start are set
+    auto* manager = managerObj->AddComponent<VehicleManagerScript>();
+    manager->carStartPos = start->transform();
+    manager->Cars = LevelCarTemplates::All();
+    managerObj->SetActive(true);
 }
 
 }  // namespace
@@ -90,7 +87,9 @@ void BuildStuntLevel(engine::Scene&) {
     auto* game = controller->AddComponent<GameManagerScript>();
     AddLights(*game);
 
-    StuntLevelDressing dressing = BuildStuntLevelDressing();
+    const CoursePose start = CourseStart(mode);
+    StuntLevelDressing dressing =
+        BuildStuntLevelDressing(start.position, start.heading, start.position.y + 8.0f);
     game->StartPoint = dressing.startPoint;
     game->StuntLevelStartEffect = dressing.startEffect;
     game->EndPoint = dressing.endPoint;
@@ -106,25 +105,31 @@ void BuildStuntLevel(engine::Scene&) {
     intro->a1 = CountSound(introObj, "one");
     intro->gosound = CountSound(introObj, "go");
     StuntLevelHudParts hud = BuildStuntLevelHud(*game, *intro);
-    (void)hud;
+    game->ParkingBar = hud.parkingBar;
     game->CoinsParticles = gameplay_hud::CoinSparkleTemplate();
+
+    // The course of the stored level, created by the catalogue before the first frame.
+    auto* catalogue = GameObject::Create("LevelsHandler")->AddComponent<LevelsHandler>();
+    catalogue->Levels = CourseTemplates(CourseMode::Stunt);
+    catalogue->ParkingLevel = CourseTemplates(CourseMode::Parking);
+    PlaceLevelCar(start);
+
+    // An obstacle the car hits blinks.
+    GameObject::Create("OnBlink")->AddComponent<OnBlink>();
 
     GameObject* cameraObj = GameObject::Create("MainCamera");
     cameraObj->SetTag("MainCamera");
     AddCamera(cameraObj, 60.0f)->GetComponent<engine::Camera>()->depth = 1.0f;
+    cameraObj->transform()->SetPosition(start.position + Vector3{0, 4, -9});
     game->myMainCamera = cameraObj;
     game->Cam = cameraObj;
-    auto* follow = cameraObj->AddComponent<engine::VehicleFollowCamera>();
-    follow->parkingView = mode == 1;
+    auto* follow = cameraObj->AddComponent<CameraFollow>();
+    follow->resetButton = game->resetBtn;
     GameObject* fireworks = GameObject::Create("Fireworks", cameraObj);
     fireworks->transform()->SetLocalPosition({0, 3.0f, 14.0f});
     fireworks->AddComponent<engine::ParticleSystem>()->ApplyPreset(engine::ParticlePreset::Fireworks);
     fireworks->SetActive(false);
     game->Fireworks = fireworks;
-
-    GameObject* car = PlaceLevelCar(*game);
-    follow->SetPlayerVehicle(car->GetComponent<engine::VehicleController>());
-    intro->lookAt = car->transform();
 }
 
 }  // namespace content

@@ -21,7 +21,7 @@ struct CoursePose {
     float heading = 0;
 };
 
-// What the car drives on. Road, ramp and bridge are straight slabs: `start` is
+// What the car drives on. Road, ramp, bridge and lot (a parking lot's floor) are straight slabs: `start` is
 // the middle of the slab's near edge on its top surface, and the slab runs
 // `length` metres along `heading`, rising at `angle` degrees (negative falls)
 // and tilted sideways by `bank` degrees (positive lowers the right edge).
@@ -29,7 +29,7 @@ struct CoursePose {
 // ramp when it rises): it starts at `startAngle` (degrees about +Y, measured as
 // a heading from the centre), sweeps `sweep` degrees (positive clockwise seen
 // from above), rises `rise` metres over the sweep and leans in by `bank`.
-enum class SurfaceKind { Road, Ramp, Bridge, Loop };
+enum class SurfaceKind { Road, Ramp, Bridge, Loop, Lot };
 
 struct CourseSurface {
     SurfaceKind kind = SurfaceKind::Road;

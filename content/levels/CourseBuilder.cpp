@@ -5,6 +5,8 @@
 
 #include "content/levels/CourseLoader.h"
 #include "content/levels/CoursePropCatalogue.h"
+#include "content/levels/CourseValidator.h"
+#include "content/templates/CharacterTemplates.h"
 #include "content/visuals/Visuals.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Mathf.h"
@@ -15,9 +17,12 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/camera/SlomoCamScript.h"
 #include "game/levels/LevelCounts.h"
 #include "game/levels/LevelProperties.h"
 #include "game/levels/LevelScript.h"
+#include "game/levels/PassengerSitScript.h"
+#include "game/vehicle/AutoNitro.h"
 
 namespace content {
 
@@ -35,8 +40,10 @@ const Color kRoad = Color::Hex(0x3A3D42), kPaint = Color::Hex(0xF2F2F2), kPaintY
 const Color kRampFace = Color::Hex(0xFFC21A), kRampStripe = Color::Hex(0x2B2F36);
 const Color kPlank = Color::Hex(0xB07A45), kBeam = Color::Hex(0x50555C), kSide = Color::Hex(0x8E8A82);
 const Color kKerbRed = Color::Hex(0xE5413B), kGreen = Color::Hex(0x35C46A), kGrass = Color::Hex(0x6DBB4A);
-const Color kWater = Color::Hex(0x3B8FD1), kGold = Color::Hex(0xFFC21A), kNitroBlue = Color::Hex(0x2F7FE0);
+const Color kWater = Color::Hex(0x3B8FD1);
 const Color kBoost = Color::Hex(0xFF7A1A), kSlowMo = Color::Hex(0x8A5CF0), kLot = Color::Hex(0x4A4E55);
+
+constexpr float kStartLift = 0.4f;  // metres above the course start the car is put
 
 Quaternion Yaw(float heading) { return Quaternion::Euler(0, heading, 0); }
 
@@ -45,6 +52,12 @@ GameObject* Child(GameObject* parent, const std::string& name, const Vector3& po
     GameObject* go = GameObject::Create(name, parent);
     go->transform()->SetPositionAndRotation(position, rotation);
     return go;
+}
+
+// Every course surface shares one lit material over its vertex colours, so they batch.
+engine::MaterialPtr LitMaterial() {
+    static const auto m = std::make_shared<engine::Material>("Course", Color::white(), engine::Shading::Lit);
+    return m;
 }
 
 engine::MaterialPtr UnlitMaterial() {
@@ -56,7 +69,7 @@ engine::MaterialPtr UnlitMaterial() {
 void Look(GameObject* go, engine::MeshPtr mesh, bool unlit = false) {
     go->AddComponent<engine::MeshFilter>()->mesh = std::move(mesh);
     auto* r = go->AddComponent<engine::MeshRenderer>();
-    if (unlit) r->SetMaterial(UnlitMaterial());
+    r->SetMaterial(unlit ? UnlitMaterial() : LitMaterial());
 }
 
 engine::BoxCollider* Trigger(GameObject* go, const Vector3& size, const Vector3& centre = Vector3::zero()) {
@@ -79,7 +92,7 @@ void BuildSlab(GameObject* parent, const CourseSurface& s, int index) {
     Vector3 centre;
     Quaternion rotation;
     SlabPose(s, centre, rotation);
-    const char* names[] = {"Road", "Ramp", "Bridge", "Loop"};
+    const char* names[] = {"Road", "Ramp", "Bridge", "Loop", "Lot"};
     GameObject* go = Child(parent, std::string(names[static_cast<int>(s.kind)]) + " " + std::to_string(index),
                            centre, rotation);
     go->AddComponent<engine::BoxCollider>()->SetSize({s.width, s.thickness, s.length});
@@ -119,6 +132,16 @@ void BuildSlab(GameObject* parent, const CourseSurface& s, int index) {
                     .Box({0, top - 0.06f, z}, {w, 0.12f, 0.5f});
             for (float x : {-w / 2 + 0.1f, w / 2 - 0.1f})
                 b.SetColor(kKerbRed).Box({x, top + 0.005f, 0}, {0.2f, 0.03f, len});
+            break;
+        case SurfaceKind::Lot:
+            b.SetColor(kSide).BevelledBox({0, 0, 0}, {w, s.thickness, len}, 0.05f);
+            b.SetColor(kLot).Box({0, top - 0.01f, 0}, {w - 0.1f, 0.04f, len});
+            // Painted bays along both long edges and a border: reads as a parking lot from the chase camera.
+            for (float x : {-w / 2 + 0.6f, w / 2 - 0.6f})
+                b.SetColor(kPaint).Box({x, paint, 0}, {0.15f, 0.02f, len - 1.0f});
+            for (float z = -len / 2 + 3.0f; z < len / 2 - 2.0f; z += 3.0f)
+                for (int side = -1; side <= 1; side += 2)
+                    b.SetColor(kPaint).Box({side * (w / 2 - 3.1f), paint, z}, {5.0f, 0.02f, 0.12f});
             break;
         case SurfaceKind::Loop:
             break;
@@ -176,18 +199,11 @@ void BuildLoop(GameObject* parent, const CourseSurface& s, int index) {
 
 // ---- tagged volumes and pick-ups ------------------------------------------
 
+// Coins and nitro canisters are the catalogue's own single templates.
 void BuildCoin(GameObject* parent, const Vector3& at, int index) {
-    static const engine::MeshPtr mesh = [] {
-        MeshBuilder b;
-        b.SetColor(kGold).Cylinder({0, 0, 0}, 0.55f, 0.12f, 20, engine::Axis::Z);
-        b.SetColor(Color::Hex(0xFFE07A)).Cylinder({0, 0, 0}, 0.36f, 0.16f, 20, engine::Axis::Z);
-        return b.Build("Coin");
-    }();
-    GameObject* coin = Child(parent, "Coin " + std::to_string(index), at, Quaternion::identity());
-    coin->SetTag("coin");
-    coin->AddComponent<engine::SphereCollider>()->SetRadius(1.0f);
-    coin->GetComponent<engine::SphereCollider>()->SetIsTrigger(true);
-    Look(coin, mesh);
+    GameObject* coin = engine::Instantiate(CoursePropCatalogue::Get()->Coins, at, Quaternion::identity(),
+                                           parent->transform());
+    coin->SetName("Coin " + std::to_string(index));
 }
 
 void BuildCheckpoint(GameObject* parent, const CourseVolume& v, int index) {
@@ -207,18 +223,9 @@ void BuildCheckpoint(GameObject* parent, const CourseVolume& v, int index) {
 }
 
 void BuildNitro(GameObject* parent, const CoursePose& p, int index) {
-    static const engine::MeshPtr mesh = [] {
-        MeshBuilder b;
-        b.SetColor(kNitroBlue).Cylinder({0, 0.65f, 0}, 0.32f, 1.0f, 16);
-        b.SetColor(kPaint).Cylinder({0, 0.75f, 0}, 0.33f, 0.18f, 16);
-        b.SetColor(kKerbRed).Cylinder({0, 1.22f, 0}, 0.2f, 0.14f, 12);
-        b.SetColor(kBeam).Cylinder({0, 1.34f, 0}, 0.08f, 0.12f, 8);
-        return b.Build("NitroCanister");
-    }();
-    GameObject* can = Child(parent, "NitroCanister " + std::to_string(index), p.position, Yaw(p.heading));
-    can->SetTag("Nitor");
-    Trigger(can, {1.6f, 2.0f, 1.6f}, {0, 1.0f, 0});
-    Look(can, mesh);
+    GameObject* can = engine::Instantiate(CoursePropCatalogue::Get()->Nitro, p.position, Yaw(p.heading),
+                                          parent->transform());
+    can->SetName("NitroCanister " + std::to_string(index));
 }
 
 void BuildBoostPad(GameObject* parent, const CoursePose& p, int index) {
@@ -238,11 +245,13 @@ void BuildBoostPad(GameObject* parent, const CoursePose& p, int index) {
     pad->SetTag("AutoNitro");
     Trigger(pad, {3.4f, 1.0f, 4.0f}, {0, 0.5f, 0});
     Look(pad, mesh, true);
+    pad->AddComponent<AutoNitro>();
 }
 
 void BuildSlowMotion(GameObject* parent, const CoursePose& p, int index) {
     GameObject* gate = Child(parent, "SlowMotionRamp " + std::to_string(index), p.position, Yaw(p.heading));
     Trigger(gate, {7.0f, 4.0f, 1.0f}, {0, 2.0f, 0});
+    gate->AddComponent<SlomoCamScript>();
     MeshBuilder b;
     for (int side = -1; side <= 1; side += 2)
         b.SetColor(kSlowMo).Cylinder({side * 3.7f, 2.2f, 0}, 0.14f, 4.4f, 10);
@@ -281,8 +290,11 @@ void BuildGround(GameObject* parent, const Course& c) {
     const bool water = c.mode == CourseMode::Stunt;
     GameObject* g = Child(parent, water ? "Water" : "Ground", {0, floor - 0.5f, 0}, Quaternion::identity());
     g->AddComponent<engine::BoxCollider>()->SetSize({1600, 1, 1600});
+    // Tiles of 50 m, so lighting and fog, worked out at the corners, follow the distance.
     MeshBuilder b;
-    b.SetColor(water ? kWater : kGrass).Box({0, 0, 0}, {1600, 1, 1600});
+    b.SetColor(water ? kWater : kGrass);
+    for (int i = 0; i < 32; ++i)
+        for (int k = 0; k < 32; ++k) b.Plane({-775.0f + 50.0f * i, 0.5f, -775.0f + 50.0f * k}, 50, 50);
     Look(g, b.Build("CourseGround"));
 }
 
@@ -297,6 +309,21 @@ std::string CourseName(const Course& c) {
     std::snprintf(name, sizeof name, "%s Course %02d", c.mode == CourseMode::Stunt ? "Stunt" : "Parking",
                   c.level);
     return name;
+}
+
+// The embedded course, checked by the validator in builds with contract checks.
+std::optional<Course> LoadChecked(CourseMode mode, int level) {
+    std::string error;
+    std::optional<Course> course = CourseLoader::Load(mode, level, &error);
+    if (!course) {
+        engine::Debug::LogWarning("Courses: " + error);
+        return course;
+    }
+#ifdef TAXI_ASSERTS
+    for (const std::string& problem : CourseValidator::Check(*course))
+        engine::Debug::LogWarning("Courses: " + problem);
+#endif
+    return course;
 }
 
 }  // namespace
@@ -341,7 +368,9 @@ BuiltCourse FillCourse(const Course& c, GameObject* root) {
     for (size_t i = 0; i < c.slowMotion.size(); ++i)
         BuildSlowMotion(pickups, c.slowMotion[i], static_cast<int>(i));
 
-    GameObject* start = Child(root, "StartPosition", c.start.position, Yaw(c.start.heading));
+    // A little above the surface: the car is dropped onto its wheels there, never into the slab.
+    GameObject* start =
+        Child(root, "StartPosition", c.start.position + Vector3{0, kStartLift, 0}, Yaw(c.start.heading));
     out.startPosition = start->transform();
     GameObject* finish = BuildSpot(root, "FinishPoint", "FinishPoint", c.finish, kGreen);
     out.finishPoint = finish;
@@ -351,7 +380,16 @@ BuiltCourse FillCourse(const Course& c, GameObject* root) {
               Yaw(c.endPoint ? c.endPoint->heading : c.finish.pose.heading));
     out.endPoint = end->transform();
     if (c.pickup) {
-        out.pickup = BuildSpot(root, "PassengerPickSpot", "pickpassenger", *c.pickup, kPaintYellow);
+        GameObject* spot = BuildSpot(root, "PassengerPickSpot", "pickpassenger", *c.pickup, kPaintYellow);
+        out.pickup = spot;
+        // The passenger waits on the kerb to the spot's right, facing it, until the car has parked.
+        GameObject* holder = Child(root, "PassengerHolder",
+                                   spot->transform()->TransformPoint({c.pickup->width / 2 + 1.6f, 0, 0}),
+                                   Yaw(c.pickup->pose.heading));
+        auto* sit = spot->AddComponent<PassengerSitScript>();
+        sit->Passenger = holder;
+        sit->passengers = CharacterTemplates::Passengers();
+        sit->passengerPickBox = spot->transform()->GetChild(0)->gameObject();
         GameObject* drop =
             Child(root, "DropPoint", end->transform()->position(), end->transform()->rotation());
         drop->SetTag("dropPoint");
@@ -382,13 +420,8 @@ BuiltCourse BuildCourseObjects(const Course& c, Transform* parent) {
 
 BuiltCourse BuildCourse(engine::Scene& scene, CourseMode mode, int level) {
     (void)scene;  // objects go to the scene being built
-    std::string error;
-    std::optional<Course> course = CourseLoader::Load(mode, level, &error);
-    if (!course) {
-        engine::Debug::LogWarning("Courses: " + error);
-        return {};
-    }
-    return BuildCourseObjects(*course);
+    std::optional<Course> course = LoadChecked(mode, level);
+    return course ? BuildCourseObjects(*course) : BuiltCourse{};
 }
 
 const std::vector<engine::TemplateRef>& CourseTemplates(CourseMode mode) {
@@ -401,13 +434,7 @@ const std::vector<engine::TemplateRef>& CourseTemplates(CourseMode mode) {
             std::snprintf(name, sizeof name, "%s Course %02d",
                           mode == CourseMode::Stunt ? "Stunt" : "Parking", level);
             list.push_back(engine::MakeTemplate(name, [mode, level](GameObject& root) {
-                std::string error;
-                std::optional<Course> course = CourseLoader::Load(mode, level, &error);
-                if (!course) {
-                    engine::Debug::LogWarning("Courses: " + error);
-                    return;
-                }
-                FillCourse(*course, &root);
+                if (std::optional<Course> course = LoadChecked(mode, level)) FillCourse(*course, &root);
             }));
         }
     }

@@ -1,18 +1,18 @@
 #include "content/levels/CourseLoader.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
 
 #include "content/levels/CourseFiles.h"
+#include "engine/io/JsonValue.h"
 
 namespace content {
 
 namespace {
 
 using engine::Vector3;
-using nlohmann::json;
+using json = engine::JsonValue;
 
 // A field that fails a check: thrown inside the reader, caught once at Parse.
 struct FieldError : std::runtime_error {
@@ -23,22 +23,22 @@ struct FieldError : std::runtime_error {
 class Reader {
 public:
     Reader(const json& j, std::string path) : j_(j), path_(std::move(path)) {
-        if (!j_.is_object()) Fail(path_, "expected an object");
+        if (!j_.isObject()) Fail(path_, "expected an object");
     }
     ~Reader() = default;
 
     // Call once all fields were read: any other key is an error.
     void Done() const {
-        for (auto it = j_.begin(); it != j_.end(); ++it)
-            if (!seen_.count(it.key())) Fail(Path(it.key()), "unknown key");
+        for (const auto& [key, value] : j_.members())
+            if (!seen_.count(key)) Fail(Path(key), "unknown key");
     }
 
-    bool Has(const std::string& key) const { return j_.contains(key); }
+    bool Has(const std::string& key) const { return j_.Find(key) != nullptr; }
     const json& Get(const std::string& key) {
         seen_.insert(key);
-        auto it = j_.find(key);
-        if (it == j_.end()) Fail(Path(key), "missing");
-        return *it;
+        const json* v = j_.Find(key);
+        if (!v) Fail(Path(key), "missing");
+        return *v;
     }
     std::string Path(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
 
@@ -50,8 +50,8 @@ public:
     }
     int Integer(const std::string& key, int lo, int hi) {
         const json& v = Get(key);
-        if (!v.is_number_integer()) Fail(Path(key), "expected an integer");
-        const long long n = v.get<long long>();
+        if (!v.isInteger()) Fail(Path(key), "expected an integer");
+        const long long n = v.integer();
         if (n < lo || n > hi)
             Fail(Path(key), "out of range " + std::to_string(lo) + ".." + std::to_string(hi));
         return static_cast<int>(n);
@@ -59,13 +59,13 @@ public:
     bool Bool(const std::string& key, bool fallback) {
         if (!Has(key)) return fallback;
         const json& v = Get(key);
-        if (!v.is_boolean()) Fail(Path(key), "expected true or false");
-        return v.get<bool>();
+        if (!v.isBool()) Fail(Path(key), "expected true or false");
+        return v.boolean();
     }
     std::string String(const std::string& key, size_t maxLength) {
         const json& v = Get(key);
-        if (!v.is_string()) Fail(Path(key), "expected a string");
-        std::string s = v.get<std::string>();
+        if (!v.isString()) Fail(Path(key), "expected a string");
+        std::string s = v.string();
         if (s.size() > maxLength) Fail(Path(key), "longer than " + std::to_string(maxLength) + " characters");
         return s;
     }
@@ -75,7 +75,7 @@ public:
     }
     const json& List(const std::string& key) {
         const json& v = Get(key);
-        if (!v.is_array()) Fail(Path(key), "expected a list");
+        if (!v.isArray()) Fail(Path(key), "expected a list");
         if (v.size() > CourseLoader::kMaxItems)
             Fail(Path(key), "more than " + std::to_string(CourseLoader::kMaxItems) + " entries");
         return v;
@@ -85,16 +85,16 @@ public:
         throw FieldError(path + ": " + what);
     }
     static float CheckNumber(const json& v, const std::string& path, float lo, float hi) {
-        if (!v.is_number()) Fail(path, "expected a number");
-        const double d = v.get<double>();
+        if (!v.isNumber()) Fail(path, "expected a number");
+        const double d = v.number();
         if (!std::isfinite(d) || d < lo || d > hi) Fail(path, "out of range " + Show(lo) + ".." + Show(hi));
         return static_cast<float>(d);
     }
     static Vector3 CheckVec(const json& v, const std::string& path, float limit) {
-        if (!v.is_array() || v.size() != 3) Fail(path, "expected [x, y, z]");
-        return {CheckNumber(v[0], path + "[0]", -limit, limit),
-                CheckNumber(v[1], path + "[1]", -limit, limit),
-                CheckNumber(v[2], path + "[2]", -limit, limit)};
+        if (!v.isArray() || v.size() != 3) Fail(path, "expected [x, y, z]");
+        return {CheckNumber(v.items()[0], path + "[0]", -limit, limit),
+                CheckNumber(v.items()[1], path + "[1]", -limit, limit),
+                CheckNumber(v.items()[2], path + "[2]", -limit, limit)};
     }
 
 private:
@@ -143,7 +143,7 @@ CourseVolume ReadVolume(const json& j, const std::string& path) {
     CourseVolume v;
     v.position = r.Vec("at", kCoord);
     v.heading = r.Number("heading", -360, 360, 0);
-    v.size = r.Vec("size", 1000);
+    v.size = r.Vec("size", 2 * kCoord);
     if (v.size.x <= 0 || v.size.y <= 0 || v.size.z <= 0)
         Reader::Fail(r.Path("size"), "every edge must be positive");
     r.Done();
@@ -152,8 +152,9 @@ CourseVolume ReadVolume(const json& j, const std::string& path) {
 
 const std::set<std::string>& PropNames() {
     static const std::set<std::string> names = {
-        "SimpleCone",    "BarrierCement", "WoodenCrate", "WoodenCrate1", "Dhool",     "ContinerYellow",
-        "ContinerGreen", "LongColorCone", "RoundCone",   "ConeLong",     " RoadBump", " Walls"};
+        "SimpleCone",     "BarrierCement", "WoodenCrate",   "WoodenCrate1", "Dhool",
+        "ContinerYellow", "ContinerGreen", "LongColorCone", "RoundCone",    "ConeLong",
+        " RoadBump",      " Walls",        "Baloon"};
     return names;
 }
 
@@ -170,18 +171,19 @@ void ReadPiece(const json& j, const std::string& path, Course& c) {
         p.scale = r.Vec("scale", 50, {1, 1, 1});
         if (p.scale.x <= 0 || p.scale.y <= 0 || p.scale.z <= 0)
             Reader::Fail(r.Path("scale"), "must be positive");
-        // Road bumps are driven over; everything else stops the level when touched.
-        p.hurdle = r.Bool("hurdle", p.name != " RoadBump");
+        // Road bumps are driven over and balloons are dressing; everything else stops the level when touched.
+        p.hurdle = r.Bool("hurdle", p.name != " RoadBump" && p.name != "Baloon");
         c.props.push_back(p);
-    } else if (kind == "road" || kind == "ramp" || kind == "bridge") {
+    } else if (kind == "road" || kind == "ramp" || kind == "bridge" || kind == "lot") {
         CourseSurface s;
-        s.kind = kind == "road"   ? SurfaceKind::Road
-                 : kind == "ramp" ? SurfaceKind::Ramp
-                                  : SurfaceKind::Bridge;
+        s.kind = kind == "road"     ? SurfaceKind::Road
+                 : kind == "ramp"   ? SurfaceKind::Ramp
+                 : kind == "bridge" ? SurfaceKind::Bridge
+                                    : SurfaceKind::Lot;
         s.start = r.Vec("at", kCoord);
         s.heading = r.Number("heading", -360, 360, 0);
         s.length = r.Number("length", 0.5f, 500);
-        s.width = r.Number("width", 1, 60);
+        s.width = r.Number("width", 1, s.kind == SurfaceKind::Lot ? 400 : 60);
         s.angle = r.Number("angle", -45, 45, 0);
         s.bank = r.Number("bank", -45, 45, 0);
         s.thickness = r.Number("thickness", 0.1f, 20, 0.5f);
@@ -201,7 +203,7 @@ void ReadPiece(const json& j, const std::string& path, Course& c) {
         s.thickness = r.Number("thickness", 0.1f, 5, 0.5f);
         c.surfaces.push_back(s);
     } else {
-        Reader::Fail(r.Path("kind"), "expected road, ramp, bridge, loop or prop, not \"" + kind + "\"");
+        Reader::Fail(r.Path("kind"), "expected road, ramp, bridge, lot, loop or prop, not \"" + kind + "\"");
     }
     r.Done();
 }
@@ -223,7 +225,7 @@ void ForEach(Reader& r, const std::string& key, F&& f) {
         return;
     }
     const json& list = r.List(key);
-    for (size_t i = 0; i < list.size(); ++i) f(list[i], At(key, i));
+    for (size_t i = 0; i < list.size(); ++i) f(list.items()[i], At(key, i));
 }
 
 Course ReadCourse(const json& root) {
@@ -244,8 +246,9 @@ Course ReadCourse(const json& root) {
         s.Done();
     }
     ForEach(r, "pieces", [&](const json& j, const std::string& p) { ReadPiece(j, p, c); });
-    ForEach(r, "fallPlanes",
-            [&](const json& j, const std::string& p) { c.fallPlanes.push_back(ReadVolume(j, p)); });
+    if (r.Has("fallPlanes"))
+        ForEach(r, "fallPlanes",
+                [&](const json& j, const std::string& p) { c.fallPlanes.push_back(ReadVolume(j, p)); });
     if (r.Has("checkpoints"))
         ForEach(r, "checkpoints",
                 [&](const json& j, const std::string& p) { c.checkpoints.push_back(ReadVolume(j, p)); });
@@ -294,15 +297,14 @@ std::optional<Course> CourseLoader::Parse(std::string_view text, const std::stri
         return std::nullopt;
     };
     if (text.size() > kMaxFileBytes) return fail("larger than " + std::to_string(kMaxFileBytes) + " bytes");
-    const json root = json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded()) return fail("not valid JSON");
+    std::string why;
+    const std::optional<json> root = json::Parse(text, &why);
+    if (!root) return fail(why);
     try {
-        Course c = ReadCourse(root);
+        Course c = ReadCourse(*root);
         c.file = file;
         return c;
     } catch (const FieldError& e) {
-        return fail(e.what());
-    } catch (const json::exception& e) {
         return fail(e.what());
     }
 }

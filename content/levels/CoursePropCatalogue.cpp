@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -24,7 +25,7 @@ const Color kContainerYellow = Color::Hex(0xEAB42A), kContainerGreen = Color::He
 
 // A cone of stacked rings on a square foot: low-poly, reads well from the chase camera.
 void Cone(MeshBuilder& b, float base, float height, int rings, Color body, Color band) {
-    b.SetColor(kDark).BevelledBox({0, 0.03f, 0}, {base * 1.15f, 0.06f, base * 1.15f}, 0.01f);
+    b.SetColor(kDark).BevelledBox({0, 0.02f, 0}, {base, 0.04f, base}, 0.01f);
     const float h = (height - 0.06f) / rings;
     for (int i = 0; i < rings; ++i) {
         const float r = 0.5f * base * (1.0f - (i + 0.5f) / rings * 0.85f);
@@ -83,6 +84,27 @@ engine::MeshPtr BuildMesh(const std::string& name) {
         for (int i = 0; i < 8; ++i)
             b.SetColor(i % 2 ? kDark : kYellow)
                 .BevelledBox({-1.75f + 0.5f * i, 0.06f, 0}, {0.5f, 0.12f, 0.7f}, 0.04f);
+    } else if (name == "Baloon") {
+        // Three balloons tied to one point, floating over it on their strings.
+        const struct {
+            Vector3 at;
+            Color colour;
+        } balloons[] = {{{0, 2.6f, 0}, kRed},
+                        {{0.55f, 2.3f, 0.2f}, kYellow},
+                        {{-0.5f, 2.2f, -0.2f}, Color::Hex(0x2F7FE0)}};
+        for (const auto& balloon : balloons) {
+            b.SetColor(balloon.colour).Sphere(balloon.at, 0.42f, 12);
+            b.SetColor(balloon.colour).Cylinder(balloon.at - Vector3{0, 0.45f, 0}, 0.07f, 0.1f, 6);
+            const Vector3 mid = balloon.at * 0.5f - Vector3{0, 0.25f, 0};
+            b.SetTransform(
+                engine::Matrix4x4::TRS(mid,
+                                       engine::Quaternion::FromToRotation(
+                                           Vector3::up(), (balloon.at - Vector3{0, 0.5f, 0}).normalized()),
+                                       Vector3::one()));
+            b.SetColor(kWhite).Cylinder({0, 0, 0}, 0.015f, (balloon.at - Vector3{0, 0.5f, 0}).magnitude(), 4);
+            b.SetTransform(engine::Matrix4x4::identity());
+        }
+        b.SetColor(kDark).Box({0, 0.05f, 0}, {0.2f, 0.1f, 0.2f});
     } else if (name == "walls") {
         b.SetColor(Color::Hex(0xD9CFC0)).BevelledBox({0, 0.6f, 0}, {4.0f, 1.2f, 0.4f}, 0.03f);
         b.SetColor(kRed).Box({0, 1.15f, 0}, {4.02f, 0.1f, 0.42f});
@@ -90,6 +112,32 @@ engine::MeshPtr BuildMesh(const std::string& name) {
         return nullptr;
     }
     return b.Build(name);
+}
+
+// The pick-ups and the designer's road piece.
+engine::MeshPtr PickupMesh(const std::string& name) {
+    static std::map<std::string, engine::MeshPtr> cache;
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    MeshBuilder b;
+    if (name == "Coin") {
+        b.SetColor(Color::Hex(0xFFC21A)).Cylinder({0, 0, 0}, 0.55f, 0.12f, 20, engine::Axis::Z);
+        b.SetColor(Color::Hex(0xFFE07A)).Cylinder({0, 0, 0}, 0.36f, 0.16f, 20, engine::Axis::Z);
+    } else if (name == "NitroCanister") {
+        b.SetColor(Color::Hex(0x2F7FE0)).Cylinder({0, 0.65f, 0}, 0.32f, 1.0f, 16);
+        b.SetColor(kWhite).Cylinder({0, 0.75f, 0}, 0.33f, 0.18f, 16);
+        b.SetColor(kRed).Cylinder({0, 1.22f, 0}, 0.2f, 0.14f, 12);
+        b.SetColor(Color::Hex(0x50555C)).Cylinder({0, 1.34f, 0}, 0.08f, 0.12f, 8);
+    } else {
+        b.SetColor(Color::Hex(0x8E8A82)).BevelledBox({0, -0.25f, 5}, {8, 0.5f, 10}, 0.05f);
+        b.SetColor(Color::Hex(0x3A3D42)).Box({0, -0.01f, 5}, {7.9f, 0.04f, 10});
+        for (float x : {-3.65f, 3.65f}) b.SetColor(kWhite).Box({x, 0.012f, 5}, {0.15f, 0.02f, 10});
+    }
+    return cache[name] = b.Build(name);
+}
+
+void Dress(engine::GameObject& root, engine::MeshPtr mesh) {
+    root.AddComponent<engine::MeshFilter>()->mesh = std::move(mesh);
+    root.AddComponent<engine::MeshRenderer>()->SetMaterial(CoursePropCatalogue::Material("Props"));
 }
 
 struct PropShape {
@@ -111,6 +159,7 @@ const std::map<std::string, PropShape>& Shapes() {
         {"ContinerGreen", {"ContinerGreen", {6.1f, 2.6f, 2.45f}}},
         {" RoadBump", {"RoadBump", {4.0f, 0.12f, 0.7f}}},
         {" Walls", {"walls", {4.0f, 1.2f, 0.4f}}},
+        {"Baloon", {"Baloon", {0, 0, 0}}},  // dressing: no collider
     };
     return shapes;
 }
@@ -159,6 +208,7 @@ std::shared_ptr<const Stuntprefabs> CoursePropCatalogue::Get() {
                                             root.AddComponent<engine::MeshFilter>()->mesh = Mesh(meshName);
                                             auto* r = root.AddComponent<engine::MeshRenderer>();
                                             r->SetMaterial(Material(container ? "ContinerGree" : "Props"));
+                                            if (size.y <= 0) return;  // dressing, not solid
                                             auto* box = root.AddComponent<engine::BoxCollider>();
                                             box->SetSize(size);
                                             box->SetCenter({0, size.y / 2, 0});
@@ -166,7 +216,30 @@ std::shared_ptr<const Stuntprefabs> CoursePropCatalogue::Get() {
         }
         for (const Props& p : c->AllProps) {
             if (p.Name == "BarrierCement") c->IronBarrier = p.props;
+            if (p.Name == "Baloon") c->Baloon = p.props;
         }
+        c->Coins = engine::MakeTemplate("Coin", [](engine::GameObject& root) {
+            root.SetTag("coin");
+            Dress(root, PickupMesh("Coin"));
+            auto* sphere = root.AddComponent<engine::SphereCollider>();
+            sphere->SetRadius(1.0f);
+            sphere->SetIsTrigger(true);
+        });
+        c->Nitro = engine::MakeTemplate("NitroCanister", [](engine::GameObject& root) {
+            root.SetTag("Nitor");
+            Dress(root, PickupMesh("NitroCanister"));
+            auto* box = root.AddComponent<engine::BoxCollider>();
+            box->SetSize({1.6f, 2.0f, 1.6f});
+            box->SetCenter({0, 1.0f, 0});
+            box->SetIsTrigger(true);
+        });
+        c->StraightRoad = engine::MakeTemplate("StraightRoad", [](engine::GameObject& root) {
+            // Ten metres of course road, its top at the root, running along +Z from it.
+            Dress(root, PickupMesh("StraightRoad"));
+            auto* box = root.AddComponent<engine::BoxCollider>();
+            box->SetSize({8, 0.5f, 10});
+            box->SetCenter({0, -0.25f, 5});
+        });
         return std::shared_ptr<const Stuntprefabs>(std::move(c));
     }();
     return catalogue;

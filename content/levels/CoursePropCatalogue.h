@@ -3,7 +3,9 @@
 // meshes the level designer's conversion names ("SimpleCone", "BarrierCement",
 // "WoodenCrate", ... "walls"), its two materials ("Props", "ContinerGree"), and
 // the prop catalogue (Stuntprefabs) whose templates dress the course points:
-// each a look and a solid box collider, sized to the prop. Built once, on first use.
+// each a look and a solid box collider, sized to the prop; and its single
+// templates: the coin ("coin"), the nitro canister ("Nitor"), ten metres of
+// straight road and the cement barrier. Built once, on first use.
 #include <memory>
 #include <string>
 

@@ -53,8 +53,15 @@ std::optional<CustomisationRecord> CustomisationRecord::Load(const std::filesyst
         report(FileStatus::NotFound);
         return std::nullopt;
     }
+    // Only a regular file: a folder has no bytes, and a pipe or a device (a
+    // planted fifo, /dev/zero) could block the reader or never end.
+    if (!std::filesystem::is_regular_file(file, ec) || ec) {
+        report(FileStatus::Unreadable);
+        Debug::LogWarning("customisation: " + file.string() + " is not a regular file");
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
-    if (!in || std::filesystem::is_directory(file, ec)) {
+    if (!in) {
         report(FileStatus::Unreadable);
         Debug::LogWarning("customisation: cannot open " + file.string());
         return std::nullopt;

@@ -21,8 +21,9 @@ struct CustomisationRecord {
     static std::optional<CustomisationRecord> Parse(std::span<const std::uint8_t> bytes);
 
     enum class FileStatus { Read, NotFound, Unreadable };
-    // Reads and parses a file (at most the reader's size cap). nullopt for no
-    // record; `status` (when given) tells whether the file could be opened and read.
+    // Reads and parses a regular file (at most the reader's size cap). nullopt for
+    // no record; `status` (when given) tells whether the file could be opened and
+    // read (a folder, a pipe or a device is Unreadable).
     // A damaged file is logged once with its name and the reason.
     static std::optional<CustomisationRecord> Load(const std::filesystem::path& file,
                                                    FileStatus* status = nullptr);

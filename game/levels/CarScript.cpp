@@ -7,12 +7,24 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleViewConfig.h"
+#include "game/camera/CameraFollow.h"
+#include "game/camera/OnBlink.h"
 #include "game/levels/GameManagerScript.h"
 #include "game/menu/SoundManager.h"
+#include "game/vehicle/VehicleManagerScript.h"
+#include "game/vehicle/VehicleStandardInput.h"
 
 namespace {
 constexpr float kCoinEffectSeconds = 2.0f;
 constexpr float kPlaneBackSeconds = 1.0f;  // a plane that showed the chance panel shows again after this
+constexpr int kParkingSwingDegrees = 140;  // the follow camera swings round to the car's front
+
+// Starts before the follow camera, which takes the car's view configuration in its own start step.
+struct Order {
+    Order() { engine::SetExecutionOrder<CarScript>(-50); }
+} g_order;
 }  // namespace
 
 void CarScript::Start() {
@@ -23,7 +35,13 @@ void CarScript::Start() {
         game->BrakeLights = BrakeLights;
         game->vehicleNitro = vehicleNitro;
         game->levelCar = gameObject();
+        // The HUD's controls drive this car.
+        if (VehicleStandardInput* input = game->inp.get())
+            input->target = GetComponent<engine::VehicleController>();
     }
+    // The follow camera reads the view in its own start step, which runs after this one.
+    if (CameraFollow* camera = CameraFollow::instance.get())
+        camera->vehicleView = GetComponent<engine::VehicleViewConfig>();
 }
 
 void CarScript::OnCollisionEnter(const engine::Collision& collision) {
@@ -32,6 +50,7 @@ void CarScript::OnCollisionEnter(const engine::Collision& collision) {
     GameManagerScript* game = GameManagerScript::instance.get();
     if (other->CompareTag("pickpassenger") && game) game->PassengerPickFun();
     if (other->CompareTag("hurdle") && !isSingleCall) {
+        OnBlink::BlinkIfPresent(other);
         EndCutScene();
         if (game) game->ShowGameOver(LevelFailCause::Obstacle);
         engine::Debug::Log("LevelFailed");
@@ -53,6 +72,7 @@ void CarScript::OnTriggerEnter(engine::Collider* other) {
         }
     }
     if (go->CompareTag("point")) {
+        VehicleManagerScript::lastpointPosition = go->transform();
         if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySfx(SoundManager::checkpointSound);
         go->SetActive(false);
     }
@@ -115,5 +135,9 @@ void CarScript::ObstacleTrigger() {
 void CarScript::EndCutScene() {
     if (GameManagerScript* game = GameManagerScript::instance.get())
         engine::SetActiveIfAlive(game->Controls, false);
+    if (CameraFollow* camera = CameraFollow::instance.get()) {
+        camera->mode = CameraFollow::Mode::SmoothFollow;
+        camera->changeCamfor_Parking(kParkingSwingDegrees);
+    }
     if (auto* body = GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
 }

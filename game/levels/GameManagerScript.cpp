@@ -15,6 +15,7 @@
 #include "engine/sdk/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdMob.h"
 #include "game/ads/RewardedAdsController.h"
 #include "game/analytics/Data_Vey.h"
 #include "game/data/DatabaseManager.h"
@@ -22,6 +23,8 @@
 #include "game/data/ProfileKeys.h"
 #include "game/levels/LevelCounts.h"
 #include "game/menu/SoundManager.h"
+#include "game/vehicle/VehicleManagerScript.h"
+#include "game/vehicle/VehicleNitro1.h"
 
 engine::Ref<GameManagerScript> GameManagerScript::instance;
 bool GameManagerScript::GameStart = false;
@@ -66,9 +69,8 @@ void GameManagerScript::Awake() {
     PrefsManager::SetTryAnimal(0);
 }
 
-// Banners come from the ad mediation manager; without one there is nothing to show.
-void GameManagerScript::OnEnable() {}
-void GameManagerScript::OnDisable() {}
+void GameManagerScript::OnEnable() { AdMob::bannerShow(); }
+void GameManagerScript::OnDisable() { AdMob::bannerHide(); }
 
 void GameManagerScript::Start() {
     if (SoundManager* sound = SoundManager::instance.get()) {
@@ -273,7 +275,10 @@ void GameManagerScript::DoubleCashReward() {
 
 void GameManagerScript::ResetLevelCar() {
     // The vehicle manager owns the reset to the last checkpoint.
-    engine::Debug::Log("GameManager: no vehicle manager to reset the level car");
+    if (VehicleManagerScript* manager = VehicleManagerScript::instance.get())
+        manager->ResetVehicle();
+    else
+        engine::Debug::Log("GameManager: no vehicle manager to reset the level car");
 }
 
 void GameManagerScript::ResetClicked() { ResetLevelCar(); }
@@ -340,6 +345,7 @@ void GameManagerScript::pausebuttonclicked() {
     engine::SetActiveIfAlive(PauseDialouge, true);
     engine::Time::SetTimeScale(0.0f);
     engine::AudioListener::SetVolume(0.0f);
+    AdMob::bannerHide();
 }
 
 void GameManagerScript::ResumeGame() {
@@ -347,6 +353,7 @@ void GameManagerScript::ResumeGame() {
     PlayLevelMusic(true);
     engine::AudioListener::SetVolume(StoredSoundVolume());
     engine::Time::SetTimeScale(1.0f);
+    AdMob::bannerShow();
 }
 
 void GameManagerScript::LikeClicked() {
@@ -357,6 +364,15 @@ void GameManagerScript::LikeClicked() {
 
 void GameManagerScript::ActiveBrakeLights(bool status) { engine::SetActiveIfAlive(BrakeLights, status); }
 
-void GameManagerScript::PressureBrake(bool) {}
+void GameManagerScript::PressureBrake(bool status) {
+    if (VehicleNitro1* nitro = VehicleNitro1::instance.get()) nitro->PressureBrake(status);
+}
 
-void GameManagerScript::NosClick(bool) {}
+void GameManagerScript::NosClick(bool nosStatus) {
+    VehicleNitro1* nitro = vehicleNitro.get();
+    if (!nitro) return;
+    if (nosStatus)
+        nitro->NitroButtonClickedDown1();
+    else
+        nitro->NitroButtonClickedUp1();
+}

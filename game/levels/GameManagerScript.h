@@ -74,9 +74,10 @@ public:
     // For the level car's nitro component.
     engine::Ref<engine::Image> nitrobar;
     engine::Ref<engine::GameObject> NosObj;
-    engine::Ref<engine::Button> RACE;     // the accelerator button
-    engine::Ref<engine::GameObject> Nos;  // the nitro button
-    engine::Ref<engine::GameObject> Cam;  // the camera whose field of view the boost widens
+    engine::Ref<engine::Button> RACE;       // the accelerator button
+    engine::Ref<engine::GameObject> Nos;    // the nitro button
+    engine::Ref<engine::GameObject> Cam;    // the camera whose field of view the boost widens
+    engine::Ref<engine::Image> ParkingBar;  // the passenger spot's parking gauge, fill 0..1
 
     void Awake() override;
     void OnEnable() override;

@@ -12,6 +12,7 @@ public:
 
     void OnEnable() override;
     void Start() override;
-    // The cut-scene has ended (its own timeline or a button): hide it, show the HUD.
+    // The cut-scene has ended (its own timeline or a button): hide it, and show the
+    // HUD's controls if the intro's count-down is over (its end shows them otherwise).
     void EndCutScene();
 };

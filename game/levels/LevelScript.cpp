@@ -2,11 +2,24 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "game/levels/CharacterSittingScript.h"
+#include "game/levels/GameManagerScript.h"
+#include "game/vehicle/VehicleManagerScript.h"
 
 void LevelScript::Start() {
-    // The end marker and the passenger's drop-off placement belong to the level
-    // controller and the level car; both are handed this course's end point.
     RunAuthoringFlags();
+    engine::Transform* end = EndPointPosition.get();
+    if (!end) return;
+    // The level controller's end marker stands on this course's end point ...
+    if (GameManagerScript* game = GameManagerScript::instance.get())
+        if (engine::GameObject* marker = game->EndPoint.get()) {
+            marker->transform()->SetPositionAndRotation(end->position(), end->rotation());
+            marker->SetActive(true);
+        }
+    // ... and the level car's seating drops the passenger there.
+    if (engine::GameObject* car = VehicleManagerScript::SelectedCar.get())
+        if (auto* seating = car->GetComponentInChildren<CharacterSittingScript>(true))
+            seating->ParkingEndPoint = end;
 }
 
 void LevelScript::InstiateObject() {

@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "game/levels/GameManagerScript.h"
+#include "game/vehicle/VehicleManagerScript.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ void StartCamScript::Start() {
 void StartCamScript::LateUpdate() {
     // The fly-in: from ahead and to the side of the car round to behind it, closing in and coming down.
     introTime_ += engine::Time::deltaTime();
+    if (!lookAt)
+        if (engine::GameObject* car = VehicleManagerScript::SelectedCar.get()) lookAt = car->transform();
     engine::Transform* target = lookAt.get();
     if (!target) return;
     const float k = engine::Mathf::Clamp01(introTime_ / kHideCamAt);

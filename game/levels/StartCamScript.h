@@ -21,7 +21,7 @@ public:
     engine::Ref<engine::GameObject> c1, c2, c3, go;  // the count labels
     engine::Ref<engine::GameObject> StartArrows;     // direction arrows shown at the start
     engine::Ref<engine::AudioSource> a1, a2, a3, gosound;
-    engine::Ref<engine::Transform> lookAt;  // what the intro camera circles (the level car); none: it stays
+    engine::Ref<engine::Transform> lookAt;  // what the intro camera circles; unset: the level car
     bool playTimeline = true;  // play the count-down by itself (off: a caller drives the operations)
 
     void Start() override;

@@ -3,7 +3,6 @@
 // profile and prepares the scene and HUD for it, loads the taxi's condition,
 // counts play time, and offers pause, resume, restart and home. A run ends on
 // failure with the failed screen. One per scene, published in `_instance`.
-#include <functional>
 #include <string>
 #include <vector>
 

@@ -1,6 +1,7 @@
 // The saved customisation file reader: the files a real .NET serializer wrote,
 // hand-made streams with every record kind, and damaged or hostile streams.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -389,6 +390,13 @@ TEST(CustomisationRecord, LoadTellsAMissingFileFromABadOne) {
     EXPECT_FALSE(CustomisationRecord::Load(folder.path() / "absent.dat", &status));
     EXPECT_EQ(status, Status::NotFound);
     EXPECT_FALSE(CustomisationRecord::Load(folder.path(), &status));
+    EXPECT_EQ(status, Status::Unreadable);
+    // A pipe planted under the file's name is refused, not waited on.
+    const auto fifo = folder.path() / "fifo.dat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(CustomisationRecord::Load(fifo, &status));
+    EXPECT_EQ(status, Status::Unreadable);
+    EXPECT_FALSE(CustomisationRecord::Load("/dev/zero", &status));
     EXPECT_EQ(status, Status::Unreadable);
 
     std::ofstream(folder.path() / "junk.dat") << "not a graph";

@@ -153,6 +153,39 @@ TEST_F(GameManager, NextOpensTheFollowingLevelOrTheMenuAfterTheLast) {
     });
 }
 
+TEST_F(GameManager, TheFailedPanelRestartsTheSameLevelOrGoesHome) {
+    struct Case {
+        const char* button;
+        const char* scene;
+    };
+    const Case cases[] = {{"FailRestartButton", "StuntLevel"}, {"FailHomeButton", "_MainMenu"}};
+    ForEachFresh(cases, [&](const Case& c) {
+        SCOPED_TRACE(c.button);
+        ProfileKeys::Coins.Set(0);
+        GameManagerScript& g = Play(1, 6);
+        g.ShowGameOver(LevelFailCause::Obstacle);
+        Run(3.2);
+        ASSERT_TRUE(Shown(g.FailedPanel));
+        EXPECT_EQ(g.failReason->text(), "The car hit an obstacle.");
+        ASSERT_TRUE(events->ClickByName(c.button));
+        EXPECT_TRUE(RunUntil(
+            [&] {
+                auto open = OpenScenes();
+                return std::find(open.begin(), open.end(), c.scene) != open.end() &&
+                       GameManagerScript::instance.get() != &g;
+            },
+            10.0));
+        EXPECT_EQ(ProfileKeys::CurrentLevel.Get(), 6) << "a failed level is played again, not skipped";
+        EXPECT_EQ(ProfileKeys::Coins.Get(), 0);
+        if (GameManagerScript* again = GameManagerScript::instance.get()) {
+            Frames(1);
+            EXPECT_FALSE(GameManagerScript::GameComplete);
+            EXPECT_FALSE(again->rewardGranted());
+            EXPECT_FLOAT_EQ(GameManagerScript::currentTime, GameManagerScript::kLevelSeconds);
+        }
+    });
+}
+
 TEST_F(GameManager, TheVideoOfferCountsDownAndFailsUnlessThePlayerRevives) {
     struct Case {
         const char* name;

@@ -1,9 +1,18 @@
 #include "StuntLevelFixture.h"
+
+#include <cmath>
+#include <limits>
+
+#include "content/levels/CourseLoader.h"
 #include "engine/core/Find.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/vehicle/VehicleViewConfig.h"
+#include "game/camera/CameraFollow.h"
 #include "game/levels/CarScript.h"
 #include "game/levels/StartCamScript.h"
+#include "game/vehicle/VehicleManagerScript.h"
 
 using engine::GameObject;
 
@@ -35,11 +44,36 @@ TEST_F(StuntLevelScene, EachModeGetsItsLightDressingAndHud) {
              {&g.CompletePanel, &g.FailedPanel, &g.PauseDialouge, &g.RateusPanel, &g.Loading, &g.FadePanel,
               &g.chancePanel, &g.ResetVideoPanel, &g.passengerPickpanel, &g.completeimage, &g.faildimage})
             EXPECT_FALSE(Shown(*screen)) << (*screen)->name();
-        // The level car is in play and handed its lights and itself to the controller.
-        CarScript* car = engine::FindObjectOfType<CarScript>();
+        // The level car is in play at the course's start and handed itself to the controller.
+        auto course = content::CourseLoader::Load(static_cast<content::CourseMode>(c.mode), 1, nullptr);
+        ASSERT_TRUE(course);
+        GameObject* car = VehicleManagerScript::SelectedCar.get();
         ASSERT_NE(car, nullptr);
-        EXPECT_EQ(g.levelCar.get(), car->gameObject());
+        EXPECT_TRUE(car->activeInHierarchy());
         EXPECT_TRUE(car->CompareTag("Player"));
+        EXPECT_EQ(g.levelCar.get(), car);
+        engine::Vector3 off = car->transform()->position() - course->start.position;
+        EXPECT_LT(std::hypot(off.x, off.z), 1.5f) << "the car starts where the course starts";
+        EXPECT_NEAR(off.y, 0.5f, 1.0f) << "on the course's surface";
+        // The follow camera trails this car, close behind it.
+        CameraFollow* follow = CameraFollow::instance.get();
+        ASSERT_NE(follow, nullptr);
+        EXPECT_TRUE(follow->isActiveAndEnabled());
+        EXPECT_EQ(follow->vehicleView.get(), car->GetComponent<engine::VehicleViewConfig>());
+        EXPECT_TRUE(follow->target) << "the camera took the car's look-at point";
+        const engine::Vector3 behind = follow->transform()->position() - car->transform()->position();
+        EXPECT_LT(behind.magnitude(), 25.0f);
+        EXPECT_LT(engine::Vector3::Dot(behind, car->transform()->forward()), -1.0f) << "behind the car";
+        EXPECT_GT(behind.y, 1.0f) << "above the car";
+        // Driven away from the start, the car keeps its camera.
+        engine::Input::InjectAxis("Vertical", 1.0f);
+        Run(3.0);
+        engine::Input::InjectAxis("Vertical", std::numeric_limits<float>::quiet_NaN());
+        EXPECT_GT(std::hypot(car->transform()->position().x - course->start.position.x,
+                             car->transform()->position().z - course->start.position.z),
+                  5.0f);
+        EXPECT_LT(engine::Vector3::Distance(follow->transform()->position(), car->transform()->position()),
+                  25.0f);
         const std::string progression = parking ? "Mode Parking Level 1" : "Mode Stunt Level 1";
         EXPECT_EQ(Progressions().front(), "1|" + progression + "|-");
     });

@@ -6,16 +6,20 @@
 #include <limits>
 
 #include "content/city/CityLayout.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/sdk/AdCards.h"
+#include "engine/sdk/AdNetwork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/levels/GameManagerScript.h"
 #include "game/taxi/CustomerData.h"
 #include "game/taxi/GamePlayScript.h"
 #include "game/taxi/PlayerTriggerHandler.h"
@@ -53,6 +57,14 @@ const char* OfferName(int offer) {
 }
 
 bool Up(const engine::Ref<GameObject>& go) { return go && go->activeInHierarchy(); }
+
+// A full-screen ad covers the game: the application is paused for it, or the
+// network shows one (a game may keep running under its ads).
+bool AdCovers() {
+    if (engine::Engine* e = engine::Engine::TryCurrent(); e && e->applicationPaused()) return true;
+    const engine::AdNetwork* ads = engine::AdNetwork::Current();
+    return ads && ads->fullScreenShowing();
+}
 
 // The same object: handles compare by the object's own slot, so a new object
 // made at the address of a destroyed one is never taken for it.
@@ -130,7 +142,8 @@ void Trace(const std::string& what, const Vector3& at) {
 
 }  // namespace
 
-Autopilot::Autopilot(LineOut out, AutopilotOptions options) : out_(std::move(out)), options_(options) {}
+Autopilot::Autopilot(LineOut out, AutopilotOptions options)
+    : out_(std::move(out)), options_(options), levelPilot_(out_) {}
 
 bool Autopilot::Click(const std::string& name) {
     if (frameTime_ - lastClick_ < kClickGap) return false;
@@ -149,8 +162,22 @@ bool Autopilot::ClickSoon(const std::string& name, double after) {
 void Autopilot::BeforeInput(double frameTime) {
     const float dt = static_cast<float>(std::fmax(0.0, frameTime - frameTime_));
     frameTime_ = frameTime;
-    // A full-screen video covers the game: nothing to see or tap until it closes.
-    if (engine::Engine* e = engine::Engine::TryCurrent(); e && e->applicationPaused()) return;
+    // A full-screen ad covers the game: nothing to see or tap until it closes.
+    if (AdCovers()) {
+        // The offer's patience counts from the moment the ad closes.
+        if (video_ != Offer::None) videoTapped_ = frameTime_;
+        CloseFinishedAd();
+        return;
+    }
+    adClosed_.reset();
+    if (GameManagerScript* level = GameManagerScript::instance.get()) {
+        // A stunt or parking level: its own player drives; the way back in leads to the level lists.
+        menuPath_.clear();
+        playedLevels_ = true;
+        levelPilot_.Step(*level, frameTime, dt);
+        return;
+    }
+    levelPilot_.Leave();
     GamePlayScript* game = GamePlayScript::_instance.get();
     if (!game) {
         // The splash, the menus or a load: no taxi to drive.
@@ -236,7 +263,8 @@ void Autopilot::PlayMenus() {
         menuPath_.clear();
     }
     if (menuPath_.empty()) {
-        menuPath_ = NewcomerMenuPath(StoredChoices::FromProfile());
+        const StoredChoices choices = StoredChoices::FromProfile();
+        menuPath_ = playedLevels_ ? LevelMenuPath(choices) : NewcomerMenuPath(choices);
         menuDone_.assign(menuPath_.size(), false);
         menuTappedAt_ = frameTime_;
         menuSeenButton_.clear();
@@ -395,6 +423,22 @@ bool Autopilot::HandleScreens(GamePlayScript& game, engine::VehicleController& c
         }
     }
     return true;
+}
+
+void Autopilot::CloseFinishedAd() {
+    // In a window the player closes the card; its button reads "Close" once the
+    // reward is earned (or the ad gives none) and "Skip" before. Headless the
+    // card closes itself. One tap per card: frame time stands still under it,
+    // so the usual gap between taps cannot be waited for.
+    if (engine::Application::isHeadless()) return;
+    GameObject* close = GameObject::Find(engine::AdCards::kCloseButtonName);
+    if (!close || SameObject(adClosed_, close)) return;
+    auto* label = close->GetComponentInChildren<engine::Text>();
+    auto* events = engine::EventSystem::current();
+    if (!label || label->text() != "Close" || !events) return;
+    adClosed_ = close;
+    engine::Debug::Log("autopilot: tap " + close->name());
+    events->ClickByName(close->name());
 }
 
 bool Autopilot::TakeVideo(Offer offer, const std::string& button, int ride) {

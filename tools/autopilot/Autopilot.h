@@ -23,6 +23,7 @@
 #include "engine/core/Object.h"
 #include "engine/input/InputDriver.h"
 #include "tools/autopilot/Chauffeur.h"
+#include "tools/autopilot/LevelPilot.h"
 #include "tools/autopilot/MenuPath.h"
 
 namespace engine {
@@ -71,11 +72,14 @@ private:
     bool Click(const std::string& name);
     bool ClickSoon(const std::string& name, double after);
     void CountCrashes(GamePlayScript& game);
+    void CloseFinishedAd();
     bool TakeVideo(Offer offer, const std::string& button, int ride);
     bool AwaitVideo(GamePlayScript& game, const engine::VehicleController& car);
 
     LineOut out_;
     AutopilotOptions options_;
+    LevelPilot levelPilot_;      // plays the stunt and parking levels
+    bool playedLevels_ = false;  // the last run was a level: the way back in leads to the level lists
     Chauffeur chauffeur_;
     double frameTime_ = 0;
     double lastClick_ = -1e9;
@@ -115,6 +119,7 @@ private:
     // Offers already taken on the screen or dialog now up; cleared when it goes.
     bool doubleTaken_ = false, refuelTaken_ = false, repairTaken_ = false;
     int videosTaken_ = 0, videosGranted_ = 0;
+    engine::Ref<engine::GameObject> adClosed_;  // the ad card's close button already tapped
     engine::Ref<engine::GameObject> lastCrashNotice_;
     Aim aim_ = Aim::None;
     engine::Ref<engine::GameObject> aimCustomer_;

@@ -32,7 +32,7 @@ struct CourseDriveInput {
 
 class CourseDriver {
 public:
-    static constexpr float kBrake = 4.0f;       // m/s^2 planned deceleration
+    static constexpr float kBrake = 3.0f;       // m/s^2 planned deceleration
     static constexpr float kStopRadius = 0.9f;  // metres: this close to a stop point counts as there
 
     explicit CourseDriver(std::vector<content::CourseLinePoint> line);

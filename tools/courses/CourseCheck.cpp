@@ -8,13 +8,32 @@
 
 #include "content/levels/CourseLoader.h"
 #include "content/levels/CourseValidator.h"
+#include "engine/io/Prefs.h"
+#include "engine/io/PrefsStore.h"
 #include "game/levels/LevelCounts.h"
 #include "tools/courses/CourseTrial.h"
 
 int main(int argc, char** argv) {
     using content::CourseMode;
+    // An in-memory profile: the passenger's spot counts its passengers there.
+    engine::PrefsStore profile{std::filesystem::path{}};
+    engine::Prefs::Use(&profile);
+    // `course_check --picture FILE AT [overview] MODE LEVEL`: one run with a picture at AT seconds.
+    autopilot::CourseTrialOptions options;
+    if (const char* v = std::getenv("COURSE_VEHICLE")) options.vehicle = std::atoi(v);
+    if (argc >= 4 && std::string(argv[1]) == "--picture") {
+        options.screenshot = argv[2];
+        options.screenshotAt = static_cast<float>(std::atof(argv[3]));
+        argv += 3;
+        argc -= 3;
+        if (argc >= 2 && std::string(argv[1]) == "overview") {
+            options.overview = true;
+            ++argv;
+            --argc;
+        }
+    }
     int bad = 0;
-    if (argc == 1)
+    if (argc == 1 && options.screenshot.empty())
         for (const std::string& problem : content::CourseValidator::CheckAll()) {
             std::printf("invalid: %s\n", problem.c_str());
             ++bad;
@@ -34,7 +53,7 @@ int main(int argc, char** argv) {
                 ++bad;
                 continue;
             }
-            const autopilot::CourseTrialResult r = autopilot::RunCourseTrial(*course);
+            const autopilot::CourseTrialResult r = autopilot::RunCourseTrial(*course, options);
             std::printf("%-8s %5d %9.2f %6d %6d %6d  %s\n", content::ModeName(mode), level, r.seconds,
                         r.coins, r.checkpoints, r.falls,
                         r.completed ? "complete" : ("failed: " + r.cause).c_str());
@@ -42,5 +61,6 @@ int main(int argc, char** argv) {
             if (!r.completed) ++bad;
         }
     }
+    engine::Prefs::Use(nullptr);
     return bad == 0 ? 0 : 1;
 }

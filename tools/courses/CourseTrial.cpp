@@ -5,13 +5,17 @@
 #include <cstdlib>
 
 #include "content/levels/CourseBuilder.h"
+#include "content/templates/CarLooks.h"
 #include "content/templates/TaxiTemplates.h"
+#include "content/visuals/Visuals.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderService.h"
 #include "engine/vehicle/VehicleBuilder.h"
 #include "engine/vehicle/VehicleController.h"
 #include "tools/autopilot/CourseDriver.h"
@@ -46,6 +50,10 @@ public:
             resetHeading = go->transform()->eulerAngles().y;
             go->SetActive(false);
         } else if (go->CompareTag("Finish")) {
+            if (std::getenv("TRIAL_DEBUG"))
+                std::fprintf(stderr, "fall plane %s at %.1f %.1f %.1f\n", go->name().c_str(),
+                             go->transform()->position().x, go->transform()->position().y,
+                             go->transform()->position().z);
             ++result->falls;
             fell = true;
         } else if (go->CompareTag("FinishPoint")) {
@@ -84,6 +92,18 @@ CourseTrialResult RunCourseTrial(const content::Course& course, const CourseTria
     CourseTrialResult result;
     engine::Engine engine;
     engine.AddService(std::make_unique<engine::PhysicsWorld>());
+    // The picture: a renderer, the day's sun and a camera that trails the car.
+    engine::RenderService* render = nullptr;
+    engine::GameObject* camera = nullptr;
+    if (!options.screenshot.empty()) {
+        render = engine.AddService(std::make_unique<engine::RenderService>(engine::RenderOptions{
+            .backend = engine::RenderBackend::Headless, .width = 1280, .height = 720, .quality = 3}));
+        content::AddSun(false);
+        camera = engine::GameObject::Create("Main Camera");
+        camera->SetTag("MainCamera");
+        content::AddCamera(camera, 60.0f);
+    }
+
     content::BuildCourseObjects(course);
 
     const engine::VehicleDescriptor desc = LevelCar(course, options.vehicle);
@@ -93,6 +113,7 @@ CourseTrialResult RunCourseTrial(const content::Course& course, const CourseTria
     auto* vc = car->GetComponent<engine::VehicleController>();
     auto* trial = car->AddComponent<TrialCar>();
     trial->result = &result;
+    if (camera) content::TaxiTemplates::DressForShow(*car, options.vehicle);
     trial->resetPoint = course.start.position;
     trial->resetHeading = course.start.heading;
 
@@ -129,7 +150,18 @@ CourseTrialResult RunCourseTrial(const content::Course& course, const CourseTria
                 aboard = result.boarded = true;
             }
         }
+        if (camera) {
+            const Vector3 back = Vector3{tr->forward().x, 0, tr->forward().z}.normalized();
+            const Vector3 eye = options.overview ? tr->position() + Vector3{-40, 70, -50}
+                                                 : tr->position() - back * 9.0f + Vector3{0, 4.0f, 0};
+            camera->transform()->SetPosition(eye);
+            camera->transform()->LookAt(tr->position() + back * (options.overview ? 0.0f : 6.0f));
+        }
         engine.Frame(options.frameTime);
+        if (render && t >= options.screenshotAt && t < options.screenshotAt + options.frameTime * 1.5f) {
+            render->SaveScreenshot(options.screenshot);
+            render = nullptr;
+        }
         if (std::getenv("TRIAL_DEBUG") && f % 60 == 0)
             std::fprintf(stderr, "t %.1f pos %.2f %.2f %.2f v %.2f next %zu tgt %.1f pedal %.2f\n", t,
                          s.position.x, s.position.y, s.position.z, s.speed, driver.target(),

@@ -18,6 +18,10 @@ struct CourseTrialOptions {
     float frameTime = 1.0f / 60.0f;  // seconds of game time a frame
     float timeLimit = 300.0f;        // the level timer
     int vehicle = 0;                 // taxi chassis index
+    // A picture of the run from a chase camera at `screenshotAt` seconds (empty: none, no renderer).
+    std::string screenshot;
+    float screenshotAt = 10.0f;
+    bool overview = false;  // the picture from high above the course instead
 };
 
 struct CourseTrialResult {
