@@ -71,9 +71,11 @@ std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::pat
 namespace {
 
 bool IsOwnName(const std::string& name) {
-    static constexpr const char* kPrefixes[] = {"profile.db",      "debug.log", "analytics.jsonl",
-                                                "settings.json",   "navmesh-",  "daily-rewards.json",
-                                                "ad-network.json", "."};
+    // From "Pellix_" on: the promotion panels' cached descriptors and downloaded icons.
+    static constexpr const char* kPrefixes[] = {
+        "profile.db",         "debug.log",       "analytics.jsonl", "settings.json",   "navmesh-",
+        "daily-rewards.json", "ad-network.json", "Pellix_",         "GameLink",        "Gamelink",
+        "icon_Ads.json",      "IconAds_",        "NativeAds_",      "SelfCrossPromo_", "."};
     for (const char* prefix : kPrefixes)
         if (name.starts_with(prefix)) return true;
     return false;

@@ -19,10 +19,10 @@ std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::pat
 
 // True when `file` is, or would replace, one of the data folder's own files:
 // the profile and its SQLite sidecars and set-aside copies, the logs and their
-// rotated copies, the settings, the daily-rewards record, the ad network's settings, caches and
-// temporaries (any name starting with a dot). Links are followed, so another
-// name for one of them counts too. Output a tool is asked to write (telemetry,
-// screenshots) is refused there.
+// rotated copies, the settings, the daily-rewards record, the ad network's settings, caches (the promotion
+// panels' descriptors and icons too) and temporaries (any name starting with a dot). Links are followed, so
+// another name for one of them counts too. Output a tool is asked to write (telemetry, screenshots) is
+// refused there.
 bool IsDataFolderFile(const std::filesystem::path& folder, const std::filesystem::path& file);
 
 }  // namespace engine

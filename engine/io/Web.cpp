@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -27,6 +28,18 @@ std::string SchemeOf(const std::string& url) {
     const size_t colon = url.find("://");
     if (colon == std::string::npos || colon == 0) return {};
     return Lower(std::string_view(url).substr(0, colon));
+}
+
+// An address as it may appear in the log: addresses come from downloaded
+// descriptors, so control characters (a forged log line) become '?' and a
+// long one is cut.
+std::string ForLog(const std::string& url) {
+    constexpr size_t kMax = 200;
+    std::string out = url.substr(0, kMax);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    if (url.size() > kMax) out += "...";
+    return out;
 }
 
 long Milliseconds(double seconds) {
@@ -144,7 +157,8 @@ private:
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, job.options.maxRedirects)));
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(job.options.connectTimeoutSeconds));
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, Milliseconds(job.options.timeoutSeconds));
-        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.options.maxBytes));
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                         static_cast<curl_off_t>(std::min<size_t>(job.options.maxBytes, INT64_MAX)));
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);  // no SIGALRM on a thread of a threaded program
         curl_easy_setopt(e, CURLOPT_NOPROGRESS, 1L);
         curl_easy_setopt(e, CURLOPT_USERAGENT, options_.userAgent.c_str());
@@ -178,7 +192,7 @@ private:
         } else {
             r.error = detail;
         }
-        if (!r.ok) Debug::Log("web: GET " + url + " failed: " + r.error);
+        if (!r.ok) Debug::Log("web: GET " + ForLog(url) + " failed: " + ForLog(r.error));
         return r;
     }
 
@@ -281,7 +295,7 @@ std::shared_ptr<WebRequest> Web::Get(std::string url, WebRequestOptions options)
     if (worker_->stopped()) {
         request->FinishWithError(0, "shut down");
     } else if (!allowed) {
-        Debug::Log("web: refused address " + request->url() + " (http and https only)");
+        Debug::Log("web: refused address " + ForLog(request->url()) + " (http and https only)");
         request->FinishWithError(0, "refused address (http and https only)");
     } else if (options.maxBytes == 0) {
         request->FinishWithError(0, "no body allowed (a byte cap of 0)");

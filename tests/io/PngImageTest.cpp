@@ -7,8 +7,15 @@
 #include <fstream>
 
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/io/PngImage.h"
+#include "engine/render/RenderService.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PngSprite.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiFactory.h"
 #include "tests/io/PngTestFile.h"
 #include "tests/support/TempFolder.h"
 
@@ -20,10 +27,6 @@ using pngtest::PngSpec;
 using pngtest::Put32;
 
 namespace {
-
-std::span<const uint8_t> Bytes(const std::string& s) {
-    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
-}
 
 std::string Rgba(std::initializer_list<uint32_t> pixels) {
     std::string out;
@@ -67,7 +70,7 @@ TEST_F(PngImageTest, EveryColourTypeBecomesRgbaTopRowFirst) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string error;
-        const auto image = PngImage::Decode(Bytes(Encode(c.spec)), &error);
+        const auto image = PngImage::Decode(pngtest::Bytes(Encode(c.spec)), &error);
         ASSERT_TRUE(image) << error;
         EXPECT_EQ(image->width(), static_cast<int>(c.spec.width));
         EXPECT_EQ(image->height(), static_cast<int>(c.spec.height));
@@ -108,12 +111,12 @@ TEST_F(PngImageTest, BrokenTruncatedAndOversizedFilesAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string error;
-        EXPECT_FALSE(PngImage::Decode(Bytes(c.bytes), &error, c.limits));
+        EXPECT_FALSE(PngImage::Decode(pngtest::Bytes(c.bytes), &error, c.limits));
         EXPECT_FALSE(error.empty());
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
     }
     std::string error;
-    EXPECT_TRUE(PngImage::Decode(Bytes(whole), &error, {.maxSide = 4, .maxPixels = 16}))
+    EXPECT_TRUE(PngImage::Decode(pngtest::Bytes(whole), &error, {.maxSide = 4, .maxPixels = 16}))
         << "the caps are inclusive";
 }
 
@@ -154,5 +157,42 @@ TEST_F(PngImageTest, FilesBecomeUprightSprites) {
         ASSERT_FALSE(engine::Debug::Captured().empty());
         EXPECT_NE(engine::Debug::Captured().back().text.find(c.name), std::string::npos)
             << "the log names the file";
+    }
+}
+
+// The path a downloaded icon takes to the screen: decoded, made a sprite, drawn
+// by an interface image in the real renderer, upright and in its own colours.
+TEST_F(PngImageTest, ADecodedIconIsDrawnUprightOnACanvas) {
+    using namespace engine;
+    Engine engine;
+    auto* render = engine.AddService(std::make_unique<RenderService>(
+        RenderOptions{.backend = RenderBackend::Headless, .width = 320, .height = 180, .quality = 2}));
+    if (render->backend() != RenderBackend::Headless)
+        GTEST_SKIP() << "no offscreen GL: " << render->failure();
+    // 8x8: the top half red, the bottom half blue.
+    std::string rows;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) Put32(rows, y < 4 ? 0xFF0000FF : 0x0000FFFF);
+    const auto picture = PngImage::Decode(pngtest::Bytes(Encode({8, 8, 8, 6, rows, ""})));
+    ASSERT_TRUE(picture);
+    Canvas* canvas = UiFactory::CreateCanvas("Promotion");
+    Image* icon =
+        UiFactory::Panel(canvas->gameObject(), UiRect::Center({600, 600}), Color::white(), "PromoImage");
+    icon->type = ImageType::Simple;
+    icon->sprite = PngSprite::FromImage(*picture, "NativeAds_0.png");
+    engine.Frame(1.0 / 60);
+
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(render->ReadPixels(rgba, w, h));
+    const ScreenRect r = icon->GetComponent<RectTransform>()->screenRect();
+    auto at = [&](float fx, float fy) {  // a point of the icon's rect, from its bottom-left
+        const int x = static_cast<int>(r.x + r.width * fx), y = static_cast<int>(r.y + r.height * fy);
+        const uint8_t* p = &rgba[(static_cast<size_t>(h - 1 - y) * w + x) * 4];
+        return std::vector<int>{p[0], p[1], p[2]};
+    };
+    for (float fx : {0.2f, 0.5f, 0.8f}) {
+        EXPECT_EQ(at(fx, 0.8f), (std::vector<int>{255, 0, 0})) << "the picture's top row is at the top";
+        EXPECT_EQ(at(fx, 0.2f), (std::vector<int>{0, 0, 255}));
     }
 }

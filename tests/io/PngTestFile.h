@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace pngtest {
@@ -51,6 +52,10 @@ inline std::string Encode(const PngSpec& s) {
         raw += '\0' + s.rows.substr(y * rowBytes, rowBytes);
     return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) + s.before +
            Chunk("IDAT", Compress(raw)) + Chunk("IEND", "");
+}
+
+inline std::span<const uint8_t> Bytes(const std::string& s) {
+    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
 }
 
 // Recomputes every chunk's CRC in place, as far as the chunks are whole: a

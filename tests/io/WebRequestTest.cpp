@@ -158,6 +158,13 @@ TEST_F(WebRequestTest, AddressesOutsideTheWebAreRefusedBeforeAnyTransfer) {
         EXPECT_TRUE(request->failed());
         EXPECT_NE(request->error().find("refused"), std::string::npos) << request->error();
     }
+    // A downloaded address cannot forge a line of the log.
+    Debug::ClearCaptured();
+    EXPECT_TRUE(strict.Get("ftp://x/\n[error] forged")->failed());
+    EXPECT_TRUE(RunUntilDone(engine, *web->Get("http://127.0.0.1:1/\r\n[error] forged")));
+    ASSERT_EQ(Debug::Captured().size(), 2u);
+    for (const LogLine& line : Debug::Captured())
+        EXPECT_EQ(line.text.find_first_of("\r\n"), std::string::npos) << line.text;
     // Schemes are read without regard to case, and a refused scheme stays refused spelled in capitals.
     EXPECT_TRUE(strict.Get("FILE://" + local.string())->failed());
     auto upper = strict.Get(server.Url("/none").replace(0, 4, "HTTP"));
