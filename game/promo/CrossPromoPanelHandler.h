@@ -19,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/promo/PromoDescriptorParser.h"
 #include "game/promo/PromoDescriptorSteps.h"
 
 class CrossPromoPanelHandler : public engine::Component, public PromoDescriptorSteps {
@@ -31,6 +32,9 @@ public:
 
     // The descriptor with the running game's own entry dropped; none when unreadable.
     static std::optional<PromoDescriptor> parseResponse(std::string_view json);
+    static std::optional<PromoAppItem> parseItem(const engine::JsonValue& node) {
+        return PromoDescriptorParser::ParseItem(node);
+    }
     // Opens the store page of `id` and reports the click; empty when `id` is not a package id.
     std::function<void()> getBtnAction(const std::string& id, const std::string& AppName) const;
 

@@ -1,8 +1,8 @@
 #pragma once
 // Reads the cross-promotion descriptor, which is downloaded text: bounded in
-// size and nesting depth (a streaming parse that stops at the limit, so no
-// input can exhaust the stack or memory), with the types of the keys read
-// checked. Used by every promotion handler for downloads and cached files.
+// size and nesting depth (the engine's JSON document refuses a deeper one
+// before building any of it, so no input can exhaust the stack), with the
+// types of the keys read checked. Used by every promotion handler for downloads and cached files.
 //
 // A descriptor is unreadable (nullopt) when the text is larger than
 // kMaxBytes, nested deeper than kMaxDepth, not a JSON object, or lacks an
@@ -15,6 +15,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/io/JsonValue.h"
 #include "game/promo/PromoDescriptor.h"
 
 class PromoDescriptorParser {
@@ -27,6 +28,8 @@ public:
     static constexpr size_t kMaxTitleBytes = 1024;  // as read; the kept title is shorter still
 
     static std::optional<PromoDescriptor> Parse(std::string_view json, std::string_view dropOwnId = {});
+    // One list entry as kept, or none when it is to be dropped (see above).
+    static std::optional<PromoAppItem> ParseItem(const engine::JsonValue& entry);
 
     // A store package id: non-empty, at most kMaxIdBytes of [A-Za-z0-9_.].
     static bool IsPackageId(std::string_view id);

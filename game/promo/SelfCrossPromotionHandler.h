@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/ads/InterstitialPromotion.h"
+#include "game/promo/PromoDescriptorParser.h"
 #include "game/promo/PromoDescriptorSteps.h"
 
 class SelfCrossPromotionHandler : public InterstitialPromotion, public PromoDescriptorSteps {
@@ -36,6 +37,9 @@ public:
 
     // The descriptor with every entry kept, the game's own too; none when unreadable.
     static std::optional<PromoDescriptor> parseResponse(std::string_view json);
+    static std::optional<PromoAppItem> parseItem(const engine::JsonValue& node) {
+        return PromoDescriptorParser::ParseItem(node);
+    }
     std::function<void()> getBtnAction(const std::string& id) const;
     engine::Routine updateMoreAppsPage(std::string responseJson);
     engine::Routine updateUI(bool forceReplace) override;
