@@ -25,7 +25,9 @@ void PromoSettings::Register() {
             {.key = name + ".configFileUrl",
              .type = Settings::Type::String,
              .defaultValue = "https://apps.example.com/promo/" + name + ".json",
-             .appliesTo = "the cross-promotion descriptor of the " + name + " panels",
+             .appliesTo = name == "SelfCrossPromotionHandler"
+                              ? "the cross-promotion descriptor of the full-screen promotion"
+                              : "the cross-promotion descriptor of the " + name + " panels",
              .check = Settings::HttpAddress(false),
              .apply = [name](const Settings::Value& v) { Addresses()[name] = std::get<std::string>(v); }});
     }
