@@ -11,6 +11,7 @@
 #include "engine/vehicle/VehicleViewConfig.h"
 #include "game/camera/CameraFollow.h"
 #include "game/camera/OnBlink.h"
+#include "game/levels/CharacterSittingScript.h"
 #include "game/levels/GameManagerScript.h"
 #include "game/menu/SoundManager.h"
 #include "game/vehicle/VehicleManagerScript.h"
@@ -83,8 +84,15 @@ void CarScript::OnTriggerEnter(engine::Collider* other) {
         go->SetActive(false);
     }
     if (go->CompareTag("Finish")) FallPlane(*go);
-    if (go->CompareTag("FinishPoint") && !SingleCompleteCall) FinishSpot(*go);
+    if (go->CompareTag("FinishPoint") && !SingleCompleteCall && !CarryingPassenger()) FinishSpot(*go);
     if (go->CompareTag("hurdle")) ObstacleTrigger();
+}
+
+// In a parking level the passenger's drop point lies inside the final bay: the
+// bay must not end the level (and freeze the car) before the passenger is out.
+bool CarScript::CarryingPassenger() const {
+    const auto* seats = GetComponent<CharacterSittingScript>();
+    return seats && seats->carryingPassenger();
 }
 
 void CarScript::FallPlane(engine::GameObject& plane) {

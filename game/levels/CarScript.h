@@ -38,6 +38,7 @@ public:
     void ResetVideoStatus() { VideoTime = true; }
 
 private:
+    bool CarryingPassenger() const;
     void FallPlane(engine::GameObject& plane);
     void FinishSpot(engine::GameObject& spot);
     void ObstacleTrigger();

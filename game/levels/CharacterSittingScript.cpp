@@ -93,7 +93,8 @@ void CharacterSittingScript::OnTriggerEnter(engine::Collider* other) {
 engine::Routine CharacterSittingScript::GetOut() {
     co_await engine::WaitForSeconds{1.0f};
     GameManagerScript* controller = GameManagerScript::instance.get();
-    if (controller) engine::SetActiveIfAlive(controller->FadePanel, true);
+    // The fade panel dips the screen for the car's move to the end point; Fading hides it again.
+    if (controller) controller->Fading();
     if (engine::GameObject* model = tempPassenger.get())
         if (auto* pose = model->GetComponentInChildren<IKScriptPassenger>(true)) pose->SetEnabled(false);
     if (controller) engine::SetActiveIfAlive(controller->Controls, false);

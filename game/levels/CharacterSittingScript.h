@@ -30,6 +30,9 @@ public:
     // Set by the pick-up spot once its passenger is seated: a drop point passed
     // before that is not a drop-off.
     bool passengerAboard = false;
+    // A passenger is in the car and has not been dropped off yet: the level ends
+    // at the drop-off then, not at the final bay the drop point sits in.
+    bool carryingPassenger() const { return passengerAboard && !droppedOff_; }
 
     static constexpr float kSlideSpeed = 0.5f;     // units per second toward a seat or the end point
     static constexpr float kSeatedIkDelay = 3.5f;  // seconds seated before the full pose

@@ -4,6 +4,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/levels/CarScript.h"
+#include "game/levels/CharacterSittingScript.h"
 
 using engine::GameObject;
 
@@ -136,4 +137,25 @@ TEST_F(CarScriptTest, CoinsCountAndTheFinishSpotCompletesOnce) {
     EXPECT_EQ(ProfileKeys::Coins.Get(), 2010);
     Run(2.1);
     EXPECT_FALSE(car.CoinsParticles) << "the effect is gone after 2 s";
+}
+
+// In a parking level the drop point lies inside the final bay: with the
+// passenger still aboard the bay does not end the level, the drop-off does;
+// once the passenger is out (or never boarded) the bay completes it.
+TEST_F(CarScriptTest, TheFinalBayWaitsWhileAPassengerIsAboard) {
+    Play(1, 1);
+    CarScript& car = Car();
+    auto* seats = car.GetComponent<CharacterSittingScript>();
+    ASSERT_NE(seats, nullptr) << "every level car carries its seats";
+    seats->passengerAboard = true;
+    engine::Collider* bay = Volume("FinishPoint");
+    car.OnTriggerEnter(bay);
+    EXPECT_FALSE(car.SingleCompleteCall);
+    EXPECT_EQ(LogCount("LevelComplete_StuntMode_1"), 0);
+    EXPECT_FALSE(GameManagerScript::GameComplete);
+
+    seats->passengerAboard = false;
+    car.OnTriggerEnter(bay);
+    EXPECT_TRUE(car.SingleCompleteCall);
+    EXPECT_EQ(LogCount("LevelComplete_StuntMode_1"), 1);
 }

@@ -81,7 +81,11 @@ TEST(StuntLevelSceneE2E, AutoplayPlaysTheStoredLevelThenPressesNextAndPlaysOn) {
         }
         EXPECT_GE(Stored(dir, c.openKey), 3) << "each completed level opened the next";
         EXPECT_GE(Stored(dir, "Coins"), 2 * 2000);
-        EXPECT_EQ(Stored(dir, "MyLevelsCount1"), static_cast<int>(lines.size()));
+        // A level is counted when it is won, its line printed when its complete
+        // panel shows 4.5 s later: the run may end between the two.
+        const int counted = Stored(dir, "MyLevelsCount1");
+        EXPECT_GE(counted, static_cast<int>(lines.size()));
+        EXPECT_LE(counted, static_cast<int>(lines.size()) + 1);
     }
 }
 
