@@ -340,6 +340,9 @@ TEST_F(PrefsStoreTest, BurstsAreBatchedAndUnchangedValuesCostNoCommit) {
     // A burst that is not cut short by a busy machine is one or two commits.
     const auto burst = Clock::now() - start;
     ASSERT_TRUE(WaitFor([&] { return Committed(File(), "Stat1999") == "1999"; }));
+    // The writer counts a commit just after it lands in the file; a Save with
+    // nothing pending waits for that commit to finish and adds none.
+    EXPECT_TRUE(store.Save());
     const uint64_t afterBurst = store.GetStats().commits;
     EXPECT_GE(afterBurst, 1u);
     EXPECT_LE(afterBurst, 2u + static_cast<uint64_t>(burst / PrefsStore::kBatchDelay))
