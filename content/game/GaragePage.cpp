@@ -282,7 +282,7 @@ engine::GameObject* BuildGaragePage(engine::GameObject* canvas, const MenuPageHo
     BuildHeader(page, *garage, g);
     BuildBuyGroup(page, *garage, g);
     BuildViews(page, showroom.camera);
-    // A promotion panel at the left, between the back button and the specification bars.
+    // A promotion panel at the left, between the back button and the performance bars.
     AddPromoPanel<GameLink4Handler>(page, "GameLink4", "CarSelection",
                                     engine::UiRect::At(engine::UiAnchor::Left, {40, 40}, kPromoPanelSize));
     BuildNotEnoughCash(page, *garage, g);
