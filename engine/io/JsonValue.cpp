@@ -1,5 +1,7 @@
 #include "engine/io/JsonValue.h"
 
+#include <algorithm>
+
 #include <climits>
 #include <nlohmann/json.hpp>
 
@@ -62,12 +64,8 @@ struct JsonBuilder {
     }
 };
 
-namespace {
-
-// Counts the nesting as the text goes, outside strings, so that a hostile
-// document is refused before the library builds it.
-bool WithinDepth(std::string_view text, int maxDepth) {
-    int depth = 0;
+int JsonValue::NestingDepth(std::string_view text) {
+    int depth = 0, deepest = 0;
     bool inString = false, escaped = false;
     for (char c : text) {
         if (inString) {
@@ -80,23 +78,18 @@ bool WithinDepth(std::string_view text, int maxDepth) {
             continue;
         }
         if (c == '"') inString = true;
-        if (c == '[' || c == '{') {
-            if (++depth > maxDepth + 1) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
+        if (c == '{' || c == '[') deepest = std::max(deepest, ++depth);
+        if (c == '}' || c == ']') --depth;
     }
-    return true;
+    return deepest;
 }
-
-}  // namespace
 
 std::optional<JsonValue> JsonValue::Parse(std::string_view text, std::string* error, int maxDepth) {
     auto fail = [&](const std::string& why) -> std::optional<JsonValue> {
         if (error) *error = why;
         return std::nullopt;
     };
-    if (!WithinDepth(text, maxDepth)) return fail("nested deeper than " + std::to_string(maxDepth));
+    if (NestingDepth(text) > maxDepth + 1) return fail("nested deeper than " + std::to_string(maxDepth));
     const nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded()) return fail("not valid JSON");
     JsonValue out;

@@ -20,6 +20,9 @@ public:
     // The document, or none with `error` set ("not valid JSON", "nested deeper than 32").
     static std::optional<JsonValue> Parse(std::string_view text, std::string* error,
                                           int maxDepth = kMaxDepth);
+    // Deepest nesting of objects and arrays in `text`, counted outside strings,
+    // so a hostile document is refused before any parser builds it.
+    static int NestingDepth(std::string_view text);
 
     Type type() const { return type_; }
     bool isObject() const { return type_ == Type::Object; }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/io/DataFolder.h"
+#include "engine/io/JsonValue.h"
 
 namespace engine {
 namespace {
@@ -13,28 +14,6 @@ namespace {
 // The file is an object of unit objects holding at most a list: three levels.
 constexpr int kMaxDepth = 3;
 constexpr const char* kDefaultKey = "default";
-
-// Deepest nesting of objects and arrays in `text`, counted outside strings, so
-// a deeply nested file is refused before the parser sees it.
-int NestingDepth(std::string_view text) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        if (c == '{' || c == '[') deepest = std::max(deepest, ++depth);
-        if (c == '}' || c == ']') --depth;
-    }
-    return deepest;
-}
 
 bool ReadSeconds(const nlohmann::json& v, double& out, std::string& why, const std::string& field) {
     if (!v.is_number()) {
@@ -174,7 +153,7 @@ std::optional<AdUnitSettings> AdUnitSettings::Parse(std::string_view text, std::
         why = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
         return std::nullopt;
     }
-    if (NestingDepth(text) > kMaxDepth) {
+    if (JsonValue::NestingDepth(text) > kMaxDepth) {
         why = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
         return std::nullopt;
     }
