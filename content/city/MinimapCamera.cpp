@@ -40,6 +40,9 @@ void MinimapCamera::Awake() {
     // it live cost as much as the street view.
     cam->cullingMask = city_layers::kMapMarkerMask | city_layers::kRouteMask;
     cam->depth = -20;  // drawn before the screen cameras
+    // The map moves a pixel or less a frame: redrawn at every other frame, it saves
+    // its pass (about 2-3 ms on a software rasteriser) in half the frames.
+    cam->renderInterval = 2;
     Follow();
 }
 

@@ -77,6 +77,7 @@ private:
         unsigned tex = 0, fbo = 0, depth = 0;
         uint64_t version = 0;
         int width = 0, height = 0;
+        bool drawn = false;  // a render target some camera has drawn into at this size
     };
     struct Target {
         unsigned fbo = 0;
@@ -157,6 +158,7 @@ private:
     OverlayGeometry overlay_;
     FrameStats stats_;
     const QualityLevel* quality_ = nullptr;
+    uint64_t frameIndex_ = 0;  // frames drawn, for cameras that draw every Nth frame
     bool timePasses_ = false;
     bool software_ = false;
     uint64_t trianglesSinceFlush_ = 0;
