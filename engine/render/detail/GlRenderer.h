@@ -124,7 +124,8 @@ private:
     static constexpr uint64_t kFlushTriangles = 15000;
     void NoteTrianglesQueued(uint64_t triangles);
     void DrawShadowCasters(std::vector<Item>& items);
-    void DrawSky(const Matrix4x4& viewProj);
+    // The gradient over the pixels nothing covered, inside the camera's viewport (x, y, w, h).
+    void DrawSky(const Matrix4x4& viewProj, const int viewport[4]);
     void DrawSprites(const View& view, uint32_t mask);
     void DrawOverlays(Camera* camera, int w, int h);
     void SetPassUniforms(Program& p, const View& view);

@@ -332,7 +332,10 @@ void GlRenderer::RenderCamera(Camera* cam, const Target& target) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the builder's convention (MeshBuilder.h)
     DrawItems(opaque_, view, false);
-    if (cam->clearFlags == CameraClearFlags::Skybox && quality_->skyGradient) DrawSky(view.viewProj);
+    if (cam->clearFlags == CameraClearFlags::Skybox && quality_->skyGradient) {
+        const int viewport[4] = {vx, vy, vw, vh};
+        DrawSky(view.viewProj, viewport);
+    }
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     DrawItems(transparent_, view, true);
