@@ -79,6 +79,7 @@ const char* UsageText() {
     return "usage: taxi [options]                play (a window; headless when there is no display)\n"
            "       taxi profile dump | get KEY | set KEY int|float|string VALUE\n"
            "       taxi settings                 the settings in force\n"
+           "       taxi customisation FILE       the saved customisation file's record as JSON, or null\n"
            "       taxi bench [core|prefs|physics|render|city|ride]\n"
            "options:\n"
            "  --headless            no window and no audio device\n"
@@ -113,6 +114,9 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& argv, st
         i = 1;
     } else if (!argv.empty() && argv[0] == "settings") {
         o.command = Options::Command::Settings;
+        i = 1;
+    } else if (!argv.empty() && argv[0] == "customisation") {
+        o.command = Options::Command::Customisation;
         i = 1;
     }
     auto value = [&](const std::string& flag) -> std::optional<std::string> {
@@ -201,7 +205,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& argv, st
                 error = "--seed: '" + *v + "' is not a non-negative decimal integer of at most 64 bits";
                 return std::nullopt;
             }
-        } else if ((o.command == Options::Command::Profile || o.command == Options::Command::Bench) &&
+        } else if ((o.command == Options::Command::Profile || o.command == Options::Command::Bench ||
+                    o.command == Options::Command::Customisation) &&
                    !a.starts_with("--")) {
             o.args.push_back(a);
         } else {
@@ -216,6 +221,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& argv, st
             error = "profile: expected 'dump', 'get KEY' or 'set KEY int|float|string VALUE'";
             return std::nullopt;
         }
+    }
+    if (o.command == Options::Command::Customisation && o.args.size() != 1) {
+        error = "customisation: expected one FILE";
+        return std::nullopt;
     }
     if (o.autoplayHomeAfter > 0 && !o.autoplay) {
         error = "--autoplay-home needs --autoplay or --autodrive";

@@ -9,7 +9,7 @@
 #include <vector>
 
 struct Options {
-    enum class Command { Play, Profile, Bench, Settings, Help } command = Command::Play;
+    enum class Command { Play, Profile, Bench, Settings, Customisation, Help } command = Command::Play;
     // Frame times a headless run may step by, seconds.
     static constexpr double kMinFixedDt = 1e-4;
     static constexpr double kMaxFixedDt = 1.0;
@@ -35,7 +35,7 @@ struct Options {
     std::optional<std::string> settings;  // settings file instead of <data-dir>/settings.json
     bool showFps = false;
     bool touch = false;             // drive with the on-screen controls whatever the keyboard does
-    std::vector<std::string> args;  // arguments of the profile and bench commands
+    std::vector<std::string> args;  // arguments of the profile, bench and customisation commands
 
     double ScreenshotAt() const { return screenshotAt.value_or(0.0); }
 };

@@ -11,6 +11,7 @@
 #include "engine/core/Find.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputService.h"
+#include "engine/io/Web.h"
 #include "engine/nav/NavigationService.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -114,6 +115,8 @@ void AddPlatformServices(engine::Engine& engine, bool windowed, const Options& o
             engine::AdUnitSettings::Load(std::filesystem::path(data) / engine::AdUnitSettings::kFileName);
     ads.window = windowed;
     engine.AddService(std::make_unique<engine::AdNetwork>(engine, std::move(ads)));
+    // Downloads (promotion descriptors and icons): http(s) only, results on the main thread.
+    engine.AddService(std::make_unique<engine::Web>(engine));
 }
 
 bool StartDriver(engine::Engine& engine, const Options& options) {

@@ -5,6 +5,7 @@
 
 #include "app/Bench.h"
 #include "app/CommandLine.h"
+#include "app/CustomisationTool.h"
 #include "app/GameApp.h"
 #include "app/ProfileTool.h"
 #include "app/SettingsTool.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
                 return RunSettingsTool(
                     dataFolder(), options->settings ? std::optional<std::filesystem::path>(*options->settings)
                                                     : std::nullopt);
+            case Options::Command::Customisation:
+                return RunCustomisationTool(options->args[0]);
             case Options::Command::Play: {
                 GameApp app(*options);
                 return app.Run();

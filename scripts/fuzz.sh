@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
-targets=(wav_fuzz input_script_fuzz nav_load_fuzz)
+targets=(wav_fuzz input_script_fuzz nav_load_fuzz customisation_fuzz png_fuzz)
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]}"
 corpus=$(mktemp -d)
@@ -14,8 +14,10 @@ for t in "${targets[@]}"; do
   bin=$(find build/fuzz -type f -name "$t" -perm -u+x | head -n 1)
   mkdir -p "$corpus/$t"
   extra=()
-  # The nav target seeds its corpus with a real mesh image (see NavLoadFuzz.cpp).
-  [[ $t == nav_load_fuzz ]] && extra=(--seed-corpus="$corpus/$t")
+  # The nav and PNG targets seed their corpora with valid files (see NavLoadFuzz.cpp, PngFuzz.cpp).
+  [[ $t == nav_load_fuzz || $t == png_fuzz ]] && extra=(--seed-corpus="$corpus/$t")
+  # The customisation target starts from the files a real .NET writer produced.
+  [[ $t == customisation_fuzz ]] && cp tests/io/nrbf/*.dat "$corpus/$t/"
   echo "fuzz: $t for ${seconds}s"
   LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" "$bin" "${extra[@]}" -max_total_time="$seconds" \
     -max_len=65536 -print_final_stats=0 "$corpus/$t" >"$corpus/$t.log" 2>&1 || { tail -n 40 "$corpus/$t.log"; echo "fuzz: $t FAILED"; exit 1; }

@@ -99,6 +99,7 @@ void BuildGamePlayHud(GamePlayScript& game, TimerScript& timer) {
 
     game.AllEffects.push_back(BuildCompleteEffect(hud));  // only the first effect is used
     BuildHintsAndSubtitles(hud);
+    BuildFreeModeAdCountdown(hud);
 
     // Screens. Dialogs stack in the order they are built; the paused and failed
     // screens and the covers keep layers of their own above them (see HudLayer).
@@ -170,6 +171,7 @@ void BuildGamePlayHud(GamePlayScript& game, TimerScript& timer) {
     game.LoadingatStart = FullScreenCover(hud, "LoadingAtStart", "Getting your taxi ready...", true);
     for (GameObject* cover : {game.loading.get(), game.LoadingatStart.get()})
         cover->GetComponent<engine::RectTransform>()->drawLayer = kCoverLayer;
+    PlaceRideAds(game);
 }
 
 }  // namespace content

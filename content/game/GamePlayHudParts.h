@@ -74,4 +74,8 @@ void BuildPauseSettings(GameObject* panel, GameObject& controls);
 void BuildCompleteScreen(GameObject* hud, GamePlayScript& game);
 void BuildRateScreen(GameObject* hud, GamePlayScript& game);
 
+// Ads (GamePlayHudAds.cpp): the free-mode countdown card, then, once the screens exist, their placements.
+void BuildFreeModeAdCountdown(GameObject* hud);
+void PlaceRideAds(GamePlayScript& game);
+
 }  // namespace content::gameplay_hud

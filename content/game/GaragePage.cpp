@@ -109,11 +109,11 @@ void BuildBuyGroup(GameObject* page, VehicleSelection& garage, const engine::Ref
     IconLabelButtonParts unlock =
         IconLabelButton(group, "UnlockVehicleButton", "Video", "0 / 0",
                         UiRect::At(UiAnchor::Right, {0, 0}, {410, 130}), ButtonStyle::Success);
-    Wire(unlock.button, g, &VehicleSelection::WatchVideoToUnlock);
+    CodedVideoButton(unlock.button, VehicleSelection::kUnlockVideo);
     IconLabelButtonParts trial =
         IconLabelButton(group, "TryVehicleButton", "Video", "Try one ride",
                         UiRect::At(UiAnchor::Right, {0, 0}, {410, 130}), ButtonStyle::Success);
-    Wire(trial.button, g, &VehicleSelection::WatchVideoToTry);
+    CodedVideoButton(trial.button, VehicleSelection::kTrialVideo);
     garage.buyButton = group;
     garage.priceText = buy.label;
     garage.UnlockButton = unlock.button->gameObject();

@@ -2,6 +2,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/ui/Slider.h"
+#include "game/ads/Adscaller_Tal.h"
+#include "game/ads/DestroyAdsLoadPannel.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/MainMenuScript.h"
 #include "game/menu/SettingScript.h"
@@ -154,8 +156,14 @@ void BuildQuitDialog(GameObject* canvas, MainMenuScript& menu, MainMenu& gate) {
     OnClick(CloseButton(panel, "QuitCloseButton"), [g] {
         if (g) g->QuitNo();
     });
+    // The first time the player asks to leave: an interstitial, behind a card
+    // that removes itself once the ad has closed.
+    engine::Image* adCard = UiFactory::Panel(p, UiRect::Fill(), UiPalette::panel, "AdLoadingPanel");
+    Body(adCard->gameObject(), "Loading ad...", UiRect::Center({780, 120}));
     GameObject* root = DialogRoot(panel);
     root->SetActive(false);
+    adCard->gameObject()->AddComponent<Adscaller_Tal>();
+    adCard->gameObject()->AddComponent<DestroyAdsLoadPannel>();
     menu.exitPannel = root;
     gate.quitPanel = root;
 }

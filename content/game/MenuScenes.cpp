@@ -48,11 +48,17 @@ GameObject* Road(GameObject* canvas) {
     return road->gameObject();
 }
 
-// The header over every page: the coin and experience badges.
+// The header over every page: the coin and experience badges, and beside the
+// coins a free-coins video (a coded video button, 1000 coins).
 void BuildHeader(GameObject* canvas, MainMenuScript& menu, MainMenu& gate) {
     GameObject* header = UiFactory::Node(canvas, "HeaderPanel", UiRect::Fill())->gameObject();
     engine::Text* coins = UiFactory::Badge(header, "COINSobject", "Coin", "0",
                                            UiRect::At(UiAnchor::TopLeft, {30, -30}, {300, 84}));
+    CodedVideoButton(
+        IconLabelButton(header, "FreeCoinsButton", "Video", "+1000",
+                        UiRect::At(UiAnchor::TopLeft, {350, -30}, {240, 84}), engine::ButtonStyle::Success)
+            .button,
+        1, true);
     engine::Text* xp = UiFactory::Badge(header, "XPobject", "Star", "0",
                                         UiRect::At(UiAnchor::TopLeft, {30, -128}, {300, 84}));
     menu.headerPannel = header;

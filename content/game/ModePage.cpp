@@ -3,7 +3,6 @@
 #include "content/game/MainPage.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectMask.h"
-#include "game/ads/RewardedAdsController.h"
 #include "game/data/GameConstants.h"
 #include "game/data/ProfileKeys.h"
 #include "game/menu/LevelSelectionHandler.h"
@@ -71,7 +70,7 @@ GameObject* Lock(engine::Button* card, const std::string& name, const std::strin
     IconLabelButtonParts video =
         IconLabelButton(lock, name + "VideoButton", "Video", "Watch",
                         UiRect::At(UiAnchor::Bottom, {0, 16}, {300, 84}), ButtonStyle::Success);
-    OnClick(video.button, [videoPurpose] { RewardedAdsController::Request(videoPurpose); });
+    CodedVideoButton(video.button, videoPurpose);
     card->SetEnabled(false);
     return lock;
 }

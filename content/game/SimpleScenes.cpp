@@ -3,8 +3,6 @@
 
 namespace content {
 
-void BuildStuntLevel(engine::Scene&) { engine::GameObject::Create("StuntLevelRoot"); }
-
 void BuildNumberedLevels(engine::Scene&) { engine::GameObject::Create("NumberedLevelsRoot"); }
 
 }  // namespace content

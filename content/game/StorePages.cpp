@@ -10,7 +10,6 @@
 #include "game/menu/BalanceText.h"
 #include "game/menu/StoreHandler.h"
 #include "game/menu/StoreScript.h"
-#include "game/menu/VideoButton.h"
 #include "game/menu/WatchVideoStore.h"
 
 // The two store pages of the menu: the coin store (a sliding row of video
@@ -169,17 +168,10 @@ engine::GameObject* BuildStorePage(engine::GameObject* canvas, const MenuPageHoo
         float x;
     };
     for (Quick q : {Quick{1, "VideoCode1Button", "+1000", 340}, Quick{7, "VideoCode7Button", "+500", 730}}) {
-        engine::Button* b = IconLabelButton(p, q.name, "Video", q.label,
-                                            UiRect::At(UiAnchor::BottomLeft, {q.x, 40}, {360, 110}))
-                                .button;
-        engine::Ref<VideoButton> vb(b->gameObject()->AddComponent<VideoButton>());
-        const std::string name = q.name;
-        const int code = q.code;
-        OnClick(b, [vb, name, code] {
-            if (!vb) return;
-            vb->SendButtonNameEvent(name);
-            vb->ShowRewardedAd(code);
-        });
+        CodedVideoButton(IconLabelButton(p, q.name, "Video", q.label,
+                                         UiRect::At(UiAnchor::BottomLeft, {q.x, 40}, {360, 110}))
+                             .button,
+                         q.code, true);
     }
     auto videoStore = hooks.openVideoStore;
     OnClick(UiFactory::MakeButton(p, "OpenVideoStoreButton", "More video offers",

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiPalette.h"
+#include "game/menu/VideoButton.h"
 
 namespace content {
 
@@ -36,6 +37,19 @@ inline engine::Button* HeldButton(engine::GameObject* parent, const std::string&
 }
 
 inline void OnClick(engine::Button* b, std::function<void()> fn) { b->onClick.AddListener(std::move(fn)); }
+
+// Makes `b` a coded video button: it carries rewarded-video purpose `code`
+// (a VideoButton on it), and a click stores that code and asks for the video;
+// with `reportName` the click also reports the button's name first.
+inline void CodedVideoButton(engine::Button* b, int code, bool reportName = false) {
+    engine::Ref<VideoButton> vb(b->gameObject()->AddComponent<VideoButton>());
+    const std::string name = reportName ? b->gameObject()->name() : std::string();
+    OnClick(b, [vb, code, name] {
+        if (!vb) return;
+        if (!name.empty()) vb->SendButtonNameEvent(name);
+        vb->ShowRewardedAd(code);
+    });
+}
 
 // A button with an icon left of its label (prices, "watch a video" offers).
 struct IconLabelButtonParts {

@@ -18,6 +18,7 @@
 #include "engine/traffic/CharacterAIControl.h"
 #include "engine/traffic/DestroyGameObject.h"
 #include "engine/traffic/ThirdPersonCharacter.h"
+#include "game/levels/IKScriptPassenger.h"
 #include "game/taxi/ClientRequirement.h"
 #include "game/taxi/CustomerData.h"
 #include "game/taxi/IKScriptSingleHand.h"
@@ -184,9 +185,16 @@ engine::TemplateRef Customer(const Wardrobe& w, const Request& r) {
 
 engine::TemplateRef Passenger(const Wardrobe& w) {
     PersonMeshesPtr meshes = PersonLooks::Make(StyleOf(w));
-    return engine::MakeTemplate(w.name, [meshes](GameObject& root) {
+    const bool female = w.female;
+    return engine::MakeTemplate(w.name, [meshes, female](GameObject& root) {
         GameObject* model = Model(root, *meshes);
         engine::AnimatorControllers::Passenger(*model->AddComponent<engine::Animator>());
+        // The reach for the car's grab point, then the seated hold: both off until boarding.
+        model->AddComponent<IKScriptSingleHand>()->SetEnabled(false);
+        model->AddComponent<IKScriptPassenger>()->SetEnabled(false);
+        auto* thanks = model->AddComponent<engine::AudioSource>();  // said on getting out
+        thanks->clip = engine::ClipLibrary::Get(female ? "FemaleThanku" : "MaleThanku");
+        thanks->playOnAwake = false;
     });
 }
 

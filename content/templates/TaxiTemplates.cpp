@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/templates/CarLooks.h"
+#include "content/templates/RimTemplates.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorControllers.h"
 #include "engine/core/GameObject.h"
@@ -318,6 +319,7 @@ std::vector<engine::TemplateRef> MakeAll() {
             CarLooks::Dress(root, d, m.kind, m.paint);
             CarLooks::DressLights(root);
             GameplayPoints(root, d, m);
+            RimTemplates::AddFitter(root);
             if (engine::RenderSettings::night) NightLook(root);
         }));
     }
@@ -346,6 +348,8 @@ void TaxiTemplates::DressForShow(GameObject& root, int index) {
     const TaxiModel& m = kModels[index];
     CarLooks::Dress(root, Describe(m, index), m.kind, m.paint);
 }
+
+CarPaint TaxiTemplates::Paint(int index) { return kModels[std::clamp(index, 0, kCount - 1)].paint; }
 
 bool TaxiTemplates::IsRickshaw(int index) {
     return index >= 0 && index < kCount && kModels[index].kind == CarKind::Rickshaw;

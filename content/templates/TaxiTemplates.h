@@ -5,6 +5,7 @@
 // sets, spot volume, route slot, arrow, hand targets). Made once, on first use.
 #include <vector>
 
+#include "content/templates/CarLooks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/vehicle/VehicleDescriptor.h"
@@ -23,6 +24,8 @@ public:
     // Layout and handling of one vehicle index (index clamped into range).
     static engine::VehicleDescriptor Descriptor(int index);
     static bool IsRickshaw(int index);
+    // Paint of one vehicle index (clamped into range), for parts dressed on it elsewhere.
+    static CarPaint Paint(int index);
     // Dresses `root` with the look of one vehicle index (clamped into range), wheels on
     // the ground at y = 0, without its driving parts: for the garage's showroom.
     static void DressForShow(engine::GameObject& root, int index);

@@ -78,6 +78,7 @@ void Engine::Frame(double unscaledSeconds) {
     FramePhases::Scope framePhase(Phase::Engine);  // each step below charges its own phase
     inFrame_ = true;
     frameSeconds_ = unscaledSeconds;
+    runSeconds_ += unscaledSeconds;
     DrainPosted();                                             // actions posted by other threads
     if (paused_) {                                             // a full-screen ad covers the game:
         RunServices(Phase::Input, &EngineService::PollInput);  //   only the window and the ad card run

@@ -61,6 +61,9 @@ public:
     // Unscaled length of the frame now running, counted in paused frames too
     // (which advance no clock): what a full-screen ad's own timer runs on.
     double frameSeconds() const { return frameSeconds_; }
+    // Frame time since start, paused frames included: the clock `--seconds` and
+    // input scripts count, so a script can still act while an ad covers the game.
+    double runSeconds() const { return runSeconds_; }
 
     // Thread-safe: runs `action` on the main thread at the start of the next frame.
     void Post(std::function<void()> action);
@@ -209,6 +212,7 @@ private:
 
     bool paused_ = false;
     double frameSeconds_ = 0;
+    double runSeconds_ = 0;
     bool quitRequested_ = false;
     bool shutDown_ = false;
     bool inFrame_ = false;

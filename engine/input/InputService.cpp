@@ -101,7 +101,7 @@ void InputService::PollInput() {
     Engine* engine = Engine::TryCurrent();
     // While an ad pauses the application no game time passes; the axes hold still.
     float dt = (engine && !engine->applicationPaused()) ? engine->clock().unscaledDeltaTime : 0.0f;
-    double frameTime = engine ? engine->clock().unscaledTime : 0.0;
+    double frameTime = engine ? engine->runSeconds() : 0.0;  // counts on while an ad pauses the game
 
     detail::InputState& state = detail::InputState::Get();
     // clang-format off

@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -43,18 +41,6 @@ void CreateFolder(const std::filesystem::path& folder) {
     }
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
 }  // namespace
 
 std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::path>& flag) {
@@ -82,45 +68,14 @@ std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::pat
     return absolute;
 }
 
-std::optional<std::string> ReadFileCapped(const std::filesystem::path& file, size_t maxBytes) {
-    // O_NONBLOCK so a FIFO planted under the expected name cannot hang the caller.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
-    std::optional<std::string> result;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        // The size from fstat is only a hint: the file can grow while we read,
-        // so the cap is enforced on the bytes actually read.
-        std::string bytes;
-        bytes.reserve(std::min<size_t>(static_cast<size_t>(st.st_size), maxBytes));
-        char buffer[64 * 1024];
-        bool ok = true;
-        while (true) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                ok = false;
-                break;
-            }
-            if (n == 0) break;
-            if (bytes.size() + static_cast<size_t>(n) > maxBytes) {
-                ok = false;
-                break;
-            }
-            bytes.append(buffer, static_cast<size_t>(n));
-        }
-        if (ok) result = std::move(bytes);
-    }
-    ::close(fd);
-    return result;
-}
-
 namespace {
 
 bool IsOwnName(const std::string& name) {
-    static constexpr const char* kPrefixes[] = {"profile.db",      "debug.log", "analytics.jsonl",
-                                                "settings.json",   "navmesh-",  "daily-rewards.json",
-                                                "ad-network.json", "."};
+    // From "Pellix_" on: the promotion panels' cached descriptors and downloaded icons.
+    static constexpr const char* kPrefixes[] = {
+        "profile.db",         "debug.log",       "analytics.jsonl", "settings.json",   "navmesh-",
+        "daily-rewards.json", "ad-network.json", "Pellix_",         "GameLink",        "Gamelink",
+        "icon_Ads.json",      "IconAds_",        "NativeAds_",      "SelfCrossPromo_", "."};
     for (const char* prefix : kPrefixes)
         if (name.starts_with(prefix)) return true;
     return false;
@@ -153,46 +108,6 @@ bool IsDataFolderFile(const std::filesystem::path& folder, const std::filesystem
             return true;
     }
     return false;
-}
-
-bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes) {
-    static std::atomic<unsigned> counter{0};
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-    const std::filesystem::path temp =
-        folder / ("." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                  std::to_string(counter.fetch_add(1)));
-    auto fail = [&](const std::string& step, int error) {
-        Debug::LogWarning("Cannot write " + file.string() + ": " + step + ": " + ErrnoText(error));
-        ::unlink(temp.c_str());
-        return false;
-    };
-
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        const int error = errno;
-        Debug::LogWarning("Cannot write " + file.string() + ": create " + temp.string() + ": " +
-                          ErrnoText(error));
-        return false;
-    }
-    if (!WriteAll(fd, bytes)) {
-        const int error = errno;
-        ::close(fd);
-        return fail("write", error);
-    }
-    if (::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return fail("fsync", error);
-    }
-    if (::close(fd) != 0) return fail("close", errno);
-    if (::rename(temp.c_str(), file.c_str()) != 0) return fail("rename", errno);
-    // The rename itself is only durable once the folder is synced.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
 }
 
 }  // namespace engine

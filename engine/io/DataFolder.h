@@ -1,12 +1,12 @@
 #pragma once
 // The data folder holds the profile, caches, analytics.jsonl and debug.log.
 // Files in it are outside input (the player, or another program, can change
-// them), so reads are capped and writes replace a file in one step.
-#include <cstddef>
+// them), so reads are capped and writes replace a file in one step (the file
+// operations of AtomicFile.h, included here for the folder's users).
 #include <filesystem>
 #include <optional>
-#include <string>
-#include <string_view>
+
+#include "engine/io/AtomicFile.h"
 
 namespace engine {
 
@@ -17,21 +17,12 @@ namespace engine {
 // when it cannot be found or created.
 std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::path>& flag);
 
-// The whole file, or nullopt when it is missing, not a regular file, larger
-// than maxBytes or unreadable.
-std::optional<std::string> ReadFileCapped(const std::filesystem::path& file, size_t maxBytes);
-
 // True when `file` is, or would replace, one of the data folder's own files:
 // the profile and its SQLite sidecars and set-aside copies, the logs and their
-// rotated copies, the settings, the daily-rewards record, the ad network's settings, caches and
-// temporaries (any name starting with a dot). Links are followed, so another
-// name for one of them counts too. Output a tool is asked to write (telemetry,
-// screenshots) is refused there.
+// rotated copies, the settings, the daily-rewards record, the ad network's settings, caches (the promotion
+// panels' descriptors and icons too) and temporaries (any name starting with a dot). Links are followed, so
+// another name for one of them counts too. Output a tool is asked to write (telemetry, screenshots) is
+// refused there.
 bool IsDataFolderFile(const std::filesystem::path& folder, const std::filesystem::path& file);
-
-// Writes a temporary file in the same folder, syncs it and renames it over
-// `file`, so a reader (or a crash) sees the old contents or the new, never a
-// mix. Returns false, with a log line, when any step fails; `file` is then unchanged.
-bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace engine

@@ -12,12 +12,14 @@ void WheelsRotation::Start() {
 }
 
 void WheelsRotation::Update() {
+    if (!RotActive) return;
     if (BikeComponents* bike = bike_.get(); bike && !bike->driving) return;
     if (TrafficVehicle* vehicle = vehicle_.get(); vehicle && vehicle->speed() < 0.1f) return;
     if (degreesPerFrame != spinDegrees_) {
         spinDegrees_ = degreesPerFrame;
         spin_ = Quaternion::AngleAxis(degreesPerFrame, Vector3::right());
     }
+    if (wheels.empty()) transform()->SetLocalRotation(transform()->localRotation() * spin_);
     for (const Ref<Transform>& wheel : wheels)
         if (Transform* t = wheel.get()) t->SetLocalRotation(t->localRotation() * spin_);
 }

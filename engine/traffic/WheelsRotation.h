@@ -15,8 +15,9 @@ class TrafficVehicle;
 
 class WheelsRotation : public Component {
 public:
-    std::vector<Ref<Transform>> wheels;
+    std::vector<Ref<Transform>> wheels;  // the turned parts; none set turns this object itself
     float degreesPerFrame = 15.0f;
+    bool RotActive = true;  // off: the wheels hold still
 
     void Start() override;
     void Update() override;

@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleViewConfig.h"
+#include "engine/vehicle/detail/CameraObstacles.h"
 
 namespace engine {
 
@@ -62,14 +63,10 @@ void VehicleFollowCamera::LateUpdate() {
     Desired(*v, wanted, lookAt);
     if (avoidObstacles && mode != Mode::Driver) {
         // Pull in before a wall between the car and the wanted spot.
-        Vector3 toCam = wanted - lookAt;
-        float length = toCam.magnitude();
         QueryFilter filter;
         filter.layerMask = obstacleMask;
         filter.ignoreBody = v->rigidbody();
-        RaycastHit hit;
-        if (length > 0.01f && Physics::SphereCast(lookAt, obstacleRadius, toCam, length, filter, hit))
-            wanted = lookAt + toCam / length * std::max(0.2f, hit.distance);
+        wanted = detail::PullInFromObstacles(lookAt, wanted, obstacleRadius, filter);
     }
     if (retargeted_) {
         retargeted_ = false;

@@ -10,6 +10,12 @@ public:
     // The rewarded-video purpose code, set right before a video is requested.
     static std::atomic<int> AdType;
 
+    // Grants the reward of a watched rewarded video for the current AdType, by
+    // calling the completion of the screen that asked for it (the body is with
+    // the ad code, game/ads/RewardDispatch.cpp). Main thread only: the rewarded
+    // sources call it from their every-frame check, once per earned reward.
+    static void RewardedAdWatched();
+
     static void SendScreenName(const std::string& currentScene);
     static void SendButtonName(const std::string& ButtonName);
     static void SendOpenWordEvent(const std::string& modeName, const std::string& time, int points);

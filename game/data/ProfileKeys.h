@@ -105,6 +105,10 @@ inline constexpr IndexedProfileKey<int> WatchVideoTier{"WatchVideo", ""};
 // The level lists.
 inline constexpr ProfileKey<int> StuntLevelsOpen{"T_Levels", 1};  // stunt levels open
 
+// The level-mode controller.
+inline constexpr ProfileKey<int> MyLevelsCount1{"MyLevelsCount1"};  // stunt and parking levels completed
+inline constexpr ProfileKey<int> AlreadyRated{"AlreadyRated"};      // 1 once the level rate button was used
+
 // Every fixed name above, and every family as its (prefix, suffix).
 inline constexpr std::array kFixedNames{
     Coins.name,
@@ -157,6 +161,8 @@ inline constexpr std::array kFixedNames{
     TouchControls.name,
     SelectedCar.name,
     StuntLevelsOpen.name,
+    MyLevelsCount1.name,
+    AlreadyRated.name,
 };
 inline constexpr std::array kIndexedNames{
     std::pair{VehicleOwned.prefix, VehicleOwned.suffix},

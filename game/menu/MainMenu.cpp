@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/Prefs.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdMob.h"
 #include "game/data/DatabaseManager.h"
 #include "game/data/GameConstants.h"
 #include "game/data/ProfileKeys.h"
@@ -23,9 +24,12 @@ void Click() {
 
 }  // namespace
 
-// The banners of the ad network are not shown on the menu; until the network
-// lands there are none to hide.
-void MainMenu::Awake() { instance = this; }
+// The menu carries no banner: whatever the last scene left up goes.
+void MainMenu::Awake() {
+    instance = this;
+    AdMob::RectbannerHide();
+    AdMob::bannerHide();
+}
 
 void MainMenu::Start() {
     engine::Time::SetTimeScale(1.0f);

@@ -20,8 +20,6 @@ bool VehicleSelection::nightenv = false;
 
 namespace {
 
-// Purpose codes of the garage's videos.
-constexpr int kCoinsVideo = 2, kTrialVideo = 14, kUnlockVideo = 15;
 // The achievement for buying one of the bigger vehicles (index above 5).
 constexpr int kBigVehicleAchievement = 2, kBigVehicleFrom = 6;
 
@@ -229,8 +227,6 @@ void VehicleSelection::UnlockCurrentVehicle(int vehicleNum) {
 }
 
 void VehicleSelection::WatchVideoToGetCoins() { RewardedAdsController::Request(kCoinsVideo); }
-void VehicleSelection::WatchVideoToTry() { RewardedAdsController::Request(kTrialVideo); }
-void VehicleSelection::WatchVideoToUnlock() { RewardedAdsController::Request(kUnlockVideo); }
 
 void VehicleSelection::UpdateCoinsTextOnWatchAd() {
     EarnCoins(kVideoCoins);

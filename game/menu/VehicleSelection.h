@@ -22,6 +22,9 @@ class CustomizationManager;
 class VehicleSelection : public engine::Component {
 public:
     static engine::Ref<VehicleSelection> instance;
+    // Rewarded-video purposes of the garage: its coin offer, and the codes its
+    // coded try and unlock buttons carry.
+    static constexpr int kCoinsVideo = 2, kTrialVideo = 14, kUnlockVideo = 15;
     // The environment scene to open: "CityDay" or "CityNight". Starts as the day
     // city, so a restart never loads an empty name.
     static std::string CurrentEnvName;
@@ -67,8 +70,6 @@ public:
     void UnlockCurrentVehicle(int vehicleNum);
     void WatchVideoToGetCoins();
     void UpdateCoinsTextOnWatchAd();  // the coins video has completed (purpose 2)
-    void WatchVideoToTry();           // requests the trial video
-    void WatchVideoToUnlock();        // requests a video towards the unlock
     void HideUnlockPannel();
     void CloseNotEnoughCashPanel();
     void CloseSpecification();

@@ -23,6 +23,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/ads/AdsMediatorManagerWex.h"
+#include "game/ads/RewardedAdsController.h"
 #include "game/analytics/Data_Vey.h"
 #include "game/data/DatabaseManager.h"
 #include "game/data/GameAmounts.h"
@@ -34,8 +36,6 @@
 #include "game/taxi/GamePlayScript.h"
 #include "game/taxi/PlayerTriggerHandler.h"
 #include "game/taxi/SpawnHandler.h"
-
-std::function<bool()> GamePlayScript::showRewardedVideo;
 
 namespace {
 
@@ -97,13 +97,9 @@ int CareerLevelCount(const GamePlayScript& game) { return static_cast<int>(game.
 
 }  // namespace
 
-// Without an ad system (or with no video ready) nothing is granted.
-void GamePlayScript::RequestRewardedVideo(int purpose) {
-    Data_Vey::AdType = purpose;
-    if (showRewardedVideo && showRewardedVideo()) return;
-    engine::Debug::Log("No rewarded video to show (purpose " + std::to_string(purpose) +
-                       "); nothing granted");
-}
+// The ride's video offers go to the one rewarded-video door; the reward comes
+// back through the dispatch (DoubleReward, FillFuelOnVideo, RepairCompleteOnVideo).
+void GamePlayScript::RequestRewardedVideo(int purpose) { RewardedAdsController::Request(purpose); }
 
 // ---------------------------------------------------------------------------
 // Coins: the store is the one truth; the profile's cache follows every write.
@@ -224,7 +220,9 @@ engine::Routine GamePlayScript::ShowCompleteEffect() {
         // Real time: the effect plays out even while the game is paused.
         co_await engine::WaitForSecondsRealtime{3.0f};
         int delivered = ProfileKeys::CustomerDrop.Get();
-        // No interstitial ads in this build: the ad step is skipped and the ride is always paid.
+        // An interstitial as the effect ends, whichever screen follows it.
+        if (AdsMediatorManagerWex* ads = AdsMediatorManagerWex::instance.get())
+            ads->ShowMediatorInterstitial();
         if (delivered < 2 || delivered % 2 != 0) {
             LevelComplete();
         } else if (!FreeRickshwa) {

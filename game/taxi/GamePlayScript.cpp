@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/ads/AdMob.h"
 #include "game/analytics/Data_Vey.h"
 #include "game/data/DatabaseManager.h"
 #include "game/data/GameAmounts.h"
@@ -356,10 +357,10 @@ void GamePlayScript::RainEffect() {
     engine::SetActiveIfAlive(rain, isRain);
 }
 
-// Banners come from the ad mediation manager; without one there is nothing to show.
-void GamePlayScript::ShowBanner() {}
+// The standard banner of the drive, through the ad facade (nothing without a mediation manager).
+void GamePlayScript::ShowBanner() { AdMob::bannerShow(); }
 void GamePlayScript::ActiveBanner() { ShowBanner(); }
-void GamePlayScript::HideBanner() {}
+void GamePlayScript::HideBanner() { AdMob::bannerHide(); }
 
 void GamePlayScript::NormalMode() {
     if (_canvas) _canvas->renderMode = engine::RenderMode::ScreenSpaceOverlay;

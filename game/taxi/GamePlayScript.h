@@ -3,7 +3,6 @@
 // profile and prepares the scene and HUD for it, loads the taxi's condition,
 // counts play time, and offers pause, resume, restart and home. A run ends on
 // failure with the failed screen. One per scene, published in `_instance`.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,11 +85,9 @@ public:
     engine::Ref<engine::GameObject> _tempredlightObj, _tempredlightObjPanelty, _crashedObj, _speedObj;
     std::vector<engine::Ref<engine::AudioSource>> allAudioSource;  // the taxi's, muted on the complete screen
     engine::TemplateRef CoinsParticles;                            // the effect of a picked road coin
-    // Asks the ad system for a rewarded video; false when none can be shown. The
-    // purpose code is in Data_Vey::AdType and the ad system grants the reward
-    // through DoubleReward, FillFuelOnVideo or RepairCompleteOnVideo. Unset: no video.
-    static std::function<bool()> showRewardedVideo;
-    // Sets Data_Vey::AdType to `purpose` and asks for the video; without one a debug line, no reward.
+    // Sets Data_Vey::AdType to `purpose` and asks RewardedAdsController for the
+    // video; the dispatch grants it through DoubleReward (5), FillFuelOnVideo (4)
+    // or RepairCompleteOnVideo (3). With no video to show, nothing is granted.
     static void RequestRewardedVideo(int purpose);
 
     void AddFair(int fair);

@@ -21,6 +21,7 @@
 namespace fs = std::filesystem;
 using e2e::RunTaxi;
 using e2e::TempDir;
+using e2e::WithoutAds;
 
 namespace {
 
@@ -421,6 +422,7 @@ TEST(EndToEnd, HeldAcceleratorOnTheTestTrackReachesTopSpeed) {
     std::ofstream(script)
         << "# hold the accelerator, let go before the wall\n0.5 axis Vertical 1\n9.5 axis Vertical 0\n";
     fs::path telemetry = d.path() / "t.jsonl";
+    WithoutAds(d.path());
     ASSERT_EQ(RunTaxi({"--headless", "--scene", "TestTrack", "--seconds", "10", "--script", script.string(),
                        "--telemetry", telemetry.string(), "--data-dir", d.path().string()},
                       d.path() / "out.txt"),
@@ -446,6 +448,7 @@ TEST_P(CitiesFill, WithTrafficAndPedestrians) {
     const char* scene = GetParam();
     TempDir d;
     fs::path telemetry = d.path() / "t.jsonl";
+    WithoutAds(d.path());
     ASSERT_EQ(RunTaxi({"--headless", "--scene", scene, "--seconds", "45", "--telemetry", telemetry.string(),
                        "--data-dir", d.path().string()},
                       d.path() / "out.txt"),

@@ -31,6 +31,12 @@ inline int RunTaxi(const std::vector<std::string>& args, const std::filesystem::
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Makes the ad network of a data folder fill no unit, so a run that counts
+// game time is not paused by the app-open ad shown 5 s after start.
+inline void WithoutAds(const std::filesystem::path& dataDir) {
+    std::ofstream(dataDir / "ad-network.json") << R"({"default": {"fill": false}})";
+}
+
 struct Ride {
     int number = 0, fare = 0, distance = 0;
     std::string failure;  // what the failed screen said; empty for a delivery

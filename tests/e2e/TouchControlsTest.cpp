@@ -15,6 +15,7 @@
 namespace fs = std::filesystem;
 using e2e::RunTaxi;
 using e2e::TempDir;
+using e2e::WithoutAds;
 
 namespace {
 
@@ -60,6 +61,7 @@ TEST(TouchControls, TheMouseOnThePedalsDrivesAndTouchForcedIgnoresTheKeys) {
         fs::path script = d.path() / "drive.txt";
         std::ofstream(script) << c.script;
         fs::path telemetry = d.path() / "t.jsonl";
+        WithoutAds(d.path());
         std::vector<std::string> args = {
             "--headless",       "--scene",    "CityDay",        "--seed",        "1",
             "--seconds",        "10",         "--script",       script.string(), "--telemetry",

@@ -116,6 +116,8 @@ TEST_F(ProfileKeysTable, EveryKeyKeepsItsStoredNameTypeAndFreshValue) {
         {ReadThenWrite(ProfileKeys::OfferVideosWatched, 3), "GetWatchVideo3", Type::Int, "0"},
         {ReadThenWrite(ProfileKeys::WatchVideoTier, 10), "WatchVideo10", Type::Int, "0"},
         {ReadThenWrite(ProfileKeys::StuntLevelsOpen), "T_Levels", Type::Int, "1"},
+        {ReadThenWrite(ProfileKeys::MyLevelsCount1), "MyLevelsCount1", Type::Int, "0"},
+        {ReadThenWrite(ProfileKeys::AlreadyRated), "AlreadyRated", Type::Int, "0"},
     };
     std::set<std::string> expected;
     for (const Row& row : rows) {

@@ -14,7 +14,9 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/ads/RewardedAdsController.h"
 #include "game/analytics/Data_Vey.h"
+#include "game/analytics/firebasecall.h"
 #include "game/data/DatabaseManager.h"
 #include "game/data/GameConstants.h"
 #include "game/menu/TimerScript.h"
@@ -65,12 +67,12 @@ protected:
         GameFixture::SetUp();
         Prefs::SetInt("First23", 1);
         PlayerTriggerHandler::pickCustomer = false;
-        GamePlayScript::showRewardedVideo = nullptr;
+        RewardedAdsController::ClearSources();
         GamePlayScript::TotalFair = 0;
         GamePlayScript::TotalDistanceFromFinalPoint = 0;
     }
     void TearDown() override {
-        GamePlayScript::showRewardedVideo = nullptr;
+        RewardedAdsController::ClearSources();
         PlayerTriggerHandler::pickCustomer = false;
         GameFixture::TearDown();
     }
@@ -370,26 +372,28 @@ TEST_F(Rewards, RewardedVideosSetTheirPurposeAndGrantNothingWithoutAnAdSystem) {
         car->fuelTank = 0.2f;
         g->CarDamageValue = 0.5f;
         GamePlayScript::TotalFair = 100;
+        GameObject::Create("bridge")->AddComponent<firebasecall>();
+        GameObject::Create("RewardedAdsController")->AddComponent<RewardedAdsController>();
         Data_Vey::AdType = 0;
         (g->*c.request)();
         EXPECT_EQ(Data_Vey::AdType.load(), c.purpose);
-        EXPECT_TRUE(engine::Debug::Contains("No rewarded video to show"));
+        EXPECT_TRUE(engine::Debug::Contains("No_Rewarded_Ad_Avaliable"));
         EXPECT_FLOAT_EQ(car->fuelTank, 0.2f);
         EXPECT_FLOAT_EQ(g->CarDamageValue, 0.5f);
         EXPECT_EQ(Prefs::GetInt("Coins"), 0);
 
-        // An ad system that shows the video is asked, and its purpose code is set by then.
+        // A source that shows the video is asked, and the purpose code is set by then.
         int asked = 0, purposeSeen = 0;
-        GamePlayScript::showRewardedVideo = [&] {
+        RewardedAdsController::AddSource([&] {
             ++asked;
             purposeSeen = Data_Vey::AdType.load();
             return true;
-        };
+        });
         engine::Debug::ClearCaptured();
         (g->*c.request)();
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(purposeSeen, c.purpose);
-        EXPECT_FALSE(engine::Debug::Contains("No rewarded video to show"));
+        EXPECT_FALSE(engine::Debug::Contains("No_Rewarded_Ad_Avaliable"));
     });
 }
 
@@ -487,7 +491,7 @@ TEST_F(RewardsInTheCity, OfferThenCompleteScreenThenRatingThenNextRide) {
     Prefs::SetInt("Mode", 1);
     Prefs::SetInt("CustomerDrop", 2);
     Prefs::SetInt("Coins", 40);
-    GamePlayScript::showRewardedVideo = nullptr;
+    RewardedAdsController::ClearSources();
     engine::EventSystem* events = game->AddService(std::make_unique<engine::EventSystem>());
     game->scenes().LoadSceneNow("CityDay");
     Frames(10);

@@ -197,4 +197,27 @@ TEST_F(InputScriptRun, FiresActionsAtTheirFrameTimes) {
     EXPECT_TRUE(raw->finished());
 }
 
+// A full-screen ad pauses the application: no clock of the game moves, yet the
+// script's clock (the one `--seconds` counts) does, so a script can close the ad.
+TEST_F(InputScriptRun, RunsWhileTheApplicationIsPaused) {
+    std::vector<std::string> errors;
+    auto script = InputScript::Parse("0.5 click AdCloseButton\n1.0 quit\n", "ad.txt", errors);
+    ASSERT_TRUE(script);
+    double clickedAt = -1;
+    script->SetClickHandler([&](const std::string&) {
+        clickedAt = engine.runSeconds();
+        engine.SetApplicationPaused(false);
+        return true;
+    });
+    input->AddDriver(std::move(script));
+    engine.SetApplicationPaused(true);
+    for (int i = 0; i < 90; ++i) Frame();
+
+    EXPECT_NEAR(clickedAt, 0.5, kDt);
+    EXPECT_FALSE(engine.applicationPaused());
+    EXPECT_TRUE(engine.quitRequested());
+    // The game's clock ran only after the ad closed.
+    EXPECT_NEAR(engine.clock().unscaledTime, 1.5 - clickedAt, 2 * kDt);
+}
+
 }  // namespace

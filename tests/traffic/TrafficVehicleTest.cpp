@@ -330,4 +330,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, WreckTest,
                              return std::string(info.param.flipped ? "flipped" : "upright");
                          });
 
+TEST_F(TrafficVehicleTest, DecorativeSpinnerTurnsItselfFifteenDegreesAFrameUntilSwitchedOff) {
+    // On a prop of its own (no vehicle, no wheels listed) it turns the object it is on.
+    GameObject* fan = GameObject::Create("Fan");
+    auto* spin = fan->AddComponent<WheelsRotation>();
+    engine.Frame(1.0 / 60);
+    Quaternion before = fan->transform()->localRotation();
+    engine.Frame(1.0 / 60);
+    EXPECT_NEAR(Quaternion::Angle(before, fan->transform()->localRotation()), 15.0f, 0.01f);
+    spin->RotActive = false;
+    before = fan->transform()->localRotation();
+    engine.Frame(1.0 / 60);
+    EXPECT_FLOAT_EQ(Quaternion::Angle(before, fan->transform()->localRotation()), 0.0f);
+}
+
 }  // namespace

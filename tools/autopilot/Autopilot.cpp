@@ -6,15 +6,20 @@
 #include <limits>
 
 #include "content/city/CityLayout.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/sdk/AdCards.h"
+#include "engine/sdk/AdNetwork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/levels/GameManagerScript.h"
 #include "game/taxi/CustomerData.h"
 #include "game/taxi/GamePlayScript.h"
 #include "game/taxi/PlayerTriggerHandler.h"
@@ -40,8 +45,26 @@ constexpr double kMenuLook = 0.1;          // seconds between two looks at the m
 constexpr double kMenuStandIn = 2.0;       // seconds a stand-in button waits for the step's own button
 constexpr double kMenuStall = 20.0;        // seconds without a tap on the way in before it starts over
 constexpr double kPauseRetry = 3.0;        // seconds before the pause button is tapped again on the way Home
+// Seconds of play (frame time stands still while a video covers the game) a
+// tapped video offer is given to start, play and pay before it counts as
+// nothing granted; and before a dead end (an empty tank, a wreck) asks again.
+constexpr double kVideoPatience = 3.0;
+constexpr double kVideoRetry = 10.0;
+
+const char* OfferName(int offer) {
+    static const char* const names[] = {"", "double", "refuel", "repair"};
+    return offer > 0 && offer < 4 ? names[offer] : "";
+}
 
 bool Up(const engine::Ref<GameObject>& go) { return go && go->activeInHierarchy(); }
+
+// A full-screen ad covers the game: the application is paused for it, or the
+// network shows one (a game may keep running under its ads).
+bool AdCovers() {
+    if (engine::Engine* e = engine::Engine::TryCurrent(); e && e->applicationPaused()) return true;
+    const engine::AdNetwork* ads = engine::AdNetwork::Current();
+    return ads && ads->fullScreenShowing();
+}
 
 // The same object: handles compare by the object's own slot, so a new object
 // made at the address of a destroyed one is never taken for it.
@@ -119,7 +142,8 @@ void Trace(const std::string& what, const Vector3& at) {
 
 }  // namespace
 
-Autopilot::Autopilot(LineOut out, AutopilotOptions options) : out_(std::move(out)), options_(options) {}
+Autopilot::Autopilot(LineOut out, AutopilotOptions options)
+    : out_(std::move(out)), options_(options), levelPilot_(out_) {}
 
 bool Autopilot::Click(const std::string& name) {
     if (frameTime_ - lastClick_ < kClickGap) return false;
@@ -138,6 +162,22 @@ bool Autopilot::ClickSoon(const std::string& name, double after) {
 void Autopilot::BeforeInput(double frameTime) {
     const float dt = static_cast<float>(std::fmax(0.0, frameTime - frameTime_));
     frameTime_ = frameTime;
+    // A full-screen ad covers the game: nothing to see or tap until it closes.
+    if (AdCovers()) {
+        // The offer's patience counts from the moment the ad closes.
+        if (video_ != Offer::None) videoTapped_ = frameTime_;
+        CloseFinishedAd();
+        return;
+    }
+    adClosed_.reset();
+    if (GameManagerScript* level = GameManagerScript::instance.get()) {
+        // A stunt or parking level: its own player drives; the way back in leads to the level lists.
+        menuPath_.clear();
+        playedLevels_ = true;
+        levelPilot_.Step(*level, frameTime, dt);
+        return;
+    }
+    levelPilot_.Leave();
     GamePlayScript* game = GamePlayScript::_instance.get();
     if (!game) {
         // The splash, the menus or a load: no taxi to drive.
@@ -202,6 +242,8 @@ void Autopilot::StartRun(engine::VehicleController& car) {
     completeDone_ = false;
     goalSet_ = false;
     triedCoins_ = false;
+    video_ = Offer::None;
+    doubleTaken_ = refuelTaken_ = repairTaken_ = false;
     spotRestUntil_.clear();
     customerRestUntil_.clear();
     rideStarted_ = engine::Time::time();
@@ -221,7 +263,8 @@ void Autopilot::PlayMenus() {
         menuPath_.clear();
     }
     if (menuPath_.empty()) {
-        menuPath_ = NewcomerMenuPath(StoredChoices::FromProfile());
+        const StoredChoices choices = StoredChoices::FromProfile();
+        menuPath_ = playedLevels_ ? LevelMenuPath(choices) : NewcomerMenuPath(choices);
         menuDone_.assign(menuPath_.size(), false);
         menuTappedAt_ = frameTime_;
         menuSeenButton_.clear();
@@ -300,6 +343,10 @@ bool Autopilot::HandleScreens(GamePlayScript& game, engine::VehicleController& c
         else if (drivenSinceDone_)
             completeDone_ = false;
     }
+    if (!Up(game.levelcompleteScreen)) doubleTaken_ = false;
+    if (!Up(game.FuelPanel)) refuelTaken_ = false;
+    if (!Up(game.DemagePanel)) repairTaken_ = false;
+    if (video_ != Offer::None && AwaitVideo(game, car)) return true;
     GameObject* up = nullptr;
     for (const engine::Ref<GameObject>* s :
          {&game.pauseScreen, &game.objectiveScreen, &game.StorePanel, &game.FullFuelPanel,
@@ -328,22 +375,28 @@ bool Autopilot::HandleScreens(GamePlayScript& game, engine::VehicleController& c
     } else if (up == game.CarUptoDatePanel.get()) {
         ClickSoon("UpToDateOkButton", 0.5);
     } else if (up == game.FuelPanel.get()) {
-        // Fill up when the needle is low (coins first, a video when they fall short); otherwise drive on.
-        const bool low = car.fuelTank < 0.35f;
-        if (ClickSoon(!low          ? "FuelCloseButton"
-                      : triedCoins_ ? "FuelVideoButton"
-                                    : "FuelCoinsButton",
-                      0.5) &&
-            !low)
+        // The free refill first; coins when the needle is low and the video paid
+        // nothing; otherwise drive on. An empty tank cannot drive on, so it asks
+        // for the video again now and then.
+        const bool low = car.fuelTank < 0.35f, empty = car.fuelTank <= 0.0f;
+        if (!refuelTaken_ || (empty && frameTime_ - videoTapped_ > kVideoRetry)) {
+            if (frameTime_ - screenSince_ >= 0.5 &&
+                TakeVideo(Offer::Refuel, "FuelVideoButton", rides_ + failures_ + 1))
+                refuelTaken_ = true;
+        } else if (ClickSoon(low && !triedCoins_ ? "FuelCoinsButton" : "FuelCloseButton", 0.5) && !low) {
             triedCoins_ = false;
+        }
     } else if (up == game.DemagePanel.get()) {
-        const bool dented = game.CarDamageValue > 0.5f;
-        if (ClickSoon(!dented       ? "RepairCloseButton"
-                      : triedCoins_ ? "RepairVideoButton"
-                                    : "RepairCoinsButton",
-                      0.5) &&
-            !dented)
+        // The same for a repair; a wreck cannot drive on.
+        const bool dented = game.CarDamageValue > 0.5f, wrecked = game.CarDamageValue >= 1.0f;
+        if (!repairTaken_ || (wrecked && frameTime_ - videoTapped_ > kVideoRetry)) {
+            if (frameTime_ - screenSince_ >= 0.5 &&
+                TakeVideo(Offer::Repair, "RepairVideoButton", rides_ + failures_ + 1))
+                repairTaken_ = true;
+        } else if (ClickSoon(dented && !triedCoins_ ? "RepairCoinsButton" : "RepairCloseButton", 0.5) &&
+                   !dented) {
             triedCoins_ = false;
+        }
     } else if (up == game.VipCarPanel.get()) {
         ClickSoon("VipCloseButton", 0.5);
     } else if (up == game.clientPanelObject.get()) {
@@ -358,12 +411,72 @@ bool Autopilot::HandleScreens(GamePlayScript& game, engine::VehicleController& c
         ClickSoon("NotNowButton", 0.8);
     } else if (up == game.levelcompleteScreen.get()) {
         if (frameTime_ - screenSince_ >= kReadResults && awaitingResults_) FinishRide(game);
-        if (!awaitingResults_ && ClickSoon("NextButton", kReadResults)) {
+        // Results read: the doubling video while it is offered, then the next ride.
+        const bool doubleOffered = game.DoubleRewardBtn && game.DoubleRewardBtn->interactable &&
+                                   game.DoubleRewardBtn->gameObject()->activeInHierarchy();
+        if (awaitingResults_ || frameTime_ - screenSince_ < kReadResults) {
+        } else if (!doubleTaken_ && doubleOffered) {
+            if (TakeVideo(Offer::Double, "DoubleRewardButton", rides_ + failures_)) doubleTaken_ = true;
+        } else if (ClickSoon("NextButton", kReadResults)) {
             completeDone_ = true;
             drivenSinceDone_ = false;
         }
     }
     return true;
+}
+
+void Autopilot::CloseFinishedAd() {
+    // In a window the player closes the card; its button reads "Close" once the
+    // reward is earned (or the ad gives none) and "Skip" before. Headless the
+    // card closes itself. One tap per card: frame time stands still under it,
+    // so the usual gap between taps cannot be waited for.
+    if (engine::Application::isHeadless()) return;
+    GameObject* close = GameObject::Find(engine::AdCards::kCloseButtonName);
+    if (!close || SameObject(adClosed_, close)) return;
+    auto* label = close->GetComponentInChildren<engine::Text>();
+    auto* events = engine::EventSystem::current();
+    if (!label || label->text() != "Close" || !events) return;
+    adClosed_ = close;
+    engine::Debug::Log("autopilot: tap " + close->name());
+    events->ClickByName(close->name());
+}
+
+bool Autopilot::TakeVideo(Offer offer, const std::string& button, int ride) {
+    if (!Click(button)) return false;
+    video_ = offer;
+    videoRide_ = ride;
+    videoTapped_ = frameTime_;
+    ++videosTaken_;
+    return true;
+}
+
+bool Autopilot::AwaitVideo(GamePlayScript& game, const engine::VehicleController& car) {
+    // The reward as the screen shows it: the doubling offer spent, a full
+    // needle, no damage. Until it shows (or patience runs out) nothing else is tapped.
+    bool granted = false;
+    switch (video_) {
+        case Offer::Double:
+            granted = game.DoubleRewardBtn && !game.DoubleRewardBtn->interactable;
+            break;
+        case Offer::Refuel:
+            granted = car.fuelTank >= 0.99f;
+            break;
+        case Offer::Repair:
+            granted = game.CarDamageValue <= 0.0f;
+            break;
+        case Offer::None:
+            return false;
+    }
+    if (!granted && frameTime_ - videoTapped_ < kVideoPatience) return true;
+    const std::string name = OfferName(static_cast<int>(video_));
+    if (granted) ++videosGranted_;
+    engine::Debug::Log("autopilot: video " + name + (granted ? " granted" : ": nothing granted"));
+    if (out_)
+        out_("ride " + std::to_string(videoRide_) + " video " + name +
+                 (granted ? ": granted" : ": nothing granted"),
+             false);
+    video_ = Offer::None;
+    return false;
 }
 
 void Autopilot::FinishRide(GamePlayScript& game) {

@@ -8,8 +8,12 @@
 // frame. Started before the gameplay (the splash, the menus) it taps its way
 // through the menus as a newcomer would, along the path the profile's stored
 // choices give (MenuPath); after a failed ride it taps "Try again"; after a
-// set number of delivered rides it goes Home and into the menus again.
-// Writes one line per finished or failed ride through its output function.
+// set number of delivered rides it goes Home and into the menus again. It takes
+// the ride's video offers (the complete screen's "Double it", the free refuel
+// and repair): it taps them, waits while the video covers the game, and reads
+// from the screen whether the reward landed.
+// Writes one line per finished or failed ride, and one per video offer taken,
+// through its output function.
 #include <functional>
 #include <map>
 #include <string>
@@ -19,6 +23,7 @@
 #include "engine/core/Object.h"
 #include "engine/input/InputDriver.h"
 #include "tools/autopilot/Chauffeur.h"
+#include "tools/autopilot/LevelPilot.h"
 #include "tools/autopilot/MenuPath.h"
 
 namespace engine {
@@ -47,8 +52,13 @@ public:
     // Crashes of the ride under way (each crash notice on the screen counts once).
     int crashes() const { return crashes_; }
 
+    // Video offers taken, and those whose reward landed.
+    int videosTaken() const { return videosTaken_; }
+    int videosGranted() const { return videosGranted_; }
+
 private:
     enum class Aim { None, Customer, Spot, PickPoint };
+    enum class Offer { None, Double, Refuel, Repair };
 
     void StartRun(engine::VehicleController& car);
     void PlayMenus();
@@ -62,9 +72,14 @@ private:
     bool Click(const std::string& name);
     bool ClickSoon(const std::string& name, double after);
     void CountCrashes(GamePlayScript& game);
+    void CloseFinishedAd();
+    bool TakeVideo(Offer offer, const std::string& button, int ride);
+    bool AwaitVideo(GamePlayScript& game, const engine::VehicleController& car);
 
     LineOut out_;
     AutopilotOptions options_;
+    LevelPilot levelPilot_;      // plays the stunt and parking levels
+    bool playedLevels_ = false;  // the last run was a level: the way back in leads to the level lists
     Chauffeur chauffeur_;
     double frameTime_ = 0;
     double lastClick_ = -1e9;
@@ -95,6 +110,16 @@ private:
     bool triedCoins_ = false;  // a dialog's coin button was tried and the store came up
     double rideStarted_ = 0;   // game time the ride began (the last ride ended)
     int rides_ = 0, failures_ = 0, crashes_ = 0;
+    // The video offer tapped and not yet answered: what it was for, the ride
+    // it was met on and the frame time of the tap (frame time stands still
+    // while the video covers the game).
+    Offer video_ = Offer::None;
+    int videoRide_ = 0;
+    double videoTapped_ = -1e9;
+    // Offers already taken on the screen or dialog now up; cleared when it goes.
+    bool doubleTaken_ = false, refuelTaken_ = false, repairTaken_ = false;
+    int videosTaken_ = 0, videosGranted_ = 0;
+    engine::Ref<engine::GameObject> adClosed_;  // the ad card's close button already tapped
     engine::Ref<engine::GameObject> lastCrashNotice_;
     Aim aim_ = Aim::None;
     engine::Ref<engine::GameObject> aimCustomer_;

@@ -12,6 +12,9 @@ StoredChoices StoredChoices::FromProfile() {
     c.careerLevel = ProfileKeys::CurrentCareerLevel.Get();
     c.unlockedCareerLevels = ProfileKeys::UnlockedCareerLevel.Get();
     c.environment = ProfileKeys::EnvironmentTime.Get();
+    c.levelMode = ProfileKeys::LevelMode.Get();
+    c.level = ProfileKeys::CurrentLevel.Get();
+    c.levelsOpen = (c.levelMode == 1 ? ProfileKeys::ParkingLevel : ProfileKeys::StuntLevelsOpen).Get();
     return c;
 }
 
@@ -43,6 +46,19 @@ std::vector<MenuStep> NewcomerMenuPath(const StoredChoices& c) {
     path.push_back({{"ContinueButton"}, {"PreviousVehicleButton"}});
     path.push_back({{c.environment == "Night" ? "NightButton" : "DayButton"}});
     path.push_back({{"DriveButton"}});
+    return path;
+}
+
+std::vector<MenuStep> LevelMenuPath(const StoredChoices& c) {
+    std::vector<MenuStep> path;
+    path.push_back({{"AcceptPolicyButton"}});
+    path.push_back({{"PlayButton"}});
+    path.push_back({{c.levelMode == 1 ? "ParkingModeButton" : "StuntModeButton"}});
+    const int level = std::clamp(c.level, 1, std::max(1, c.levelsOpen));
+    MenuStep pick{{std::to_string(level)}};
+    if (level > 1) pick.buttons.push_back("1");
+    path.push_back(pick);
+    path.push_back({{"LevelListNextButton"}});
     return path;
 }
 

@@ -15,6 +15,9 @@ struct StoredChoices {
     int careerLevel = 0;           // "CurrentCareerLevel", the index of the level to play
     int unlockedCareerLevels = 1;  // "CurrentUnlockedCareerLevel", how many are open
     std::string environment;       // "EnvironmentTime": "Night" or anything else for day
+    int levelMode = 0;             // "LevelMode": 0 stunt levels, 1 parking levels
+    int level = 1;                 // "CurrentLevel", from 1
+    int levelsOpen = 1;            // "T_Levels" or "ParkingLevel": how many of that family are open
 
     static StoredChoices FromProfile();
 };
@@ -30,5 +33,9 @@ struct MenuStep {
 };
 
 std::vector<MenuStep> NewcomerMenuPath(const StoredChoices& choices);
+// The way from the splash back to the stored stunt or parking level: the gate,
+// Play, the family's card, the level's tile (kept among the open ones, level 1
+// standing in), the list's Next.
+std::vector<MenuStep> LevelMenuPath(const StoredChoices& choices);
 
 }  // namespace autopilot

@@ -1,0 +1,3 @@
+#include "game/levels/PassengerIkPoints.h"
+
+engine::Ref<PassengerIkPoints> PassengerIkPoints::instance;
