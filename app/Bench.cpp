@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <vector>
 
@@ -99,6 +100,9 @@ void RideBench(int mode, const char* modeName) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     engine::PrefsStore(dir / "profile.db").SetInt(ProfileKeys::Mode.name, mode);
+    // No ad fills: a full-screen ad pauses the game, and its frames would count
+    // as game time the ride never drove.
+    std::ofstream(dir / "ad-network.json") << R"({"default": {"fill": false}})";
     Options o;
     o.headless = true;
     o.scene = "CityDay";

@@ -16,6 +16,7 @@
 #include "engine/io/Prefs.h"
 #include "engine/io/PrefsStore.h"
 #include "engine/io/Settings.h"
+#include "engine/io/Web.h"
 #include "engine/sdk/Analytics.h"
 #include "game/data/GameSettings.h"
 #include "game/vehicle/VehicleStandardInput.h"
@@ -74,6 +75,8 @@ int GameApp::SetUp() {
 
 void GameApp::AddServices() {
     engine_->AddService(std::make_unique<engine::PrefsService>());
+    // Downloads (the cross-promotion descriptors and icons) on the web client's own thread.
+    engine_->AddService(std::make_unique<engine::Web>(*engine_));
     platform::AddPlatformServices(*engine_, windowed_, options_);
 }
 

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
-targets=(wav_fuzz input_script_fuzz nav_load_fuzz customisation_fuzz png_fuzz)
+targets=(wav_fuzz input_script_fuzz nav_load_fuzz customisation_fuzz png_fuzz promo_descriptor_fuzz)
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]}"
 corpus=$(mktemp -d)
@@ -18,6 +18,8 @@ for t in "${targets[@]}"; do
   [[ $t == nav_load_fuzz || $t == png_fuzz ]] && extra=(--seed-corpus="$corpus/$t")
   # The customisation target starts from the files a real .NET writer produced.
   [[ $t == customisation_fuzz ]] && cp tests/io/nrbf/*.dat "$corpus/$t/"
+  # The descriptor target starts from a well-formed descriptor.
+  [[ $t == promo_descriptor_fuzz ]] && cp tests/promo/descriptor.json "$corpus/$t/"
   echo "fuzz: $t for ${seconds}s"
   LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" "$bin" "${extra[@]}" -max_total_time="$seconds" \
     -max_len=65536 -print_final_stats=0 "$corpus/$t" >"$corpus/$t.log" 2>&1 || { tail -n 40 "$corpus/$t.log"; echo "fuzz: $t FAILED"; exit 1; }

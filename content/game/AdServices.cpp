@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/game/PromotionScreen.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "game/ads/AdMob.h"
@@ -49,6 +50,8 @@ void Build(GameObject& root) {
     }
     GameObject::Create("AdMob", &root)->AddComponent<AdMob>();
     GameObject::Create("AppOpenAdManager", &root)->AddComponent<AppOpenAdManager>();
+    // The self cross-promotion, the interstitial stand-in of last resort.
+    BuildPromotionScreen(root, *m);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "content/game/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
+#include "game/ads/BannerClearance.h"
 #include "game/data/GameAmounts.h"
 #include "game/menu/BalanceText.h"
 #include "game/menu/TimerScript.h"
@@ -69,6 +70,9 @@ void BuildGamePlayHud(GamePlayScript& game, TimerScript& timer) {
                                 "Fuel", {GameAmounts::kFuelDialDegrees, 0.0f, 25.0f, "E", "F"});
     game.DamageArrow = DialGauge(hud, "DamageGauge", UiRect::At(UiAnchor::Bottom, {130, 30}, {210, 210}),
                                  "Wrench", {GameAmounts::kDamageDialDegrees, 75.0f, 100.0f, "0", "!"});
+    for (const char* gauge : {"FuelGauge", "DamageGauge"})
+        if (engine::Transform* t = hud->transform()->Find(gauge))
+            t->gameObject()->AddComponent<BannerClearance>();
     // Under the timer: the notices the game creates there for a second; and the sparkle of a picked road
     // coin.
     game.redLightParent =

@@ -1,5 +1,6 @@
 #include "content/game/GamePlayHudParts.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ads/Adscaller_Vey.h"
 #include "game/ads/FreeModeAdLoading.h"
@@ -7,8 +8,8 @@
 #include "game/taxi/GamePlayScript.h"
 
 // The ride's ad placements: the free-mode countdown before an interstitial,
-// an interstitial when a ride fails, and the rectangle banner on the pause and
-// complete screens.
+// an interstitial when a ride fails, and the rectangle banner on the complete
+// screen.
 namespace content::gameplay_hud {
 
 // Top centre, under the timer and the notices, clear of the thumbs: a HUD
@@ -38,10 +39,21 @@ void BuildFreeModeAdCountdown(GameObject* hud) {
 void PlaceRideAds(GamePlayScript& game) {
     // A failed ride: the interstitial comes with the failed screen.
     if (GameObject* failed = game.levelfailScreen.get()) failed->AddComponent<Adscaller_Vey>();
-    // The rectangle banner while the ride is paused or its result is shown,
-    // in place of the standard banner of the drive.
-    for (GameObject* screen : {game.pauseScreen.get(), game.levelcompleteScreen.get()})
-        if (screen) screen->AddComponent<RectBannerManager>();
+    // The ride's result: the rectangle banner in place of the drive's banner.
+    // The rectangle (300x250 units) takes the bottom-left of the screen and
+    // answers taps, so the screen's window moves to the right edge, clear of
+    // it on landscape phones, and down, clear of the pause button. The pause
+    // screen keeps the drive's banner: its buttons fill the middle of the
+    // screen, where the rectangle would cover them.
+    if (GameObject* complete = game.levelcompleteScreen.get()) {
+        if (engine::Transform* window = complete->transform()->Find("Window"))
+            if (auto* rt = window->gameObject()->GetComponent<engine::RectTransform>()) {
+                rt->SetAnchors({1, 0.5f}, {1, 0.5f});
+                rt->pivot = {1, 0.5f};
+                rt->anchoredPosition = {-40, -40};
+            }
+        complete->AddComponent<RectBannerManager>();
+    }
 }
 
 }  // namespace content::gameplay_hud

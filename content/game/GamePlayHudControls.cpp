@@ -3,6 +3,7 @@
 #include "content/game/UiKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderSettings.h"
+#include "game/ads/BannerClearance.h"
 #include "game/vehicle/ResetButtonControls.h"
 #include "game/vehicle/ResetSteeringControls.h"
 #include "game/vehicle/ResetTildControls.h"
@@ -78,6 +79,12 @@ GameObject* BuildControls(GameObject* hud) {
     UiFactory::Label(hand->gameObject(), "P", UiRect::Fill(), UiFontSizes::body, UiPalette::ink,
                      TextAnchor::MiddleCenter, true);
     RimControlsForNight(controls);
+    // Thumbs reach them above a bottom banner.
+    for (GameObject* layer : {controls, arrows, wheelLayout})
+        for (const char* name :
+             {"SteerLeft", "SteerRight", "SteeringWheel", "Accelerator", "Brake", "Handbrake"})
+            if (engine::Transform* t = layer->transform()->Find(name))
+                t->gameObject()->AddComponent<BannerClearance>();
     return controls;
 }
 

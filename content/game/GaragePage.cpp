@@ -2,6 +2,7 @@
 
 #include "content/game/GarageShowroom.h"
 #include "content/game/MenuPages.h"
+#include "content/game/PromoPanel.h"
 #include "content/game/UiKit.h"
 #include "content/templates/TaxiTemplates.h"
 #include "engine/core/GameObject.h"
@@ -9,6 +10,7 @@
 #include "game/camera/CameraRotate.h"
 #include "game/menu/CustomizationManager.h"
 #include "game/menu/VehicleSelection.h"
+#include "game/promo/GameLink4Handler.h"
 
 // The garage page: the showroom's vehicle in the middle, its name and
 // performance bars, the arrows, the buy group (price, video unlock or trial)
@@ -280,6 +282,9 @@ engine::GameObject* BuildGaragePage(engine::GameObject* canvas, const MenuPageHo
     BuildHeader(page, *garage, g);
     BuildBuyGroup(page, *garage, g);
     BuildViews(page, showroom.camera);
+    // A promotion panel at the left, between the back button and the specification bars.
+    AddPromoPanel<GameLink4Handler>(page, "GameLink4", "CarSelection",
+                                    engine::UiRect::At(engine::UiAnchor::Left, {40, 40}, kPromoPanelSize));
     BuildNotEnoughCash(page, *garage, g);
     BuildUnlockPanel(page, *garage, g);
     BuildEnvironmentChoice(page, *garage, g);

@@ -2,6 +2,7 @@
 
 #include "content/game/UiKit.h"
 #include "engine/ui/UiScaleIn.h"
+#include "game/ads/BannerClearance.h"
 #include "game/taxi/RideHints.h"
 #include "game/taxi/VoiceSubtitles.h"
 
@@ -37,6 +38,7 @@ void BuildHintsAndSubtitles(engine::GameObject* hud) {
     // Subtitles: white words on a dark strip, as films have them.
     engine::GameObject* subtitles =
         UiFactory::Node(hud, "Subtitles", UiRect::At(UiAnchor::Bottom, {0, 262}, {1100, 76}))->gameObject();
+    subtitles->AddComponent<BannerClearance>()->onlyWhereCovered = false;  // stays above the risen gauges
     engine::Image* strip = UiFactory::Panel(subtitles, UiRect::Fill(), UiPalette::hudBadge, "SubtitleStrip");
     strip->raycastTarget = false;
     auto* voice = subtitles->AddComponent<VoiceSubtitles>();

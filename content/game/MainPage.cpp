@@ -1,8 +1,11 @@
 #include "content/game/MainPage.h"
 
+#include "content/game/PromoPanel.h"
 #include "engine/core/GameObject.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/MainMenuScript.h"
+#include "game/promo/IconLinkHandler.h"
+#include "game/promo/NativeAdsHandler.h"
 
 namespace content::main_menu {
 
@@ -106,6 +109,11 @@ GameObject* BuildMainPage(GameObject* canvas, MainMenuScript& menu, MainMenu& ga
     OnClick(Link(page, "PrivacyPolicyButton", "Privacy", 340), [m] {
         if (m) m->PrivacyPolicy();
     });
+    // Promotion panels in the lower corners, clear of the tiles and the links.
+    AddPromoPanel<NativeAdsHandler>(page, "NativeAds", "MainMenu",
+                                    UiRect::At(UiAnchor::BottomLeft, {40, 40}, kPromoPanelSize));
+    AddPromoPanel<IconLinkHandler>(page, "IconLink", "MainMenu",
+                                   UiRect::At(UiAnchor::BottomRight, {-40, 40}, kPromoPanelSize));
     return page;
 }
 

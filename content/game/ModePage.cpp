@@ -1,6 +1,7 @@
 #include <string>
 
 #include "content/game/MainPage.h"
+#include "content/game/PromoPanel.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectMask.h"
 #include "game/data/GameConstants.h"
@@ -10,6 +11,8 @@
 #include "game/menu/MainMenuScript.h"
 #include "game/menu/ModeSelectionScript.h"
 #include "game/menu/ModeUnlockHandler.h"
+#include "game/promo/GameLink2Handler.h"
+#include "game/promo/GameLink3Handler.h"
 
 // The mode page: the taxi modes (free, career, taxi levels, missions, driving
 // tests) and the stunt and parking levels, with their prices and locks, and the
@@ -242,6 +245,11 @@ GameObject* BuildModePage(GameObject* canvas, MainMenuScript& menu, MainMenu& ga
     locks->ParkingModeLock =
         Lock(parking, "ParkingModeLock", "Parking", ModeUnlockHandler::kParkingDeliveries + 1, 12);
 
+    // Promotion panels either side of the bottom row of cards, under the level lists.
+    AddPromoPanel<GameLink2Handler>(page, "GameLink2", "ModeSelection",
+                                    UiRect::Center(kPromoPanelSize, {-672, -236}));
+    AddPromoPanel<GameLink3Handler>(page, "GameLink3", "ModeSelection",
+                                    UiRect::Center(kPromoPanelSize, {672, -236}));
     BuildMissionList(page, *handler);
     BuildDrivingTestList(page, *handler);
     return page;

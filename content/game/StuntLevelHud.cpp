@@ -235,15 +235,18 @@ void BuildEndScreens(GameObject* hud, GameManagerScript& game) {
 
 void BuildFallScreens(GameObject* hud, GameManagerScript& game) {
     engine::Ref<GameManagerScript> g(&game);
-    engine::Image* chance = Screen(hud, "ChancePanel", "Off the course!", {820, 520}, UiPalette::accentRed);
-    Body(chance->gameObject(), "The car fell. Carry on from the last checkpoint.", {720, 120}, {0, 70});
+    engine::Image* chance = Screen(hud, "ChancePanel", "Off the course!", {820, 580}, UiPalette::accentRed);
+    Body(chance->gameObject(), "The car fell. Carry on from the last checkpoint.", {720, 120}, {0, 95});
+    game.chanceText =
+        UiFactory::Label(chance->gameObject(), "", UiRect::Center({720, 60}, {0, 0}), UiFontSizes::body,
+                         UiPalette::accentRed, TextAnchor::MiddleCenter, true, "ChanceText");
     Bind(UiFactory::MakeButton(chance->gameObject(), "ChanceContinueButton", "Continue",
                                UiRect::At(UiAnchor::Bottom, {0, 50}, {460, 120})),
          g, [](GameManagerScript& m) { m.ContinueAfterChance(); });
     game.chancePanel = DialogRoot(chance);
 
     engine::Image* revive = Screen(hud, "ResetVideoPanel", "Last chance", {860, 640});
-    Body(revive->gameObject(), "Watch a video to carry on from the last checkpoint.", {760, 110}, {0, 150});
+    Body(revive->gameObject(), "Watch a video to carry on from the last checkpoint.", {760, 110}, {0, 130});
     engine::Image* ring = NoHit(UiFactory::Panel(revive->gameObject(), UiRect::Center({170, 170}, {0, 10}),
                                                  UiPalette::hudBadge, "CountRing"));
     game.VideoCountText = UiFactory::Label(ring->gameObject(), "5", UiRect::Fill(), 96, UiPalette::white,

@@ -55,14 +55,45 @@ engine::AudioSource* CountSound(GameObject* owner, const char* clip) {
     return source;
 }
 
-// Where the stored course starts: the stunt start point the level car is created at.
-CoursePose CourseStart(int mode) {
+// Where the stored course starts (the stunt start point the level car is created at)
+// and where its final spot is; a level without a course starts at the origin.
+struct CoursePlaces {
     CoursePose start{{0, 0.5f, 0}, 0};
+    CoursePose finish{{0, 0, 60}, 0};
+};
+CoursePlaces PlacesOfStoredCourse(int mode) {
+    CoursePlaces at;
     if (mode == 0 || mode == 1)
         if (auto course =
-                CourseLoader::Load(static_cast<CourseMode>(mode), ProfileKeys::CurrentLevel.Get(), nullptr))
-            start = course->start;
-    return start;
+                CourseLoader::Load(static_cast<CourseMode>(mode), ProfileKeys::CurrentLevel.Get(), nullptr)) {
+            at.start = course->start;
+            at.finish = course->finish.pose;
+        }
+    return at;
+}
+
+// Bursts of sparks in the taxi palette over the final spot, shown when the car parks there.
+GameObject* Fireworks(const CoursePose& over) {
+    GameObject* show = GameObject::Create("Fireworks");
+    show->transform()->SetPositionAndRotation(over.position, engine::Quaternion::Euler({0, over.heading, 0}));
+    // Behind and beside the spot: the camera swings round to the car's front as it parks.
+    const Vector3 bursts[] = {{-6, 5, -6}, {6, 6, -8}, {0, 8, -12}};
+    const engine::Color colours[][2] = {{engine::Color::Hex(0xFFC21A), engine::Color::white()},
+                                        {engine::Color::Hex(0x35C46A), engine::Color::Hex(0xFFE07A)},
+                                        {engine::Color::Hex(0xE5413B), engine::Color::Hex(0x3BB8FF)}};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* burst = GameObject::Create("Burst", show);
+        burst->transform()->SetLocalPosition(bursts[i]);
+        auto* ps = burst->AddComponent<engine::ParticleSystem>();
+        ps->ApplyPreset(engine::ParticlePreset::Fireworks);
+        ps->settings.loop = true;
+        ps->settings.playOnAwake = true;          // goes off when the show is switched on
+        ps->settings.duration = 1.1f + 0.3f * i;  // out of step, so the sky never empties
+        ps->settings.additive = true;
+        ps->settings.palette = {colours[i][0], colours[i][1]};
+    }
+    show->SetActive(false);
+    return show;
 }
 
 // The level's vehicle manager, which creates the stored car at the start when it wakes
@@ -87,7 +118,8 @@ void BuildStuntLevel(engine::Scene&) {
     auto* game = controller->AddComponent<GameManagerScript>();
     AddLights(*game);
 
-    const CoursePose start = CourseStart(mode);
+    const CoursePlaces places = PlacesOfStoredCourse(mode);
+    const CoursePose& start = places.start;
     StuntLevelDressing dressing =
         BuildStuntLevelDressing(start.position, start.heading, start.position.y + 8.0f);
     game->StartPoint = dressing.startPoint;
@@ -125,11 +157,7 @@ void BuildStuntLevel(engine::Scene&) {
     game->Cam = cameraObj;
     auto* follow = cameraObj->AddComponent<CameraFollow>();
     follow->resetButton = game->resetBtn;
-    GameObject* fireworks = GameObject::Create("Fireworks", cameraObj);
-    fireworks->transform()->SetLocalPosition({0, 3.0f, 14.0f});
-    fireworks->AddComponent<engine::ParticleSystem>()->ApplyPreset(engine::ParticlePreset::Fireworks);
-    fireworks->SetActive(false);
-    game->Fireworks = fireworks;
+    game->Fireworks = Fireworks(places.finish);
 }
 
 }  // namespace content

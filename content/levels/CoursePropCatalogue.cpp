@@ -105,6 +105,17 @@ engine::MeshPtr BuildMesh(const std::string& name) {
             b.SetTransform(engine::Matrix4x4::identity());
         }
         b.SetColor(kDark).Box({0, 0.05f, 0}, {0.2f, 0.1f, 0.2f});
+    } else if (name == "Fans") {
+        // A big wind fan on a stand, the kind that lines a stunt show: pole, hub and three blades.
+        b.SetColor(kDark).Cylinder({0, 1.6f, 0}, 0.09f, 3.2f, 8);
+        b.SetColor(kDark).BevelledBox({0, 0.05f, 0}, {0.9f, 0.1f, 0.9f}, 0.02f);
+        b.SetColor(kWhite).Cylinder({0, 3.3f, 0.12f}, 0.22f, 0.3f, 12, engine::Axis::Z);
+        for (int i = 0; i < 3; ++i) {
+            b.SetTransform(engine::Matrix4x4::TRS(
+                {0, 3.3f, 0.3f}, engine::Quaternion::Euler(0, 0, 120.0f * i), Vector3::one()));
+            b.SetColor(i == 0 ? kRed : kYellow).BevelledBox({0, 0.75f, 0}, {0.32f, 1.3f, 0.05f}, 0.01f);
+            b.SetTransform(engine::Matrix4x4::identity());
+        }
     } else if (name == "walls") {
         b.SetColor(Color::Hex(0xD9CFC0)).BevelledBox({0, 0.6f, 0}, {4.0f, 1.2f, 0.4f}, 0.03f);
         b.SetColor(kRed).Box({0, 1.15f, 0}, {4.02f, 0.1f, 0.42f});
@@ -177,7 +188,7 @@ engine::MeshPtr CoursePropCatalogue::Mesh(const std::string& meshName) {
 
 engine::MaterialPtr CoursePropCatalogue::Material(const std::string& materialName) {
     // Both are plain lit materials over the meshes' own vertex colours; the
-    // containers' keeps its own name so a designer can tell the two apart.
+    // yellow container's keeps its own name, as the designer's conversion gives it.
     static const engine::MaterialPtr props = std::make_shared<engine::Material>("Props");
     static const engine::MaterialPtr container = std::make_shared<engine::Material>("ContinerGree");
     if (materialName == "Props") return props;
@@ -203,11 +214,14 @@ std::shared_ptr<const Stuntprefabs> CoursePropCatalogue::Get() {
         for (const auto& [name, shape] : Shapes()) {
             const std::string meshName = shape.mesh;
             const Vector3 size = shape.size;
-            const bool container = meshName.rfind("Continer", 0) == 0;
+            // The materials the designer's conversion gives: the yellow container's own, "Props" for the
+            // rest.
+            const bool yellowContainer = meshName == "ContinerYellow";
             c->AllProps.push_back(Props{name, engine::MakeTemplate(name, [=](engine::GameObject& root) {
                                             root.AddComponent<engine::MeshFilter>()->mesh = Mesh(meshName);
                                             auto* r = root.AddComponent<engine::MeshRenderer>();
-                                            r->SetMaterial(Material(container ? "ContinerGree" : "Props"));
+                                            r->SetMaterial(
+                                                Material(yellowContainer ? "ContinerGree" : "Props"));
                                             if (size.y <= 0) return;  // dressing, not solid
                                             auto* box = root.AddComponent<engine::BoxCollider>();
                                             box->SetSize(size);
@@ -233,6 +247,7 @@ std::shared_ptr<const Stuntprefabs> CoursePropCatalogue::Get() {
             box->SetCenter({0, 1.0f, 0});
             box->SetIsTrigger(true);
         });
+        c->Fans = engine::MakeTemplate("Fans", [](engine::GameObject& root) { Dress(root, Mesh("Fans")); });
         c->StraightRoad = engine::MakeTemplate("StraightRoad", [](engine::GameObject& root) {
             // Ten metres of course road, its top at the root, running along +Z from it.
             Dress(root, PickupMesh("StraightRoad"));

@@ -5,7 +5,8 @@
 // the prop catalogue (Stuntprefabs) whose templates dress the course points:
 // each a look and a solid box collider, sized to the prop; and its single
 // templates: the coin ("coin"), the nitro canister ("Nitor"), ten metres of
-// straight road and the cement barrier. Built once, on first use.
+// straight road, the cement barrier, balloons and a wind fan (the designer's
+// "Dancing" performer has no template yet). Built once, on first use.
 #include <memory>
 #include <string>
 

@@ -56,8 +56,9 @@ void CheckInternetPing_Brasket::CheckPing(const std::string& ip, Action action) 
 }
 
 engine::Routine CheckInternetPing_Brasket::Probe(std::string ip, Action action, bool holdsBusy) {
-    std::unique_ptr<engine::IcmpEcho> echo =
-        startEcho ? startEcho(ip) : std::make_unique<engine::IcmpEcho>(ip, static_cast<double>(timeOut));
+    std::unique_ptr<engine::IcmpEcho> echo;
+    if (startEcho) echo = startEcho(ip);
+    if (!echo) echo = std::make_unique<engine::IcmpEcho>(ip, static_cast<double>(timeOut));
     float elapsed = 0.0f;
     // Unscaled: at time scale 0 the probe still runs out, so `busy` is not held for ever.
     while (!echo->isDone() && elapsed < timeOut) {

@@ -4,6 +4,7 @@
 #include "game/ads/AdUnitIds.h"
 #include "game/ads/CheckInternetPing_Brasket.h"
 #include "game/data/GameConstants.h"
+#include "game/promo/PromoSettings.h"
 #include "game/vehicle/VehicleInfoGameplay.h"
 
 void GameSettings::Register() {
@@ -12,4 +13,5 @@ void GameSettings::Register() {
     VehicleInfoGameplay::RegisterSettings();
     AdUnitIds::Register();
     CheckInternetPing_Brasket::RegisterSettings();
+    PromoSettings::Register();
 }

@@ -21,6 +21,14 @@ constexpr float kCoinEffectSeconds = 2.0f;
 constexpr float kPlaneBackSeconds = 1.0f;  // a plane that showed the chance panel shows again after this
 constexpr int kParkingSwingDegrees = 140;  // the follow camera swings round to the car's front
 
+// The object touched with that tag: the collider's own, or the body's it belongs to.
+engine::GameObject* TaggedObject(const engine::Collision& collision, const char* tag) {
+    engine::GameObject* own = collision.collider ? collision.collider->gameObject() : nullptr;
+    if (own && own->CompareTag(tag)) return own;
+    if (collision.gameObject && collision.gameObject->CompareTag(tag)) return collision.gameObject;
+    return nullptr;
+}
+
 // Starts before the follow camera, which takes the car's view configuration in its own start step.
 struct Order {
     Order() { engine::SetExecutionOrder<CarScript>(-50); }
@@ -45,12 +53,10 @@ void CarScript::Start() {
 }
 
 void CarScript::OnCollisionEnter(const engine::Collision& collision) {
-    engine::GameObject* other = collision.gameObject;
-    if (!other) return;
     GameManagerScript* game = GameManagerScript::instance.get();
-    if (other->CompareTag("pickpassenger") && game) game->PassengerPickFun();
-    if (other->CompareTag("hurdle") && !isSingleCall) {
-        OnBlink::BlinkIfPresent(other);
+    if (TaggedObject(collision, "pickpassenger") && game) game->PassengerPickFun();
+    if (engine::GameObject* obstacle = TaggedObject(collision, "hurdle"); obstacle && !isSingleCall) {
+        OnBlink::BlinkIfPresent(obstacle);
         EndCutScene();
         if (game) game->ShowGameOver(LevelFailCause::Obstacle);
         engine::Debug::Log("LevelFailed");

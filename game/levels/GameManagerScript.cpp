@@ -21,6 +21,7 @@
 #include "game/data/DatabaseManager.h"
 #include "game/data/PrefsManager.h"
 #include "game/data/ProfileKeys.h"
+#include "game/levels/CarScript.h"
 #include "game/levels/LevelCounts.h"
 #include "game/menu/SoundManager.h"
 #include "game/vehicle/VehicleManagerScript.h"
@@ -224,6 +225,10 @@ void GameManagerScript::GrantReward() {
 // ---------------------------------------------------------------------------
 void GameManagerScript::CrashedPanel() {
     engine::SetActiveIfAlive(Controls, false);
+    if (CarScript* car = levelCar ? levelCar->GetComponent<CarScript>() : nullptr)
+        SetText(chanceText, car->chance > 1    ? std::to_string(car->chance) + " chances left"
+                            : car->chance == 1 ? "1 chance left"
+                                               : "The next fall needs a video to carry on");
     engine::SetActiveIfAlive(chancePanel, true);
 }
 

@@ -68,6 +68,7 @@ public:
     engine::Ref<engine::Button> doubleCoinsButton;
     engine::Ref<engine::Text> VideoCountText;
     engine::Ref<engine::Text> failReason;  // the failed panel's line naming the cause
+    engine::Ref<engine::Text> chanceText;  // the chance panel's line counting the falls left
     engine::Ref<engine::GameObject> Fireworks;
     engine::TemplateRef CoinsParticles;           // the coin pick-up effect
     engine::Ref<engine::GameObject> FinishPlane;  // the fall plane last crossed, set by the car

@@ -6,12 +6,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "AdsFixture.h"
 #include "GameFixture.h"
 #include "engine/core/Application.h"
 #include "engine/core/Find.h"
@@ -19,13 +22,19 @@
 #include "engine/core/Time.h"
 #include "engine/io/IcmpEcho.h"
 #include "engine/io/Settings.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdUnitIds.h"
+#include "game/ads/AdsIds_Brasket.h"
 #include "game/ads/AppController_Vey.h"
 #include "game/ads/CheckInternetPing_Brasket.h"
 #include "game/ads/DestroyAdsLoadPannel.h"
 #include "game/ads/FreeModeAdLoading.h"
+#include "game/ads/RectBannerManager.h"
 #include "game/data/GameSettings.h"
 #include "game/data/ProfileKeys.h"
+#include "game/menu/MainMenu.h"
 #include "game/taxi/GamePlayScript.h"
 #include "tests/support/TempFolder.h"
 
@@ -256,6 +265,185 @@ TEST_F(RideAds, TheCountdownComesEvery120sOfGameTimeAndAPauseFreezesIt) {
     // The next one 120 s of game time after the first: the pause did not count.
     ASSERT_TRUE(RunUntil([this] { return Countdown() == "Ad Loading 3 ..."; }, 130.0));
     EXPECT_NEAR(engine::Time::time() - first, FreeModeAdLoading::kPeriod, 0.1);
+}
+
+// The placements on their screens, with the ad services on the real ad
+// network: every unit fills (the app-open units do not, so no app-open ad
+// covers the checks), each role with a unit of its own.
+class PlacedAds : public AdsFixture {
+protected:
+    void SetUp() override {
+        AdsFixture::SetUp();
+        Settings(R"({"bannerAdUnitIds": ")" + Unit(1) + R"(", "RectbannerAdUnitIds": ")" + Unit(4) +
+                 R"(", "interstitalAdUnitIds": ")" + Unit(7) + R"(", "adMobInterstitial": ")" + Unit(16) +
+                 R"(", "adMobRewarded": ")" + Unit(17) + R"("})");
+        Network(R"({"default": {"latency": 0.2, "duration": 1}, ")" +
+                std::string(AdUnitIds::kTestAppOpenUnit) + R"(": {"fill": false}})");
+        Services();
+        Run(3.0);  // the bring-up and every first load
+    }
+    // The ride as the game opens it, in free mode, past its start-up cover.
+    GamePlayScript& Ride() {
+        ProfileKeys::Mode.Set(0);
+        engine::Screen::SetSize(1920, 1080);
+        game->scenes().LoadSceneNow("_GamePlay");
+        EXPECT_TRUE(
+            RunUntil([] { return GamePlayScript::_instance && GamePlayScript::_instance->started(); }, 10.0));
+        Run(2.0);
+        return *GamePlayScript::_instance;
+    }
+    // The units of the banners on screen, in order.
+    std::vector<std::string> Banners() const {
+        std::vector<std::string> units = VisibleBanners();
+        std::sort(units.begin(), units.end());
+        return units;
+    }
+    // Frames until a full-screen ad is up, for at most `seconds`; its unit, or empty.
+    std::string AwaitFullScreen(double seconds) {
+        RunUntil([this] { return network->fullScreenShowing(); }, seconds);
+        return network->fullScreenUnit();
+    }
+};
+
+TEST_F(PlacedAds, TheFacadeGetsTheFallbackUnitsAndAnalyticsStarts) {
+    EXPECT_EQ(AdMob::interstitialID, Unit(16));
+    EXPECT_EQ(AdMob::rewardedAdID, Unit(17));
+    EXPECT_TRUE(engine::Analytics::IsInitialized());
+}
+
+TEST_F(PlacedAds, TheDriveHasTheBannerAndTheCompleteScreenTheRectangleInItsPlace) {
+    GamePlayScript& ride = Ride();
+    Frames(2);
+    EXPECT_EQ(Banners(), std::vector<std::string>{Unit(1)});
+    ride.Pause();  // the pause keeps the drive's banner: the rectangle would cover its buttons
+    Frames(2);
+    EXPECT_EQ(Banners(), std::vector<std::string>{Unit(1)});
+    ride.Resume();
+
+    ride.levelcompleteScreen->SetActive(true);
+    Frames(2);
+    EXPECT_EQ(Banners(), std::vector<std::string>{Unit(4)});
+    ride.levelcompleteScreen->SetActive(false);
+    Frames(2);
+    EXPECT_EQ(Banners(), std::vector<std::string>{Unit(1)});
+
+    ride.SetEnabled(false);  // the controller off: no banner; on again: the banner back
+    Frames(2);
+    EXPECT_TRUE(Banners().empty());
+    ride.SetEnabled(true);
+    Frames(2);
+    EXPECT_EQ(Banners(), std::vector<std::string>{Unit(1)});
+
+    // Home: the ride's controller goes with its scene and the menu wants no banner.
+    ride.Pause();
+    ride.Home();
+    ASSERT_TRUE(RunUntil([] { return MainMenu::instance && MainMenu::instance->started(); }, 20.0));
+    Frames(2);
+    EXPECT_TRUE(Banners().empty());
+    EXPECT_FALSE(Manager().isSmartBannerShowing);
+    EXPECT_FALSE(Manager().isRectBannerShowing);
+}
+
+TEST_F(PlacedAds, TheRectangleLeavesTheCompleteScreensButtonsFreeOnPhoneShapes) {
+    GamePlayScript& ride = Ride();
+    ride.levelcompleteScreen->SetActive(true);
+    for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{1600, 720},
+                               std::pair{2340, 1080}, std::pair{2560, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine::Screen::SetSize(w, h);
+        Run(0.5);  // the window's scale-in done, the banner laid out for the size
+        const auto banners = network->visibleBanners();
+        ASSERT_EQ(banners.size(), 1u);
+        const engine::ScreenRect ad{static_cast<float>(banners[0].x), static_cast<float>(banners[0].y),
+                                    static_cast<float>(banners[0].width),
+                                    static_cast<float>(banners[0].height)};
+        auto apart = [](const engine::ScreenRect& a, const engine::ScreenRect& b) {
+            return a.x >= b.x + b.width || a.x + a.width <= b.x || a.y >= b.y + b.height ||
+                   a.y + a.height <= b.y;
+        };
+        auto rect = [](GameObject* c) { return c->GetComponent<engine::RectTransform>()->screenRect(); };
+        for (engine::Button* button : ride.levelcompleteScreen->GetComponentsInChildren<engine::Button>())
+            EXPECT_TRUE(apart(rect(button->gameObject()), ad))
+                << button->name() << " under the rectangle banner";
+        // The moved window leaves the pause button, drawn over every screen, off its title.
+        engine::Transform* window = ride.levelcompleteScreen->transform()->Find("Window");
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(apart(rect(window->gameObject()), rect(GameObject::Find("PauseButton"))));
+    }
+}
+
+TEST_F(PlacedAds, TheReversePanelHidesTheRectangleWhileItShowsAndShowsItWhenHidden) {
+    GameObject* panel = GameObject::Create("ReversePanel");
+    panel->SetActive(false);
+    panel->AddComponent<RectBannerManager>()->isReverse = true;
+    AdMob::bannerShow();
+    AdMob::RectbannerShow();
+    Frames(2);
+    ASSERT_EQ(Banners(), (std::vector<std::string>{Unit(1), Unit(4)}));
+
+    panel->SetActive(true);
+    Frames(2);
+    EXPECT_EQ(Banners(), std::vector<std::string>{Unit(1)});
+    AdMob::RectbannerShow();  // one on its way as the panel opens is hidden again 0.1 s later
+    Run(0.15);
+    EXPECT_EQ(Banners(), std::vector<std::string>{Unit(1)});
+
+    panel->SetActive(false);
+    Frames(2);
+    EXPECT_EQ(Banners(), std::vector<std::string>{Unit(4)});
+    EXPECT_TRUE(panel->GetComponent<RectBannerManager>()->isbannerhide);
+    panel->SetActive(true);
+    Frames(2);
+    EXPECT_EQ(Banners(), std::vector<std::string>{Unit(1)});
+    EXPECT_FALSE(panel->GetComponent<RectBannerManager>()->isbannerhide);
+}
+
+TEST_F(PlacedAds, EachInterstitialPlacementShowsOneOnItsScreen) {
+    struct Case {
+        const char* where;
+        std::function<void()> open;  // opens the screen; the interstitial follows
+        double within;               // seconds
+    };
+    const std::vector<Case> cases = {
+        {"the free-mode countdown", [this] { Ride(); }, FreeModeAdLoading::kPeriod + 5.0},
+        {"a completed ride",
+         [this] {
+             GamePlayScript& ride = Ride();
+             ride.StartRoutine(ride.ShowCompleteEffect());
+         },
+         4.0},
+        {"a failed ride", [this] { Ride().LevelFailed(FailCause::TimeUp); }, 2.0},
+        {"the menu's leaving dialog",
+         [this] {
+             game->scenes().LoadSceneNow("_MainMenu");
+             Frames(2);
+             MainMenu::instance->Quit();
+         },
+         1.0},
+    };
+    ForEachFresh(cases, [this](const Case& c) {
+        SCOPED_TRACE(c.where);
+        c.open();
+        EXPECT_EQ(AwaitFullScreen(c.within), Unit(7));
+    });
+}
+
+TEST_F(PlacedAds, TheLeavingDialogAsksOnceAndItsAdCardGoesWhenTheAdHasClosed) {
+    game->scenes().LoadSceneNow("_MainMenu");
+    Frames(2);
+    MainMenu& menu = *MainMenu::instance;
+    menu.Quit();
+    engine::Ref<GameObject> card(GameObject::Find("AdLoadingPanel"));
+    ASSERT_TRUE(card);
+    ASSERT_TRUE(RunUntilClosed());
+    EXPECT_TRUE(card);  // no game time passed under the ad
+    Run(0.4);
+    EXPECT_FALSE(card);
+    EXPECT_TRUE(menu.quitPanel->activeSelf());
+    menu.QuitNo();
+    menu.Quit();
+    Frames(3);
+    EXPECT_FALSE(network->fullScreenShowing());
 }
 
 class AdHelpers : public GameFixture {};

@@ -2,6 +2,7 @@
 #include "engine/core/Find.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/levels/CarScript.h"
 
 using engine::GameObject;
@@ -75,10 +76,12 @@ TEST_F(CarScriptTest, FallPlanesGiveFiveChancesThenTheVideoOfferThenOneLastFall)
         for (size_t i = 0; i < c.falls.size(); ++i) {
             SCOPED_TRACE(testing::Message() << "fall " << i + 1);
             EXPECT_EQ(Fall(car, g, plane), c.falls[i]);
+            if (i == 0 && !c.resetVideoStatus) EXPECT_EQ(g.chanceText->text(), "4 chances left");
             if (c.falls[i] == A::VideoOffer && c.revive) g.ResetVehicleOnVideoWatched();
             Run(1.1);  // the plane shows again after a chance
         }
         EXPECT_EQ(g.FinishPlane.get(), plane->gameObject());
+        if (!c.resetVideoStatus) EXPECT_EQ(g.chanceText->text(), "The next fall needs a video to carry on");
         if (!c.revive) {
             Run(6.0);
             EXPECT_TRUE(GameManagerScript::GameComplete) << "the offer ran out";
@@ -124,6 +127,11 @@ TEST_F(CarScriptTest, CoinsCountAndTheFinishSpotCompletesOnce) {
     car.OnTriggerEnter(spot);
     EXPECT_FALSE(marker->activeSelf());
     EXPECT_TRUE(Shown(g.Fireworks));
+    Run(0.5);
+    int sparks = 0;
+    for (auto* ps : g.Fireworks->GetComponentsInChildren<engine::ParticleSystem>())
+        sparks += ps->particleCount();
+    EXPECT_GT(sparks, 0) << "the fireworks go off";
     EXPECT_EQ(LogCount("LevelComplete_StuntMode_1"), 1);
     EXPECT_EQ(ProfileKeys::Coins.Get(), 2010);
     Run(2.1);

@@ -8,6 +8,7 @@
 #include "content/levels/CourseLoader.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -35,7 +36,11 @@ TEST(CourseBuilder, BuildsTheTaggedCourseOfAStuntAndAParkingFile) {
         std::string error;
         auto course = content::CourseLoader::Load(mode, level, &error);
         ASSERT_TRUE(course) << error;
-        content::BuiltCourse built = content::BuildCourse(*engine.scenes().GetActiveScene(), mode, level);
+        content::BuiltCourse built;
+        engine.scenes().Register("Course", -1, [&, mode = mode, level = level](Scene& scene) {
+            built = content::BuildCourse(scene, mode, level);
+        });
+        engine.scenes().LoadSceneNow("Course");
         ASSERT_NE(built.root, nullptr);
         engine.RunFrames(1);
 
@@ -81,9 +86,13 @@ TEST(CourseBuilder, BuildsTheTaggedCourseOfAStuntAndAParkingFile) {
 TEST(CourseBuilder, ALevelWithoutACourseBuildsNothing) {
     Engine engine;
     Debug::SetQuiet(true);
-    content::BuiltCourse built =
-        content::BuildCourse(*engine.scenes().GetActiveScene(), CourseMode::Stunt, 21);
-    EXPECT_EQ(built.root, nullptr);
+    bool built = false, empty = false;
+    engine.scenes().Register("Course", -1, [&](Scene& scene) {
+        built = true;
+        empty = content::BuildCourse(scene, CourseMode::Stunt, 21).root == nullptr;
+    });
+    engine.scenes().LoadSceneNow("Course");
+    EXPECT_TRUE(built && empty);
     EXPECT_TRUE(Debug::Contains("stunt/21.json: no such course"));
     Debug::SetQuiet(false);
 }

@@ -12,6 +12,7 @@
 #include "game/camera/CameraFollow.h"
 #include "game/levels/CarScript.h"
 #include "game/levels/StartCamScript.h"
+#include "game/vehicle/DrivingFocusGate.h"
 #include "game/vehicle/VehicleManagerScript.h"
 
 using engine::GameObject;
@@ -77,6 +78,19 @@ TEST_F(StuntLevelScene, EachModeGetsItsLightDressingAndHud) {
         const std::string progression = parking ? "Mode Parking Level 1" : "Mode Stunt Level 1";
         EXPECT_EQ(Progressions().front(), "1|" + progression + "|-");
     });
+}
+
+TEST_F(StuntLevelScene, TheKeysDriveTheLevelCarAndGoToTheScreensOnlyWhenItStops) {
+    GameManagerScript& g = Open(0, 1);
+    EXPECT_FALSE(PlayerIsDriving()) << "the count-down";
+    Run(kIntroSeconds);
+    EXPECT_TRUE(PlayerIsDriving());
+    ASSERT_TRUE(events->ClickByName("PauseButton"));
+    EXPECT_FALSE(PlayerIsDriving()) << "the pause screen";
+    ASSERT_TRUE(events->ClickByName("ResumeButton"));
+    EXPECT_TRUE(PlayerIsDriving());
+    g.ShowGameComplete();
+    EXPECT_FALSE(PlayerIsDriving()) << "the level is over";
 }
 
 TEST_F(StuntLevelScene, TheCountDownShowsThreeTwoOneGoAndHandsOverAtFourAndAHalfSeconds) {

@@ -81,7 +81,11 @@ TEST_F(Focus, ArrowsWalkTheMainPageAndReturnClicksLikeATap) {
         {"Up", "PlayButton"},
         {"Down", "StoreButton"},
         {"Left", "GarageButton"},
-        {"Left", "GarageButton"},  // nothing further that way: the focus stays
+        {"Left", "NativeAdsPlayButton"},  // the promotion panel in the lower-left corner
+        {"Left", "NativeAdsPlayButton"},  // nothing further that way: the focus stays
+        {"Right", "MoreGamesButton"},
+        {"Up", "AchievementsButton"},
+        {"Up", "GarageButton"},
         {"Down", "AchievementsButton"},
         {"Right", "DailyRewardsButton"},
         {"Down", "PrivacyPolicyButton"},

@@ -19,6 +19,7 @@ namespace {
 
 constexpr double kClickGap = 0.4;    // seconds between two taps, as a quick player
 constexpr double kReadScreen = 1.0;  // seconds a screen is read before its button is tapped
+constexpr double kTapAgain = 3.0;    // seconds before a screen still up is tapped again
 
 bool Up(const engine::Ref<engine::GameObject>& go) { return go && go->activeInHierarchy(); }
 
@@ -53,7 +54,11 @@ void LevelPilot::Leave() {
 }
 
 bool LevelPilot::Click(const std::string& name) {
-    if (frameTime_ - lastClick_ < kClickGap || frameTime_ - screenSince_ < kReadScreen) return false;
+    // A screen is tapped once; again only if it is still up a while later (a reload that did not come).
+    if (frameTime_ - lastClick_ < (screenTapped_ ? kTapAgain : kClickGap) ||
+        frameTime_ - screenSince_ < kReadScreen)
+        return false;
+    screenTapped_ = true;
     auto* events = engine::EventSystem::current();
     if (!events) return false;
     lastClick_ = frameTime_;
@@ -109,6 +114,7 @@ bool LevelPilot::AnswerScreens(GameManagerScript& game) {
     if (screen_.get() != up) {
         screen_ = up;
         screenSince_ = frameTime_;
+        screenTapped_ = false;
     }
     const int mode = ProfileKeys::LevelMode.Get();
     if (up == game.Loading.get()) {

@@ -46,6 +46,7 @@ private:
     std::unique_ptr<CourseDriver> driver_;
     double frameTime_ = 0, lastClick_ = -1e9, screenSince_ = -1;
     engine::Ref<engine::GameObject> screen_;  // the screen being answered
+    bool screenTapped_ = false;               // ... and its button was tapped
     bool reported_ = false;                   // this level's line is out
     bool nitroHeld_ = false;
     bool resync_ = false;  // the car was put back: pick up the line where it stands

@@ -1,7 +1,9 @@
 // course_check: validates every embedded course and drives each one with the
 // course driver (fixed frame time, game time), then prints a table of
 // completion times. Exit status 0 only when every course is sound and completes
-// within its 300 s. `course_check stunt 4` runs one course.
+// within its 300 s. `course_check stunt 4` runs one course; `--vehicle N` drives
+// the level car of vehicle index N (default 0); `--picture FILE AT [overview]`
+// saves a picture of the run at AT seconds.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,9 +20,12 @@ int main(int argc, char** argv) {
     // An in-memory profile: the passenger's spot counts its passengers there.
     engine::PrefsStore profile{std::filesystem::path{}};
     engine::Prefs::Use(&profile);
-    // `course_check --picture FILE AT [overview] MODE LEVEL`: one run with a picture at AT seconds.
     autopilot::CourseTrialOptions options;
-    if (const char* v = std::getenv("COURSE_VEHICLE")) options.vehicle = std::atoi(v);
+    if (argc >= 3 && std::string(argv[1]) == "--vehicle") {
+        options.vehicle = std::atoi(argv[2]);
+        argv += 2;
+        argc -= 2;
+    }
     if (argc >= 4 && std::string(argv[1]) == "--picture") {
         options.screenshot = argv[2];
         options.screenshotAt = static_cast<float>(std::atof(argv[3]));

@@ -1,8 +1,6 @@
 #include "tools/courses/CourseTrial.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "content/levels/CourseBuilder.h"
 #include "content/templates/CarLooks.h"
@@ -50,10 +48,6 @@ public:
             resetHeading = go->transform()->eulerAngles().y;
             go->SetActive(false);
         } else if (go->CompareTag("Finish")) {
-            if (std::getenv("TRIAL_DEBUG"))
-                std::fprintf(stderr, "fall plane %s at %.1f %.1f %.1f\n", go->name().c_str(),
-                             go->transform()->position().x, go->transform()->position().y,
-                             go->transform()->position().z);
             ++result->falls;
             fell = true;
         } else if (go->CompareTag("FinishPoint")) {
@@ -162,10 +156,6 @@ CourseTrialResult RunCourseTrial(const content::Course& course, const CourseTria
             render->SaveScreenshot(options.screenshot);
             render = nullptr;
         }
-        if (std::getenv("TRIAL_DEBUG") && f % 60 == 0)
-            std::fprintf(stderr, "t %.1f pos %.2f %.2f %.2f v %.2f next %zu tgt %.1f pedal %.2f\n", t,
-                         s.position.x, s.position.y, s.position.z, s.speed, driver.target(),
-                         driver.targetSpeed(), in.pedal);
 
         if (trial->failed) {
             result.cause = "hurdle";
