@@ -35,6 +35,9 @@ public:
     uint32_t cullingMask = 0xFFFFFFFFu;  // bit per GameObject layer
     TexturePtr targetTexture;  // a render target (Texture::CreateRenderTarget) or null for the screen
     ViewportRect rect;
+    // With a target texture: draw every Nth frame only (the first frame always), the
+    // texture keeping its last picture between; for live pictures that change slowly.
+    int renderInterval = 1;
 
     // The enabled camera tagged "MainCamera", else the screen camera of lowest depth; null when none.
     static Camera* main();

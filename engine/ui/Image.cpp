@@ -72,8 +72,9 @@ void Image::DrawSliced(detail::UiDrawContext& ctx, Vector2 min, Vector2 max, uin
     float vs[4] = {0, s.borderBottom, s.height - s.borderTop, s.height};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i)
-            detail::AddRect(ctx, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, s.UvAt(us[i], vs[j]),
-                            s.UvAt(us[i + 1], vs[j + 1]), c, s.texture.get());
+            if (fillCenter || i != 1 || j != 1)
+                detail::AddRect(ctx, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, s.UvAt(us[i], vs[j]),
+                                s.UvAt(us[i + 1], vs[j + 1]), c, s.texture.get());
 }
 
 void Image::DrawFilled(detail::UiDrawContext& ctx, Vector2 min, Vector2 max, uint32_t c) {

@@ -23,6 +23,8 @@ public:
     FillMethod fillMethod = FillMethod::Radial360;
     bool fillFromEnd = false;  // right-to-left / top-to-bottom / counter-clockwise
     bool preserveAspect = false;
+    // Sliced: false leaves the middle cell out, for a frame whose inside another widget covers.
+    bool fillCenter = true;
 
     float fillAmount() const { return fillAmount_; }
     // Clamped to [0, 1]; not-a-number reads as 0.

@@ -290,3 +290,49 @@ TEST_F(Offscreen, LinesAndParticlesAreCulledByTheCameraLayerMask) {
     EXPECT_TRUE(magenta({0, 0.3f, -5.5f}));
     EXPECT_TRUE(magenta({0, 2, -4}));
 }
+
+TEST_F(Offscreen, ShadowMapLevelsDarkenTheGroundBehindTheShapes) {
+    // The same frame at the default level (no shadow map) and at each level with one:
+    // the shadows are the large areas that turn darker (about 1200 samples here, 3 without).
+    engine_->Frame(1.0 / 60);
+    const Shot plain = Take();
+    for (int q = 3; q < QualitySettings::kLevels; ++q) {
+        QualitySettings::SetQualityLevel(q);
+        engine_->Frame(1.0 / 60);
+        const Shot shadowed = Take();
+        int darker = 0;
+        for (int y = 0; y < plain.h / 2; y += 2)
+            for (int x = 0; x < plain.w; x += 2)
+                if (Luma(shadowed.At(x, y)) < 0.7f * Luma(plain.At(x, y))) ++darker;
+        EXPECT_GT(darker, 600) << "quality " << q << " ("
+                               << (QualitySettings::Level(q).perPixelLighting ? "per pixel" : "per vertex")
+                               << ")";
+    }
+    QualitySettings::SetQualityLevel(2);
+}
+
+TEST_F(Offscreen, TargetCameraWithAnIntervalKeepsItsPictureBetweenDraws) {
+    // A camera drawing a plain colour into a texture that covers the whole screen.
+    auto target = Texture::CreateRenderTarget(64, 64, "Interval");
+    Camera* cam = GameObject::Create("Target Camera")->AddComponent<Camera>();
+    cam->targetTexture = target;
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->cullingMask = 0;
+    cam->depth = -10;
+    cam->renderInterval = 2;
+    Canvas* canvas = UiFactory::CreateCanvas("Picture");
+    canvas->sortingOrder = 100;
+    Image* picture = UiFactory::Panel(canvas->gameObject(), UiRect::Fill(), Color::white());
+    picture->sprite = nullptr;
+    picture->texture = target;
+    const Color colours[] = {Color::Hex(0xFF0000), Color::Hex(0x0000FF), Color::Hex(0x00FF00),
+                             Color::Hex(0xFFFF00), Color::Hex(0xFF00FF)};
+    // The first frame always draws, then every second one: each frame shows the colour last drawn.
+    const int shown[] = {0, 1, 1, 3, 3};
+    for (int f = 0; f < 5; ++f) {
+        cam->backgroundColor = colours[f];
+        engine_->Frame(1.0 / 60);
+        const Shot s = Take();
+        EXPECT_LT(ColorDistance(s.At(s.w / 2, s.h / 2), colours[shown[f]]), 0.1f) << "frame " << f;
+    }
+}

@@ -77,6 +77,7 @@ private:
         unsigned tex = 0, fbo = 0, depth = 0;
         uint64_t version = 0;
         int width = 0, height = 0;
+        bool drawn = false;  // a render target some camera has drawn into at this size
     };
     struct Target {
         unsigned fbo = 0;
@@ -123,7 +124,8 @@ private:
     static constexpr uint64_t kFlushTriangles = 15000;
     void NoteTrianglesQueued(uint64_t triangles);
     void DrawShadowCasters(std::vector<Item>& items);
-    void DrawSky(const Matrix4x4& viewProj);
+    // The gradient over the pixels nothing covered, inside the camera's viewport (x, y, w, h).
+    void DrawSky(const Matrix4x4& viewProj, const int viewport[4]);
     void DrawSprites(const View& view, uint32_t mask);
     void DrawOverlays(Camera* camera, int w, int h);
     void SetPassUniforms(Program& p, const View& view);
@@ -157,6 +159,7 @@ private:
     OverlayGeometry overlay_;
     FrameStats stats_;
     const QualityLevel* quality_ = nullptr;
+    uint64_t frameIndex_ = 0;  // frames drawn, for cameras that draw every Nth frame
     bool timePasses_ = false;
     bool software_ = false;
     uint64_t trianglesSinceFlush_ = 0;

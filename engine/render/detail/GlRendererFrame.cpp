@@ -117,7 +117,7 @@ void GlRenderer::RenderFrame(int outW, int outH, bool toWindow) {
     // Shadows follow the main screen camera.
     shadowsThisFrame_ = false;
     Light* sun = Light::Sun();
-    if (quality_->shadowMapSize > 0 && quality_->perPixelLighting && sun && sun->shadows)
+    if (quality_->shadowMapSize > 0 && sun && sun->shadows)
         if (Camera* focus = Camera::main()) RenderShadowMap(focus);
     EndPass(FramePass::Shadow);
 
@@ -132,10 +132,18 @@ void GlRenderer::RenderFrame(int outW, int outH, bool toWindow) {
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    ++frameIndex_;
     for (Camera* cam : cameras) {
         if (cam->targetTexture) {
             if (!cam->targetTexture->isRenderTarget()) continue;
+            if (cam->renderInterval > 1 && frameIndex_ % static_cast<uint64_t>(cam->renderInterval) != 0)
+                if (auto it = textures_.find(cam->targetTexture->id());
+                    it != textures_.end() && it->second.drawn &&
+                    it->second.width == cam->targetTexture->width() &&
+                    it->second.height == cam->targetTexture->height())
+                    continue;  // its picture from an earlier frame stands
             GpuTexture* g = RenderTarget(*cam->targetTexture);
+            g->drawn = true;
             RenderCamera(cam, {g->fbo, g->width, g->height});
             DrawOverlays(cam, g->width, g->height);
             EndPass(FramePass::Targets);
@@ -191,10 +199,11 @@ void GlRenderer::Collect(const Matrix4x4& viewProj, const Vector3& eye, float ma
         if (mat->mainTexture) v |= kTextured;
         if (mat->shading == Shading::Unlit || mat->shading == Shading::Additive) {
             v |= kUnlit;
-        } else if (perPixel) {
-            v |= kPerPixel;
+        } else {
+            if (perPixel) v |= kPerPixel;
+            // Lit per vertex, the shadow map still darkens the sunlight per pixel.
             if (shadowsThisFrame_ && r->receiveShadows && !mat->transparent())
-                v |= kShadows | (quality_->softShadows ? kSoftShadows : 0u);
+                v |= kShadows | (perPixel && quality_->softShadows ? kSoftShadows : 0u);
         }
         Item item{r, mesh, mat, v, mat->BatchKey(), Vector3::Distance(eye, b.center())};
         if (mat->transparent() && transparent)
@@ -323,7 +332,10 @@ void GlRenderer::RenderCamera(Camera* cam, const Target& target) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the builder's convention (MeshBuilder.h)
     DrawItems(opaque_, view, false);
-    if (cam->clearFlags == CameraClearFlags::Skybox && quality_->skyGradient) DrawSky(view.viewProj);
+    if (cam->clearFlags == CameraClearFlags::Skybox && quality_->skyGradient) {
+        const int viewport[4] = {vx, vy, vw, vh};
+        DrawSky(view.viewProj, viewport);
+    }
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     DrawItems(transparent_, view, true);

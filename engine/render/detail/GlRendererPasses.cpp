@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/GameObject.h"
@@ -172,9 +173,49 @@ void GlRenderer::DrawShadowCasters(std::vector<Item>& items) {
     glBindVertexArray(0);
 }
 
-void GlRenderer::DrawSky(const Matrix4x4& viewProj) {
+void GlRenderer::DrawSky(const Matrix4x4& viewProj, const int viewport[4]) {
+    const Matrix4x4 inv = viewProj.inverse();
+    // The gradient's up value is interpolated linearly over the screen from the full-screen
+    // triangle's corners (as the vertex shader computes them); where it is not above zero
+    // the sky is the horizon colour the camera cleared to, so only the part of the view
+    // above the horizon line is drawn (a full-screen pass costs a software rasteriser
+    // a few milliseconds even where the depth test rejects it).
+    const float corner[3][2] = {{-1, -1}, {3, -1}, {-1, 3}};
+    float up[3];
+    for (int k = 0; k < 3; ++k) {
+        Vector3 a = inv.MultiplyPoint({corner[k][0], corner[k][1], -1});
+        Vector3 b = inv.MultiplyPoint({corner[k][0], corner[k][1], 1});
+        up[k] = (b - a).normalized().y;
+    }
+    auto upAt = [&](float x, float y) {
+        return up[0] + (up[1] - up[0]) * (x + 1) * 0.25f + (up[2] - up[0]) * (y + 1) * 0.25f;
+    };
+    // The view square clipped to up > 0: its corners above, plus where its edges cross zero.
+    const float square[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    float x0 = 2, y0 = 2, x1 = -2, y1 = -2;
+    auto include = [&](float x, float y) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    };
+    for (int k = 0; k < 4; ++k) {
+        const float* p = square[k];
+        const float* q = square[(k + 1) % 4];
+        const float up0 = upAt(p[0], p[1]), up1 = upAt(q[0], q[1]);
+        if (up0 > 0) include(p[0], p[1]);
+        if ((up0 > 0) != (up1 > 0)) {
+            const float t = up0 / (up0 - up1);
+            include(p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t);
+        }
+    }
+    if (x1 < x0 || y1 < y0) return;  // looking down: no sky above the horizon in view
+    const int vx = viewport[0], vy = viewport[1], vw = viewport[2], vh = viewport[3];
+    const int sx0 = std::max(vx, static_cast<int>(std::floor(vx + (x0 + 1) * 0.5f * vw)) - 1);
+    const int sy0 = std::max(vy, static_cast<int>(std::floor(vy + (y0 + 1) * 0.5f * vh)) - 1);
+    const int sx1 = std::min(vx + vw, static_cast<int>(std::ceil(vx + (x1 + 1) * 0.5f * vw)) + 1);
+    const int sy1 = std::min(vy + vh, static_cast<int>(std::ceil(vy + (y1 + 1) * 0.5f * vh)) + 1);
+    if (sx1 <= sx0 || sy1 <= sy0) return;
+    glScissor(sx0, sy0, sx1 - sx0, sy1 - sy0);
     glUseProgram(skyProgram_.id);
-    glUniformMatrix4fv(skyProgram_.invViewProj, 1, GL_FALSE, viewProj.inverse().m.data());
+    glUniformMatrix4fv(skyProgram_.invViewProj, 1, GL_FALSE, inv.m.data());
     SetVec3(skyProgram_.top, RenderSettings::skyTopColor);
     SetVec3(skyProgram_.horizon, RenderSettings::skyHorizonColor);
     glDepthMask(GL_FALSE);
@@ -183,6 +224,7 @@ void GlRenderer::DrawSky(const Matrix4x4& viewProj) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    glScissor(vx, vy, vw, vh);
     ++stats_.drawCalls;
 }
 

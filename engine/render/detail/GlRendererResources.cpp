@@ -69,6 +69,7 @@ GlRenderer::GpuTexture* GlRenderer::RenderTarget(const Texture& t) {
     GpuTexture& g = textures_[t.id()];
     if (g.fbo && g.width == t.width() && g.height == t.height()) return &g;
     if (!g.tex) glGenTextures(1, &g.tex);
+    g.drawn = false;  // new storage: nothing drawn into it yet
     glBindTexture(GL_TEXTURE_2D, g.tex);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

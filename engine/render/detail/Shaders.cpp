@@ -40,6 +40,9 @@ out vec3 vNormal;
 #endif
 #ifdef SHADOWS
 out vec3 vShadow;
+#ifndef PERPIXEL
+out vec3 vDirect;  // the sunlight lit per vertex, scaled per pixel by the shadow map
+#endif
 #endif
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
@@ -58,7 +61,12 @@ void main() {
 #else
     float ndl = max(dot(n, uLightDir), 0.0);
     vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
+#ifdef SHADOWS
+    vColor = vec4(base.rgb * amb + uEmission, base.a);
+    vDirect = base.rgb * uLightColor * ndl;
+#else
     vColor = vec4(base.rgb * (amb + uLightColor * ndl) + uEmission, base.a);
+#endif
 #endif
 #ifdef SHADOWS
     vShadow = (uShadowMatrix * wp).xyz;
@@ -82,6 +90,9 @@ uniform vec3 uEmission;
 #endif
 #ifdef SHADOWS
 in vec3 vShadow;
+#ifndef PERPIXEL
+in vec3 vDirect;
+#endif
 uniform highp sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
 #endif
@@ -90,6 +101,9 @@ uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
     vec4 c = vColor;
+#if defined(SHADOWS) && !defined(PERPIXEL)
+    c.rgb += vDirect * texture(uShadowMap, vShadow);
+#endif
 #ifdef TEXTURED
     c *= texture(uTex, vUv);
 #endif
