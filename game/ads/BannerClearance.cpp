@@ -44,9 +44,10 @@ void BannerClearance::LateUpdate() {
         restingPosition_ = rect->anchoredPosition;
         raisedBy_ = 0;
     }
+    const float banner = BottomBannerPixels();
+    if (banner <= 0 && raisedBy_ == 0) return;  // no banner and nothing to undo: no layout work
     const float scale = rect->ComputeFrame().canvasScale;
     if (scale <= 0) return;
-    const float banner = BottomBannerPixels();
     float lift = 0;
     if (banner > 0) {
         constexpr float kGap = 12;  // canvas units between the banner and the widget
