@@ -43,10 +43,24 @@ TEST(NearestUpscaler, PicksTheSourcePixelUnderEachOutputCentre) {
     }
 }
 
+// Swapping red and blue on the way, on rows wide enough for the four-pixel
+// blocks and on a narrow one, after a run without the swap on the same sizes.
 TEST(NearestUpscaler, SwapsRedAndBlueWhenAsked) {
-    const std::vector<uint32_t> src = {0x80332211u, 0x04030201u};  // bytes R G B A in memory order
-    std::vector<uint32_t> dst(4, 0);
+    auto swapped = [](uint32_t p) { return (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu); };
     NearestUpscaler up;
-    up.Run(src.data(), 2, 1, dst.data(), 4, 1, true);
-    EXPECT_EQ(dst, (std::vector<uint32_t>{0x80112233u, 0x80112233u, 0x04010203u, 0x04010203u}));
+    for (int sw : {16, 2}) {
+        std::vector<uint32_t> src(static_cast<size_t>(sw));
+        for (int x = 0; x < sw; ++x)
+            src[static_cast<size_t>(x)] = 0x80000000u | (x << 16) | (x + 100) << 8 | (x + 50);
+        const int dw = sw * 5 / 4;
+        std::vector<uint32_t> plain(static_cast<size_t>(dw)), turned(static_cast<size_t>(dw));
+        up.Run(src.data(), sw, 1, plain.data(), dw, 1, false);
+        up.Run(src.data(), sw, 1, turned.data(), dw, 1, true);
+        for (int x = 0; x < dw; ++x) {
+            EXPECT_EQ(turned[static_cast<size_t>(x)], swapped(plain[static_cast<size_t>(x)]))
+                << sw << " at " << x;
+            EXPECT_EQ(plain[static_cast<size_t>(x)], src[static_cast<size_t>((x + 0.5) * sw / dw)])
+                << sw << " at " << x;
+        }
+    }
 }

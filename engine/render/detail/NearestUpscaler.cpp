@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TAXI_UPSCALE_SHUFFLE 1
+#endif
+
 namespace engine::detail {
 namespace {
 
@@ -14,6 +19,24 @@ int NearestSource(int i, int s, int d) {
 }
 
 uint32_t SwapRedBlue(uint32_t p) { return (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu); }
+
+#ifdef TAXI_UPSCALE_SHUFFLE
+// Four output pixels at a time: one 16-byte load from their first source pixel
+// and a byte shuffle that repeats (and, if asked, swaps) the pixels they take.
+__attribute__((target("ssse3"))) void ShuffleBlocks(const uint32_t* in, uint32_t* out, const int* bases,
+                                                    const uint8_t* masks, int blocks) {
+    for (int b = 0; b < blocks; ++b) {
+        const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + bases[b]));
+        const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(masks + 16 * b));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * b), _mm_shuffle_epi8(px, mask));
+    }
+}
+
+bool HasShuffle() {
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
 
 }  // namespace
 
@@ -39,6 +62,26 @@ void NearestUpscaler::Run(const uint32_t* src, int sw, int sh, uint32_t* dst, in
         for (int x = 0; x < dw; ++x) columns_[static_cast<size_t>(x)] = NearestSource(x, sw, dw);
         for (int y = 0; y < dh; ++y) rows_[static_cast<size_t>(y)] = NearestSource(y, sh, dh);
         mappedSw_ = sw, mappedSh_ = sh, mappedDw_ = dw, mappedDh_ = dh;
+        mappedSwap_ = !swapRedBlue;  // the shuffle masks below are made anew
+    }
+    if (mappedSwap_ != swapRedBlue) {
+        // A block of four output pixels can be shuffled out of one 16-byte load
+        // while its pixels lie within four source pixels that stay inside the row.
+        blockBases_.clear();
+        blockMasks_.clear();
+        for (int x = 0; x + 4 <= dw; x += 4) {
+            const int base = columns_[static_cast<size_t>(x)];
+            if (columns_[static_cast<size_t>(x + 3)] - base > 3 || base + 4 > sw) break;
+            blockBases_.push_back(base);
+            for (int i = 0; i < 4; ++i) {
+                const int from = 4 * (columns_[static_cast<size_t>(x + i)] - base);
+                static constexpr int kStraight[4] = {0, 1, 2, 3}, kSwapped[4] = {2, 1, 0, 3};
+                for (int c = 0; c < 4; ++c)
+                    blockMasks_.push_back(
+                        static_cast<uint8_t>(from + (swapRedBlue ? kSwapped[c] : kStraight[c])));
+            }
+        }
+        mappedSwap_ = swapRedBlue;
     }
     Job whole{src, dst, sw, dw, dh, 0, dh, swapRedBlue, flipRows};
     if (!worker_.joinable() || dh < 64) {
@@ -73,10 +116,18 @@ void NearestUpscaler::Rows(const Job& job) const {
         }
         previous = out;
         const uint32_t* in = job.src + static_cast<size_t>(rows_[static_cast<size_t>(y)]) * job.sw;
+        int x = 0;
+#ifdef TAXI_UPSCALE_SHUFFLE
+        if (HasShuffle()) {
+            const int blocks = static_cast<int>(blockBases_.size());
+            ShuffleBlocks(in, out, blockBases_.data(), blockMasks_.data(), blocks);
+            x = 4 * blocks;
+        }
+#endif
         if (job.swap)
-            for (int x = 0; x < job.dw; ++x) out[x] = SwapRedBlue(in[columns[x]]);
+            for (; x < job.dw; ++x) out[x] = SwapRedBlue(in[columns[x]]);
         else
-            for (int x = 0; x < job.dw; ++x) out[x] = in[columns[x]];
+            for (; x < job.dw; ++x) out[x] = in[columns[x]];
     }
 }
 

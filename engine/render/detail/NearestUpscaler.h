@@ -43,6 +43,11 @@ private:
     std::vector<int> columns_;  // source column of each output column
     std::vector<int> rows_;     // source row of each output row
     int mappedSw_ = 0, mappedSh_ = 0, mappedDw_ = 0, mappedDh_ = 0;
+    bool mappedSwap_ = false;
+    // Leading output columns in blocks of four: each block's first source column
+    // and its 16-byte shuffle (for CPUs with byte shuffles).
+    std::vector<int> blockBases_;
+    std::vector<uint8_t> blockMasks_;
 
     std::thread worker_;
     std::mutex mutex_;
