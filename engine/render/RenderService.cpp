@@ -189,14 +189,18 @@ void RenderService::Render() {
     }
     Screen::SetSize(width_, height_);
     // A software rasteriser's threads still draw the end of a frame (its interface)
-    // when the last draw is queued. Presenting at once would leave a core idle
-    // while the next frame's game work runs on this thread alone; so the frame is
-    // handed to the threads now and presented when the next one starts drawing.
-    const bool deferPresent = window_ && gl_->softwareRasteriser() && !timePasses_;
+    // when the last draw is queued. Waiting for them at once would leave a core
+    // idle while the next frame's game work runs on this thread alone; so the
+    // frame is handed to the threads now, and presented (headless: waited for)
+    // when the next one starts drawing. Reading the frame back waits for it too.
+    const bool deferPresent = gl_->softwareRasteriser() && !timePasses_;
     double presentMs = 0;
     auto present = [&] {
         const auto presentStart = std::chrono::steady_clock::now();
-        window_->Swap();
+        if (window_)
+            window_->Swap();
+        else
+            glFinish();
         presentPending_ = false;
         presentMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - presentStart)
                         .count();
@@ -206,10 +210,8 @@ void RenderService::Render() {
     if (deferPresent) {
         glFlush();
         presentPending_ = true;
-    } else if (window_) {
-        present();
     } else {
-        glFinish();  // headless: the frame is complete (and its time measured) when Render returns
+        present();  // headless, the frame is complete (and its time measured) when Render returns
     }
     const detail::FrameStats& s = gl_->stats();
     for (int i = 0; i < detail::kFramePasses; ++i) {
