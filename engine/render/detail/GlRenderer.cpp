@@ -34,6 +34,7 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(3, vaos);
     unsigned texs[] = {whiteTexture_, glowTexture_, shadowTex_, sceneColor_};
     glDeleteTextures(4, texs);
+    glDeleteSamplers(4, blockySamplers_);
     unsigned fbos[] = {screenFbo_, sceneFbo_, shadowFbo_};
     glDeleteFramebuffers(3, fbos);
     unsigned rbs[] = {screenColor_, screenDepth_, sceneDepth_};
