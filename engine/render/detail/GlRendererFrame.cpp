@@ -200,6 +200,7 @@ void GlRenderer::Collect(const Matrix4x4& viewProj, const Vector3& eye, float ma
             mesh = r->lodMesh.get();
         unsigned v = 0;
         if (mat->mainTexture) v |= kTextured;
+        if (mat->transparent()) v |= kBlended;
         if (mat->shading == Shading::Unlit || mat->shading == Shading::Additive) {
             v |= kUnlit;
         } else {

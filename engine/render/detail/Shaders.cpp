@@ -10,6 +10,7 @@ std::string Header(unsigned v) {
     if (v & kPerPixel) s += "#define PERPIXEL\n";
     if (v & kShadows) s += "#define SHADOWS\n";
     if (v & kSoftShadows) s += "#define SOFT\n";
+    if (v & kBlended) s += "#define BLENDED\n";
     return s;
 }
 
@@ -41,11 +42,16 @@ out vec3 vNormal;
 out float vFog;
 #else
 // Lit per vertex, the fog is folded in per vertex as well: an untextured mesh only
-// passes its colour on, others the fog's share to add after the per-pixel factors.
+// passes its colour on, others the fog's share to add after the per-pixel factors
+// (an opaque surface in its colour's alpha, which blending does not read).
 uniform vec3 uFogColor;
 #if defined(TEXTURED) || defined(SHADOWS)
+#ifdef BLENDED
 #define FOG_ADD
 out vec3 vFogAdd;
+#else
+#define FOG_ALPHA
+#endif
 #endif
 #endif
 #ifdef SHADOWS
@@ -85,13 +91,17 @@ void main() {
 #endif
 #ifdef PERPIXEL
     vFog = fog;
-#elif defined(FOG_ADD)
+#elif defined(FOG_ADD) || defined(FOG_ALPHA)
     // mix(c * f, fog colour, t) = c * (1 - t) * f + fog colour * t for any per-pixel factor f.
     vColor.rgb *= 1.0 - fog;
 #ifdef SHADOWS
     vDirect *= 1.0 - fog;
 #endif
+#ifdef FOG_ADD
     vFogAdd = uFogColor * fog;
+#else
+    vColor.a = fog;
+#endif
 #else
     vColor.rgb = mix(vColor.rgb, uFogColor, fog);
 #endif
@@ -125,11 +135,19 @@ uniform highp sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
 #endif
 #if !defined(PERPIXEL) && (defined(TEXTURED) || defined(SHADOWS))
+#ifdef BLENDED
 in vec3 vFogAdd;
+#else
+#define FOG_ALPHA
+uniform vec3 uFogColor;
+#endif
 #endif
 out vec4 fragColor;
 void main() {
     vec4 c = vColor;
+#ifdef FOG_ALPHA
+    c.a = 1.0;
+#endif
 #if defined(SHADOWS) && !defined(PERPIXEL)
     c.rgb += vDirect * texture(uShadowMap, vShadow);
 #endif
@@ -153,6 +171,8 @@ void main() {
     vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
     c.rgb = c.rgb * (amb + uLightColor * ndl) + uEmission;
     c.rgb = mix(c.rgb, uFogColor, vFog);
+#elif defined(FOG_ALPHA)
+    c.rgb += uFogColor * vColor.a;
 #elif defined(TEXTURED) || defined(SHADOWS)
     c.rgb += vFogAdd;
 #endif
