@@ -188,22 +188,37 @@ void RenderService::Render() {
         height_ = window_->height();
     }
     Screen::SetSize(width_, height_);
+    // A software rasteriser's threads still draw the end of a frame (its interface)
+    // when the last draw is queued. Waiting for them at once would leave a core
+    // idle while the next frame's game work runs on this thread alone; so the
+    // frame is handed to the threads now, and presented (headless: waited for)
+    // when the next one starts drawing. Reading the frame back waits for it too.
+    const bool deferPresent = gl_->softwareRasteriser() && !timePasses_;
+    double presentMs = 0;
+    auto present = [&] {
+        const auto presentStart = std::chrono::steady_clock::now();
+        if (window_)
+            window_->Swap();
+        else
+            glFinish();
+        presentPending_ = false;
+        presentMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - presentStart)
+                        .count();
+    };
+    if (presentPending_) present();
     gl_->RenderFrame(width_, height_, window_ != nullptr);
-    const auto presentStart = std::chrono::steady_clock::now();
-    if (window_)
-        window_->Swap();
-    else
-        glFinish();  // headless: the frame is complete (and its time measured) when Render returns
+    if (deferPresent) {
+        glFlush();
+        presentPending_ = true;
+    } else {
+        present();  // headless, the frame is complete (and its time measured) when Render returns
+    }
     const detail::FrameStats& s = gl_->stats();
     for (int i = 0; i < detail::kFramePasses; ++i) {
         stats_.passMs[static_cast<size_t>(i)] = s.passMs[i];
         stats_.passWaitMs[static_cast<size_t>(i)] = s.passWaitMs[i];
     }
-    stats_.passMs[static_cast<size_t>(RenderPass::Present)] =
-        timePasses_
-            ? std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - presentStart)
-                  .count()
-            : 0.0;
+    stats_.passMs[static_cast<size_t>(RenderPass::Present)] = timePasses_ ? presentMs : 0.0;
     static_assert(detail::kFramePasses + 1 == kRenderPasses, "the present is the service's own pass");
     stats_.drawCalls = s.drawCalls;
     stats_.triangles = s.triangles;

@@ -108,7 +108,8 @@ private:
     uint64_t frames_ = 0;
     bool quit_ = false;
     bool timePasses_ = false;
-    int passLogEvery_ = 0;  // frames between pass-time log lines (0: none)
+    bool presentPending_ = false;  // a drawn frame waits for the next Render to be presented
+    int passLogEvery_ = 0;         // frames between pass-time log lines (0: none)
     int passLogFrames_ = 0;
     std::array<double, kRenderPasses> passLogSum_{}, passLogWaitSum_{};
 };

@@ -6,6 +6,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureFactory.h"
 #include "engine/render/detail/GlRendererCommon.h"
+#include "engine/render/detail/NearestUpscaler.h"
 #include "engine/render/detail/Shaders.h"
 
 // The GlRenderer's lifetime and programs: shader compilation, uniform lookup, the
@@ -33,10 +34,10 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(4, buffers);
     unsigned vaos[] = {emptyVao_, spriteVao_, overlayVao_};
     glDeleteVertexArrays(3, vaos);
-    unsigned texs[] = {whiteTexture_, glowTexture_, shadowTex_, sceneColor_};
-    glDeleteTextures(4, texs);
-    unsigned fbos[] = {screenFbo_, sceneFbo_, shadowFbo_};
-    glDeleteFramebuffers(3, fbos);
+    unsigned texs[] = {whiteTexture_, glowTexture_, shadowTex_, sceneColor_, presentColor_};
+    glDeleteTextures(5, texs);
+    unsigned fbos[] = {screenFbo_, sceneFbo_, shadowFbo_, presentFbo_};
+    glDeleteFramebuffers(4, fbos);
     unsigned rbs[] = {screenColor_, screenDepth_, sceneDepth_};
     glDeleteRenderbuffers(3, rbs);
 }
@@ -183,6 +184,9 @@ bool GlRenderer::Init(std::string& error) {
     const std::string name = renderer ? renderer : "";
     software_ = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
                 name.find("SwiftShader") != std::string::npos;
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    bgraTextures_ =
+        extensions && std::string(extensions).find("GL_EXT_texture_format_BGRA8888") != std::string::npos;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     return true;

@@ -5,6 +5,7 @@
 // blit). Owned by RenderService; lives while its GL context is current.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +23,8 @@ struct QualityLevel;
 }  // namespace engine
 
 namespace engine::detail {
+
+class NearestUpscaler;
 
 // The parts of a frame the pass timers tell apart (RenderService adds the present).
 enum class FramePass { Shadow, Targets, Scene, Upscale, Interface, Copy, Count };
@@ -112,6 +115,12 @@ private:
     void EnsureSceneTarget(int wantW, int wantH);
     // Stretches the scene target over the bound output of outW x outH.
     void Upscale(int outW, int outH, bool smooth);
+    // The full-size target a software rasteriser's frame ends in when the scene is
+    // stretched on the CPU: a colour texture in the window's byte order, no depth.
+    void EnsurePresentTarget(int wantW, int wantH);
+    // Reads the scene target back, stretches it on the CPU into the present target
+    // and, for a window, copies that into the window.
+    void UpscaleOnCpu(int outW, int outH, bool toWindow);
 
     void RenderShadowMap(Camera* focus);
     void RenderCamera(Camera* cam, const Target& target);
@@ -151,7 +160,14 @@ private:
     int shadowSize_ = 0;
     bool shadowsThisFrame_ = false;
     Matrix4x4 shadowMatrix_;
-    bool haveFrame_ = false;       // the screen target holds a finished frame
+    unsigned presentFbo_ = 0, presentColor_ = 0;  // presentColor_ is a texture
+    int presentW_ = 0, presentH_ = 0;
+    bool bgraTextures_ = false;  // textures may be stored in the window's BGRA byte order
+    std::unique_ptr<NearestUpscaler> upscaler_;
+    std::vector<uint32_t> sceneCopy_, stretched_;
+    unsigned frameFbo_ = 0;  // headless: the target holding the finished frame, for screenshots
+    int frameW_ = 0, frameH_ = 0;
+    bool haveFrame_ = false;       // frameFbo_ holds a finished frame
     bool windowHasDepth_ = false;  // framebuffer 0 has a depth buffer
 
     std::vector<float> instanceData_;

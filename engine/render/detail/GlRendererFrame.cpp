@@ -17,6 +17,8 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Texture.h"
+#include "engine/render/detail/GlRendererCommon.h"
+#include "engine/render/detail/NearestUpscaler.h"
 #include "engine/render/detail/RenderWorld.h"
 #include "engine/render/detail/Shaders.h"
 
@@ -99,9 +101,23 @@ void GlRenderer::RenderFrame(int outW, int outH, bool toWindow) {
     // upscale of a reduced-resolution scene straight into the output, or, when the
     // window has no depth buffer, the copy of a full-resolution scene.
     const bool scaled = quality_->resolutionScale < 0.999f;
-    if (!toWindow || (!scaled && !windowHasDepth_))
-        EnsureFramebuffer(screenFbo_, screenColor_, screenDepth_, screenW_, screenH_, outW, outH);
-    const unsigned output = toWindow ? 0u : screenFbo_;
+    // A software rasteriser stretches a reduced-resolution scene faster as memory
+    // moves on the CPU than by shading every output pixel: the frame then ends in
+    // the present target, and a window gets it by a same-size copy.
+    const bool cpuStretch = scaled && software_ && !quality_->smoothUpscale;
+    unsigned output = 0;
+    if (cpuStretch) {
+        EnsurePresentTarget(outW, outH);
+        output = toWindow ? 0u : presentFbo_;
+        frameFbo_ = presentFbo_;
+    } else {
+        if (!toWindow || (!scaled && !windowHasDepth_))
+            EnsureFramebuffer(screenFbo_, screenColor_, screenDepth_, screenW_, screenH_, outW, outH);
+        output = toWindow ? 0u : screenFbo_;
+        frameFbo_ = screenFbo_;
+    }
+    frameW_ = outW;
+    frameH_ = outH;
     Target sceneTarget{output, outW, outH};
     if (scaled) {
         int sw = std::max(1, static_cast<int>(std::lround(outW * quality_->resolutionScale)));
@@ -152,7 +168,10 @@ void GlRenderer::RenderFrame(int outW, int outH, bool toWindow) {
             EndPass(FramePass::Scene);
         }
     }
-    if (scaled) {
+    if (cpuStretch) {
+        UpscaleOnCpu(outW, outH, toWindow);
+        EndPass(FramePass::Upscale);
+    } else if (scaled) {
         glBindFramebuffer(GL_FRAMEBUFFER, output);
         Upscale(outW, outH, quality_->smoothUpscale);
         EndPass(FramePass::Upscale);
@@ -170,6 +189,28 @@ void GlRenderer::RenderFrame(int outW, int outH, bool toWindow) {
     DrawOverlays(nullptr, outW, outH);
     EndPass(FramePass::Interface);
     haveFrame_ = !toWindow;
+}
+
+void GlRenderer::UpscaleOnCpu(int outW, int outH, bool toWindow) {
+    if (!upscaler_) upscaler_ = std::make_unique<NearestUpscaler>();
+    sceneCopy_.resize(static_cast<size_t>(sceneW_) * static_cast<size_t>(sceneH_));
+    stretched_.resize(static_cast<size_t>(outW) * static_cast<size_t>(outH));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    glReadPixels(0, 0, sceneW_, sceneH_, GL_RGBA, GL_UNSIGNED_BYTE, sceneCopy_.data());
+    // A window keeps its top row first where a texture keeps its bottom row first:
+    // the stretched picture is stored upside down and copied with a flip, which the
+    // rasteriser then does as a plain copy instead of a draw over every pixel.
+    upscaler_->Run(sceneCopy_.data(), sceneW_, sceneH_, stretched_.data(), outW, outH, bgraTextures_,
+                   toWindow);
+    glBindTexture(GL_TEXTURE_2D, presentColor_);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, outW, outH, bgraTextures_ ? kGlBgra : GL_RGBA, GL_UNSIGNED_BYTE,
+                    stretched_.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (!toWindow) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, presentFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, outW, outH, 0, outH, outW, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::Collect(const Matrix4x4& viewProj, const Vector3& eye, float maxDistance, uint32_t mask,
@@ -346,11 +387,11 @@ void GlRenderer::RenderCamera(Camera* cam, const Target& target) {
 }
 
 bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
-    if (!haveFrame_ || !screenFbo_) return false;
-    w = screenW_;
-    h = screenH_;
+    if (!haveFrame_ || !frameFbo_) return false;
+    w = frameW_;
+    h = frameH_;
     std::vector<uint8_t> raw(static_cast<size_t>(w) * h * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     rgba.resize(raw.size());
     const size_t row = static_cast<size_t>(w) * 4;

@@ -203,4 +203,26 @@ void GlRenderer::EnsureSceneTarget(int wantW, int wantH) {
     sceneH_ = wantH;
 }
 
+void GlRenderer::EnsurePresentTarget(int wantW, int wantH) {
+    if (presentFbo_ && presentW_ == wantW && presentH_ == wantH) return;
+    if (!presentFbo_) {
+        glGenFramebuffers(1, &presentFbo_);
+        glGenTextures(1, &presentColor_);
+    }
+    glBindTexture(GL_TEXTURE_2D, presentColor_);
+    if (bgraTextures_)
+        glTexImage2D(GL_TEXTURE_2D, 0, kGlBgra, wantW, wantH, 0, kGlBgra, GL_UNSIGNED_BYTE, nullptr);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, wantW, wantH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, presentFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, presentColor_, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Debug::LogError("Render: a " + std::to_string(wantW) + "x" + std::to_string(wantH) +
+                        " present target is incomplete");
+    presentW_ = wantW;
+    presentH_ = wantH;
+}
+
 }  // namespace engine::detail
