@@ -83,17 +83,22 @@ void CityBuilder::Flush() {
     ground->SetLayer(layers::kRoad);
     ground->AddComponent<MeshCollider>()->SetMesh(
         TriangleMesh::Create(std::move(colVerts_), std::move(colIdx_), "CityGround"));
-    // Grass beyond the city edge, drawn only, in tiles so the fog grades across it.
-    GameObject* far = GameObject::Create("Countryside", staticRoot_);
-    MeshBuilder country;
-    country.SetColor(Color::Hex(0x62A844));
-    for (float x = -1200; x < 1200; x += 40)
-        for (float z = -1200; z < 1200; z += 40)
-            if (x < -kOuter - 1 || x + 40 > kOuter + 1 || z < -kOuter - 1 || z + 40 > kOuter + 1)
-                country.Plane({x + 20, -0.02f, z + 20}, 40, 40);
-    far->SetLayer(layers::kStaticCity);
-    far->AddComponent<MeshFilter>()->mesh = country.Build("Countryside");
-    far->AddComponent<MeshRenderer>()->sharedMaterial = mats[kLit];
+    // Grass beyond the city edge, drawn only, in tiles so the fog grades across it,
+    // and in 240 m pieces so the camera culls what is out of view or past its far plane.
+    for (float x0 = -1200; x0 < 1200; x0 += 240)
+        for (float z0 = -1200; z0 < 1200; z0 += 240) {
+            MeshBuilder country;
+            country.SetColor(Color::Hex(0x62A844));
+            for (float x = x0; x < x0 + 240; x += 40)
+                for (float z = z0; z < z0 + 240; z += 40)
+                    if (x < -kOuter - 1 || x + 40 > kOuter + 1 || z < -kOuter - 1 || z + 40 > kOuter + 1)
+                        country.Plane({x + 20, -0.02f, z + 20}, 40, 40);
+            if (country.vertexCount() == 0) continue;
+            GameObject* far = GameObject::Create("Countryside", staticRoot_);
+            far->SetLayer(layers::kStaticCity);
+            far->AddComponent<MeshFilter>()->mesh = country.Build("Countryside");
+            far->AddComponent<MeshRenderer>()->sharedMaterial = mats[kLit];
+        }
 }
 
 void CityBuilder::Run() {

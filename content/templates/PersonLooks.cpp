@@ -48,6 +48,27 @@ Color PartColor(HumanBone b, const PersonStyle& s) {
     return s.shirt;
 }
 
+// The part as seen from afar: square limbs and plain boxes, the hair and the skirt
+// kept, the face left out (a few pixels at most past the far-look distance).
+engine::MeshPtr FarPart(const engine::RigVisualHint& h, const PersonStyle& style) {
+    MeshBuilder mb;
+    mb.SetColor(PartColor(h.bone, style));
+    if (h.shape == engine::RigVisualHint::Shape::Capsule)
+        mb.Capsule(h.centre, 0.5f * std::max(h.size.x, h.size.z), h.size.y, 4);
+    else
+        mb.Box(h.centre, h.size);
+    const Vector3 c = h.centre, s = h.size;
+    if (h.bone == HumanBone::Head) {
+        mb.SetColor(style.hair)
+            .Box(c + Vector3{0, 0.32f * s.y, -0.06f * s.z}, {s.x * 1.08f, s.y * 0.4f, s.z * 1.05f});
+        if (style.longHair)
+            mb.Box(c + Vector3{0, -0.25f * s.y, -0.42f * s.z}, {s.x * 1.05f, s.y * 1.1f, s.z * 0.25f});
+    } else if (h.bone == HumanBone::Hips && style.skirt) {
+        mb.SetColor(style.legs).Box(c + Vector3{0, -0.16f, 0}, {s.x * 1.15f, 0.36f, s.z * 1.2f});
+    }
+    return mb.Build(std::string(engine::HumanBoneName(h.bone)) + "FarLook");
+}
+
 }  // namespace
 
 PersonMeshesPtr PersonLooks::Make(const PersonStyle& style) {
@@ -55,6 +76,7 @@ PersonMeshesPtr PersonLooks::Make(const PersonStyle& style) {
     out->proportions = engine::HumanoidProportions::ForHeight(style.height);
     const auto& p = out->proportions;
     for (const engine::RigVisualHint& h : engine::HumanoidRig::VisualHints(p)) {
+        out->farParts.push_back(FarPart(h, style));
         MeshBuilder mb;
         mb.SetColor(PartColor(h.bone, style));
         if (h.shape == engine::RigVisualHint::Shape::Capsule)
@@ -102,13 +124,18 @@ PersonMeshesPtr PersonLooks::Make(const PersonStyle& style) {
 engine::Rig PersonLooks::Apply(engine::GameObject& model, const PersonMeshes& meshes) {
     engine::Rig rig = engine::HumanoidRig::Build(&model, meshes.proportions);
     static const engine::MaterialPtr skin = std::make_shared<engine::Material>("Person", Color::white());
-    for (const auto& [bone, mesh] : meshes.parts) {
+    for (size_t i = 0; i < meshes.parts.size(); ++i) {
+        const auto& [bone, mesh] = meshes.parts[i];
         engine::Transform* t = rig.GetBone(bone);
         if (!t) continue;
         engine::GameObject* look = engine::GameObject::Create("Look", t->gameObject());
         look->SetLayer(model.layer());
         look->AddComponent<engine::MeshFilter>()->mesh = mesh;
-        look->AddComponent<engine::MeshRenderer>()->SetMaterial(skin);
+        auto* r = look->AddComponent<engine::MeshRenderer>();
+        r->SetMaterial(skin);
+        if (i < meshes.farParts.size()) r->lodMesh = meshes.farParts[i];
+        r->lodDistance = kFarLookDistance;
+        r->cullDistance = kCullDistance;
     }
     return rig;
 }

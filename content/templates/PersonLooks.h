@@ -31,11 +31,18 @@ struct PersonStyle {
 struct PersonMeshes {
     engine::HumanoidProportions proportions;
     std::vector<std::pair<engine::HumanBone, engine::MeshPtr>> parts;
+    std::vector<engine::MeshPtr> farParts;  // parts[i] as drawn beyond the far-look distance
 };
 using PersonMeshesPtr = std::shared_ptr<const PersonMeshes>;
 
 class PersonLooks {
 public:
+    // Metres (times the quality level's detail scale) beyond which a person is drawn
+    // with its far parts (a limb is then a couple of pixels wide), and is not drawn at
+    // all (as the city's trees and lamps).
+    static constexpr float kFarLookDistance = 20.0f;
+    static constexpr float kCullDistance = 150.0f;
+
     static PersonMeshesPtr Make(const PersonStyle& style);
     // Builds the rig under `model` and hangs the meshes on its bones.
     static engine::Rig Apply(engine::GameObject& model, const PersonMeshes& meshes);

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/render/Aabb.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 
 namespace engine {
 
@@ -21,6 +22,11 @@ public:
     // only the camera's far plane limits it), times the quality level's detail
     // scale: small props and building details that cost more far away than they show.
     float cullDistance = 0;
+    // A simpler mesh drawn instead of the filter's beyond lodDistance metres from a
+    // perspective camera (times the detail scale as well): far people cost the
+    // rasteriser's vertex work of the few pixels they cover.
+    MeshPtr lodMesh;
+    float lodDistance = 0;
 
     // This renderer's own copy of the material, made on first use, so that
     // changing its colour affects this object only.

@@ -5,8 +5,10 @@
 // The table is tuned for a software rasteriser on two cores, where every
 // full-screen pass costs about 5 ms at 1280x720: levels 0-2 draw the scene at
 // reduced size and scale it up without filtering (bilinear costs that pass
-// about 60 % more and looks much the same at 0.8), levels 0-1 skip the sky
-// gradient. Level 3 lights per vertex, as the flat-shaded meshes look the same
+// about 60 % more and looks much the same at 0.8) and read the textures of
+// opaque surfaces texel by texel (bilinear reads cost the roads and facades
+// about a sixth of the scene pass; the crisp markings suit the flat look),
+// levels 0-1 skip the sky gradient. Level 3 lights per vertex, as the flat-shaded meshes look the same
 // either way, and only the shadow map is read per pixel, from a 512 map (about
 // 12 cm a texel over its 60 m): a quarter of the 1024 map's fill.
 #include <string>
@@ -25,6 +27,7 @@ struct QualityLevel {
     bool smoothUpscale;     // bilinear (or blocky) scaling of a reduced-resolution scene
     bool skyGradient;       // the sky gradient pass (else the sky is the horizon colour)
     float detailScale;      // of each renderer's own cull distance (MeshRenderer::cullDistance)
+    bool smoothTextures;    // opaque surfaces sample their textures bilinearly (else texel by texel)
 };
 
 class QualitySettings {

@@ -404,3 +404,41 @@ TEST_F(Offscreen, PlainAndSampledOverlaysKeepTheirOrderAndColours) {
     EXPECT_LT(ColorDistance(at(150, 0), UiPalette::accentGreen), 0.05f);  // the disc's middle
     EXPECT_LT(ColorDistance(at(190, 150), UiPalette::accentRed), 0.05f);  // the panel past the disc's rim
 }
+
+TEST(OffscreenTextures, LevelsWithoutSmoothTexturesShowTexelsUnblended) {
+    // A 2x2 black and white checker magnified over the whole view, unlit: read texel by
+    // texel only the two colours appear; filtered, the greys between them as well.
+    Engine engine;
+    auto* rs = engine.AddService(std::make_unique<RenderService>(
+        RenderOptions{.backend = RenderBackend::Headless, .width = 320, .height = 180, .quality = 2}));
+    if (rs->backend() != RenderBackend::Headless) GTEST_SKIP() << "no offscreen GL: " << rs->failure();
+    Camera* cam = GameObject::Create("Cam")->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->transform()->SetPositionAndRotation({0, 6, 0}, Quaternion::Euler(90, 0, 0));
+    auto mat = std::make_shared<Material>("Checker", Color::white(), Shading::Unlit);
+    GameObject* plane = GameObject::Create("Plane");
+    plane->AddComponent<MeshFilter>()->mesh = MeshBuilder::MakePlane(40, 40);
+    plane->AddComponent<MeshRenderer>()->sharedMaterial = mat;
+    for (TextureFilter filter : {TextureFilter::Linear, TextureFilter::Mipmapped}) {
+        auto checker = std::make_shared<Texture>(2, 2, Color::white(), "Checker");
+        checker->filter = filter;
+        checker->FillRect(0, 0, 1, 1, Color::black());
+        checker->FillRect(1, 1, 1, 1, Color::black());
+        checker->MarkDirty();
+        mat->mainTexture = checker;
+        for (int q = 0; q < QualitySettings::kLevels; ++q) {
+            QualitySettings::SetQualityLevel(q);
+            engine.Frame(1.0 / 60);
+            Shot s;
+            ASSERT_TRUE(rs->ReadPixels(s.rgba, s.w, s.h));
+            int between = 0;
+            for (int x = 0; x < s.w; ++x)
+                if (const float l = Luma(s.At(x, s.h / 3)); l > 0.1f && l < 0.9f) ++between;
+            if (QualitySettings::Level(q).smoothTextures)
+                EXPECT_GT(between, 20) << "quality " << q;
+            else
+                EXPECT_EQ(between, 0) << "quality " << q;
+        }
+    }
+    QualitySettings::SetQualityLevel(2);
+}

@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "content/templates/TrafficLooks.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderService.h"
 #include "engine/traffic/BikeComponents.h"
 #include "engine/traffic/Biker.h"
 #include "engine/traffic/CharacterAIControl.h"
@@ -122,6 +129,39 @@ TEST(TrafficLooks, FillsTheManagersLists) {
     EXPECT_EQ(manager->vehicleTemplates, TrafficLooks::Cars());
     EXPECT_EQ(manager->bikeTemplates, TrafficLooks::Bikes());
     EXPECT_EQ(manager->humanTemplates, TrafficLooks::Pedestrians());
+}
+
+TEST(TrafficLooks, FarPedestriansDrawSimplerPartsAndTheFarthestNone) {
+    // One pedestrian seen at the default level from 8 m, from 60 m (past the far-look
+    // distance) and from 200 m (past the cull distance): every part is drawn near and
+    // far, far with a fraction of the triangles; beyond the cull distance none is.
+    Engine engine;
+    auto* rs = engine.AddService(std::make_unique<RenderService>(
+        RenderOptions{.backend = RenderBackend::Headless, .width = 320, .height = 180, .quality = 2}));
+    if (rs->backend() != RenderBackend::Headless) GTEST_SKIP() << "no offscreen GL: " << rs->failure();
+    GameObject::Create("Sun")->AddComponent<Light>();
+    Camera* cam = GameObject::Create("Cam")->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    GameObject* p = Instantiate(TrafficLooks::Pedestrians().front());
+    p->transform()->SetPosition({0, 0, 0});
+    const int parts = static_cast<int>(p->GetComponentsInChildren<MeshRenderer>().size());
+    ASSERT_GE(parts, 15);
+    auto view = [&](float distance) {
+        cam->fieldOfView = 2 * std::atan(2.0f / distance) * Mathf::Rad2Deg;  // the whole person in view
+        cam->transform()->SetPosition({0, 1, -distance});
+        cam->transform()->LookAt(Vector3{0, 1, 0});
+        engine.Frame(1.0 / 60);
+        return std::make_pair(rs->stats().visibleRenderers, rs->stats().triangles);
+    };
+    const auto [nearParts, nearTriangles] = view(8);
+    const auto [farParts, farTriangles] = view(60);
+    const auto [farthestParts, farthestTriangles] = view(200);
+    EXPECT_EQ(nearParts, parts);
+    EXPECT_EQ(farParts, parts);
+    EXPECT_GT(farTriangles, 0u);
+    EXPECT_LT(farTriangles * 3, nearTriangles);
+    EXPECT_EQ(farthestParts, 0);
+    EXPECT_EQ(farthestTriangles, 0u);
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(3, vaos);
     unsigned texs[] = {whiteTexture_, glowTexture_, shadowTex_, sceneColor_, presentColor_};
     glDeleteTextures(5, texs);
+    glDeleteSamplers(4, blockySamplers_);
     unsigned fbos[] = {screenFbo_, sceneFbo_, shadowFbo_, presentFbo_};
     glDeleteFramebuffers(4, fbos);
     unsigned rbs[] = {screenColor_, screenDepth_, sceneDepth_};

@@ -107,6 +107,8 @@ private:
     void LocateUniforms(Program& p);
     GpuMesh* Upload(Mesh& mesh);
     unsigned BindTexture(const Texture* t, int unit);
+    // A sampler reading t's texels unfiltered (its mip levels kept), 0 for targets and Nearest textures.
+    unsigned BlockySampler(const Texture* t);
     GpuTexture* RenderTarget(const Texture& t);
     void ReleaseDead();
     void EnsureFramebuffer(unsigned& fbo, unsigned& color, unsigned& depth, int& w, int& h, int wantW,
@@ -151,6 +153,7 @@ private:
     unsigned spriteVao_ = 0, spriteVbo_ = 0;
     unsigned overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
     unsigned whiteTexture_ = 0, glowTexture_ = 0;
+    unsigned blockySamplers_[4] = {};  // unfiltered reads: [mipmapped * 2 + repeat]
 
     unsigned screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
     int screenW_ = 0, screenH_ = 0;

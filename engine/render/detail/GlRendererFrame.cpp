@@ -236,8 +236,12 @@ void GlRenderer::Collect(const Matrix4x4& viewProj, const Vector3& eye, float ma
             if (!shadowPass) ++stats_.culledRenderers;
             continue;
         }
+        if (r->lodMesh && cullDetails && !r->lodMesh->triangles.empty() &&
+            dist > r->lodDistance * quality_->detailScale)
+            mesh = r->lodMesh.get();
         unsigned v = 0;
         if (mat->mainTexture) v |= kTextured;
+        if (mat->transparent()) v |= kBlended;
         if (mat->shading == Shading::Unlit || mat->shading == Shading::Additive) {
             v |= kUnlit;
         } else {

@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OverlaySource.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Texture.h"
 #include "engine/render/detail/GlRendererCommon.h"
@@ -76,6 +77,9 @@ void GlRenderer::DrawItems(std::vector<Item>& items, const View& view, bool tran
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
                  instanceData_.data(), GL_STREAM_DRAW);
+    // Opaque surfaces at a level without smooth textures sample their texels unfiltered.
+    const bool blocky = !transparent && !quality_->smoothTextures;
+    bool samplerBound = false;
     if (shadowsThisFrame_) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTex_);
@@ -102,6 +106,9 @@ void GlRenderer::DrawItems(std::vector<Item>& items, const View& view, bool tran
             if (!haveKey || currentKey != first.batchKey) {
                 SetVec3(program->emission, m.emission);
                 BindTexture(m.mainTexture.get(), 0);
+                const unsigned sampler = blocky ? BlockySampler(m.mainTexture.get()) : 0u;
+                if (sampler || samplerBound) glBindSampler(0, sampler);
+                samplerBound = sampler != 0;
                 if (m.doubleSided)
                     glDisable(GL_CULL_FACE);
                 else
@@ -132,7 +139,23 @@ void GlRenderer::DrawItems(std::vector<Item>& items, const View& view, bool tran
         }
         i = j;
     }
+    if (samplerBound) glBindSampler(0, 0);
     glBindVertexArray(0);
+}
+
+unsigned GlRenderer::BlockySampler(const Texture* t) {
+    if (!t || t->isRenderTarget() || t->filter == TextureFilter::Nearest) return 0;
+    const bool mip = t->filter == TextureFilter::Mipmapped, repeat = t->wrap == TextureWrap::Repeat;
+    unsigned& s = blockySamplers_[(mip ? 2 : 0) + (repeat ? 1 : 0)];
+    if (!s) {
+        glGenSamplers(1, &s);
+        glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, mip ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
+        glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glSamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
+        glSamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
+    }
+    return s;
 }
 
 void GlRenderer::NoteTrianglesQueued(uint64_t triangles) {

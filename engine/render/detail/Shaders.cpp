@@ -10,6 +10,7 @@ std::string Header(unsigned v) {
     if (v & kPerPixel) s += "#define PERPIXEL\n";
     if (v & kShadows) s += "#define SHADOWS\n";
     if (v & kSoftShadows) s += "#define SOFT\n";
+    if (v & kBlended) s += "#define BLENDED\n";
     return s;
 }
 
@@ -33,10 +34,25 @@ uniform vec3 uEmission;
 uniform vec2 uFog;  // start distance, 1 / (end - start); 0 disables
 uniform mat4 uShadowMatrix;
 out vec4 vColor;
+#ifdef TEXTURED
 out vec2 vUv;
-out float vFog;
+#endif
 #ifdef PERPIXEL
 out vec3 vNormal;
+out float vFog;
+#else
+// Lit per vertex, the fog is folded in per vertex as well: an untextured mesh only
+// passes its colour on, others the fog's share to add after the per-pixel factors
+// (an opaque surface in its colour's alpha, which blending does not read).
+uniform vec3 uFogColor;
+#if defined(TEXTURED) || defined(SHADOWS)
+#ifdef BLENDED
+#define FOG_ADD
+out vec3 vFogAdd;
+#else
+#define FOG_ALPHA
+#endif
+#endif
 #endif
 #ifdef SHADOWS
 out vec3 vShadow;
@@ -51,8 +67,10 @@ void main() {
     vec3 s2 = max(vec3(dot(iM0.xyz, iM0.xyz), dot(iM1.xyz, iM1.xyz), dot(iM2.xyz, iM2.xyz)), vec3(1e-8));
     vec3 n = normalize(mat3(m) * (aNormal / s2));
     vec4 base = aColor * iColor;
-    vFog = clamp((distance(wp.xyz, uCamPos) - uFog.x) * uFog.y, 0.0, 1.0);
+    float fog = clamp((distance(wp.xyz, uCamPos) - uFog.x) * uFog.y, 0.0, 1.0);
+#ifdef TEXTURED
     vUv = aUv;
+#endif
 #if defined(UNLIT)
     vColor = vec4(base.rgb + uEmission, base.a);
 #elif defined(PERPIXEL)
@@ -71,6 +89,22 @@ void main() {
 #ifdef SHADOWS
     vShadow = (uShadowMatrix * wp).xyz;
 #endif
+#ifdef PERPIXEL
+    vFog = fog;
+#elif defined(FOG_ADD) || defined(FOG_ALPHA)
+    // mix(c * f, fog colour, t) = c * (1 - t) * f + fog colour * t for any per-pixel factor f.
+    vColor.rgb *= 1.0 - fog;
+#ifdef SHADOWS
+    vDirect *= 1.0 - fog;
+#endif
+#ifdef FOG_ADD
+    vFogAdd = uFogColor * fog;
+#else
+    vColor.a = fog;
+#endif
+#else
+    vColor.rgb = mix(vColor.rgb, uFogColor, fog);
+#endif
     gl_Position = uViewProj * wp;
 }
 )";
@@ -78,10 +112,14 @@ void main() {
 const char* const kMeshFragmentBody = R"(
 precision highp float;
 in vec4 vColor;
+#ifdef TEXTURED
 in vec2 vUv;
-in float vFog;
+uniform sampler2D uTex;
+#endif
 #ifdef PERPIXEL
 in vec3 vNormal;
+in float vFog;
+uniform vec3 uFogColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbSky;
@@ -96,11 +134,20 @@ in vec3 vDirect;
 uniform highp sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
 #endif
-uniform sampler2D uTex;
+#if !defined(PERPIXEL) && (defined(TEXTURED) || defined(SHADOWS))
+#ifdef BLENDED
+in vec3 vFogAdd;
+#else
+#define FOG_ALPHA
 uniform vec3 uFogColor;
+#endif
+#endif
 out vec4 fragColor;
 void main() {
     vec4 c = vColor;
+#ifdef FOG_ALPHA
+    c.a = 1.0;
+#endif
 #if defined(SHADOWS) && !defined(PERPIXEL)
     c.rgb += vDirect * texture(uShadowMap, vShadow);
 #endif
@@ -123,8 +170,12 @@ void main() {
 #endif
     vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
     c.rgb = c.rgb * (amb + uLightColor * ndl) + uEmission;
-#endif
     c.rgb = mix(c.rgb, uFogColor, vFog);
+#elif defined(FOG_ALPHA)
+    c.rgb += uFogColor * vColor.a;
+#elif defined(TEXTURED) || defined(SHADOWS)
+    c.rgb += vFogAdd;
+#endif
     fragColor = c;
 }
 )";

@@ -12,6 +12,7 @@ enum MeshVariant : unsigned {
     kPerPixel = 1u << 2,
     kShadows = 1u << 3,
     kSoftShadows = 1u << 4,
+    kBlended = 1u << 5,  // drawn with blending: its alpha is its coverage
 };
 
 std::string MeshVertexSource(unsigned variant);
