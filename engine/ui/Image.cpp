@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/ui/SpriteLibrary.h"
-#include "engine/ui/detail/UiAtlas.h"
+#include "engine/ui/detail/SpriteCoverage.h"
 #include "engine/ui/detail/UiDraw.h"
 
 namespace engine {
@@ -18,10 +18,18 @@ struct Source {
 Source SourceOf(const Sprite* s, const Texture* raw) {
     if (s && s->texture) return {s->texture.get(), s->UvAt(0, 0), s->UvAt(s->width, s->height)};
     if (raw) return {raw, {0, 0}, {1, 1}};
-    // Plain colour: the opaque white block of the atlas keeps the whole canvas on one texture.
-    const Texture* atlas = detail::UiAtlas::Get().texture().get();
-    Vector2 uv{1.5f / atlas->width(), 1.5f / atlas->height()};
-    return {atlas, uv, uv};
+    return {nullptr, {0, 0}, {0, 0}};  // plain colour
+}
+
+const detail::SpriteCoverage& CoverageOf(Sprite& s) {
+    if (!s.coverage)
+        s.coverage = std::make_shared<const detail::SpriteCoverage>(detail::SpriteCoverage::Of(s));
+    return *s.coverage;
+}
+
+// The image's colour over the sprite's uniform texel value: what sampling would give there.
+uint32_t PlainColor(uint32_t drawn, uint32_t texel) {
+    return (Color::FromRGBA8(drawn) * Color::FromRGBA8(texel)).ToRGBA8();
 }
 
 Vector2 Lerp2(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
@@ -53,10 +61,30 @@ void Image::Populate(detail::UiDrawContext& ctx) {
         DrawFilled(ctx, min, max, c);
     } else if (type == ImageType::Sliced && sprite && sprite->sliced()) {
         DrawSliced(ctx, min, max, c);
+    } else if (sprite && sprite->texture && CoverageOf(*sprite).trimmed) {
+        DrawTrimmed(ctx, min, max, c);
     } else {
         Source s = SourceOf(sprite.get(), texture.get());
         detail::AddRect(ctx, min, max, s.uvMin, s.uvMax, c, s.texture);
     }
+}
+
+void Image::DrawTrimmed(detail::UiDrawContext& ctx, Vector2 min, Vector2 max, uint32_t c) {
+    const Sprite& s = *sprite;
+    const detail::SpriteCoverage& cov = *s.coverage;
+    std::vector<Vector2> local, uv;
+    auto add = [&](const std::vector<Vector2>& piece, uint32_t color, const Texture* tex) {
+        local.clear();
+        uv.clear();
+        for (Vector2 t : piece) {
+            local.push_back(
+                {min.x + (max.x - min.x) * t.x / s.width, min.y + (max.y - min.y) * t.y / s.height});
+            uv.push_back(s.UvAt(t.x, t.y));
+        }
+        detail::AddPolygon(ctx, local.data(), uv.data(), static_cast<int>(piece.size()), color, tex);
+    };
+    for (const std::vector<Vector2>& piece : cov.plain) add(piece, PlainColor(c, cov.centreColor), nullptr);
+    for (const std::vector<Vector2>& piece : cov.sampled) add(piece, c, s.texture.get());
 }
 
 void Image::DrawSliced(detail::UiDrawContext& ctx, Vector2 min, Vector2 max, uint32_t c) {
@@ -70,11 +98,53 @@ void Image::DrawSliced(detail::UiDrawContext& ctx, Vector2 min, Vector2 max, uin
     float ys[4] = {min.y, min.y + s.borderBottom * k, max.y - s.borderTop * k, max.y};
     float us[4] = {0, s.borderLeft, s.width - s.borderRight, s.width};
     float vs[4] = {0, s.borderBottom, s.height - s.borderTop, s.height};
+    auto cell = [&](int i, int j, float u0, float u1, float v0, float v1, uint32_t color,
+                    const Texture* tex) {
+        // Texels of cell (i, j) to its place on screen.
+        auto x = [&](float u) {
+            return xs[i] + (xs[i + 1] - xs[i]) * (u - us[i]) / std::max(us[i + 1] - us[i], 1e-6f);
+        };
+        auto y = [&](float v) {
+            return ys[j] + (ys[j + 1] - ys[j]) * (v - vs[j]) / std::max(vs[j + 1] - vs[j], 1e-6f);
+        };
+        detail::AddRect(ctx, {x(u0), y(v0)}, {x(u1), y(v1)}, s.UvAt(u0, v0), s.UvAt(u1, v1), color, tex);
+    };
+    const detail::SpriteCoverage& cov = CoverageOf(*sprite);
+    const uint32_t plain = PlainColor(c, cov.centreColor);
+    const Texture* tex = s.texture.get();
     for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i)
-            if (fillCenter || i != 1 || j != 1)
-                detail::AddRect(ctx, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, s.UvAt(us[i], vs[j]),
-                                s.UvAt(us[i + 1], vs[j + 1]), c, s.texture.get());
+        for (int i = 0; i < 3; ++i) {
+            const float u0 = us[i], u1 = us[i + 1], v0 = vs[j], v1 = vs[j + 1];
+            if (i == 1 && j == 1) {
+                if (fillCenter)
+                    cell(i, j, u0, u1, v0, v1, cov.uniformCentre ? plain : c,
+                         cov.uniformCentre ? nullptr : tex);
+                continue;
+            }
+            if (!cov.uniformCentre || (i != 1 && j != 1)) {
+                cell(i, j, u0, u1, v0, v1, c, tex);  // corners, and cells of a sprite without a plain middle
+                continue;
+            }
+            // An edge cell: sampled from the outer edge to its rim depth, plain inside it.
+            const int side = i == 0 ? 0 : j == 0 ? 1 : i == 2 ? 2 : 3;
+            const float rim = cov.rim[side];
+            const float border = side == 0 ? u1 : side == 1 ? v1 : side == 2 ? s.width - u0 : s.height - v0;
+            if (rim >= border) {
+                cell(i, j, u0, u1, v0, v1, c, tex);
+            } else if (side == 0) {
+                cell(i, j, u0, rim, v0, v1, c, tex);
+                cell(i, j, rim, u1, v0, v1, plain, nullptr);
+            } else if (side == 2) {
+                cell(i, j, s.width - rim, u1, v0, v1, c, tex);
+                cell(i, j, u0, s.width - rim, v0, v1, plain, nullptr);
+            } else if (side == 1) {
+                cell(i, j, u0, u1, v0, rim, c, tex);
+                cell(i, j, u0, u1, rim, v1, plain, nullptr);
+            } else {
+                cell(i, j, u0, u1, s.height - rim, v1, c, tex);
+                cell(i, j, u0, u1, v0, s.height - rim, plain, nullptr);
+            }
+        }
 }
 
 void Image::DrawFilled(detail::UiDrawContext& ctx, Vector2 min, Vector2 max, uint32_t c) {

@@ -34,6 +34,8 @@ public:
     void Populate(detail::UiDrawContext& ctx) override;
 
 private:
+    // A Simple sprite whose coverage leaves out its empty corners or fills its middle plain.
+    void DrawTrimmed(detail::UiDrawContext& ctx, Vector2 min, Vector2 max, uint32_t color);
     void DrawSliced(detail::UiDrawContext& ctx, Vector2 min, Vector2 max, uint32_t color);
     void DrawFilled(detail::UiDrawContext& ctx, Vector2 min, Vector2 max, uint32_t color);
     float fillAmount_ = 1.0f;

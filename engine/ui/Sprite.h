@@ -3,12 +3,17 @@
 // panels (SpriteLibrary) live in one shared atlas so a screen draws in a few
 // calls. `border` (pixels: left, bottom, right, top) marks the stretchable
 // centre for sliced drawing; one sprite pixel is one canvas unit.
+#include <memory>
 #include <string>
 
 #include "engine/core/Vector2.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
+
+namespace detail {
+struct SpriteCoverage;
+}
 
 struct Sprite {
     std::string name;
@@ -22,6 +27,10 @@ struct Sprite {
         return {(x + px) / tw, (y + py) / th};
     }
     bool sliced() const { return borderLeft + borderRight + borderTop + borderBottom > 0; }
+
+    // Which parts an Image samples and which it fills plain: worked out from the
+    // texels the first time an Image draws the sprite, as they do not change after.
+    std::shared_ptr<const detail::SpriteCoverage> coverage;
 };
 
 }  // namespace engine

@@ -25,8 +25,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiPalette.h"
+#include "engine/ui/detail/SpriteCoverage.h"
 #include "tests/support/TempFolder.h"
 
 using namespace engine;
@@ -335,6 +337,72 @@ TEST_F(Offscreen, TargetCameraWithAnIntervalKeepsItsPictureBetweenDraws) {
         const Shot s = Take();
         EXPECT_LT(ColorDistance(s.At(s.w / 2, s.h / 2), colours[shown[f]]), 0.1f) << "frame " << f;
     }
+}
+
+// Every interface sprite, as the HUD draws them (rounded panels sliced, icons and
+// discs whole, tinted and translucent), looks the same whether its uniform middle
+// is filled plain and its empty corners left out or the whole quad is sampled.
+TEST_F(Offscreen, SpritesDrawnInPlainAndSampledPartsMatchTheWholeSprite) {
+    Canvas* canvas = UiFactory::CreateCanvas("Sprites");
+    canvas->sortingOrder = 100;
+    UiFactory::Scrim(canvas->gameObject())->color = Color::Hex(0x3A3D42);
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    int cell = 0;
+    for (const std::string& name : SpriteLibrary::Names()) {
+        sprites.push_back(SpriteLibrary::Get(name));
+        const bool sliced = sprites.back()->sliced();
+        const Vector2 at{40.0f + (cell % 7) * 265.0f, -30.0f - (cell / 7) * 205.0f};
+        Image* img =
+            UiFactory::Icon(canvas->gameObject(), name,
+                            UiRect::At(UiAnchor::TopLeft, at, sliced ? Vector2{250, 90} : Vector2{190, 190}),
+                            cell % 2 ? UiPalette::hudBadge : Color::white());
+        img->preserveAspect = false;
+        if (sliced) img->type = ImageType::Sliced;
+        ++cell;
+    }
+    engine_->Frame(1.0 / 60);
+    const Shot parts = Take();
+    // The coverage is in use: the round button's middle is plain, the panel's middle too.
+    ASSERT_TRUE(SpriteLibrary::Get("Circle")->coverage);
+    EXPECT_TRUE(SpriteLibrary::Get("Circle")->coverage->trimmed);
+    EXPECT_TRUE(SpriteLibrary::Get("RoundedPanel")->coverage->uniformCentre);
+
+    for (auto& s : sprites) s->coverage = std::make_shared<const detail::SpriteCoverage>();  // sample it all
+    engine_->Frame(1.0 / 60);
+    const Shot whole = Take();
+    for (auto& s : sprites) s->coverage.reset();
+
+    int differing = 0, worst = 0;
+    for (size_t i = 0; i < parts.rgba.size(); ++i) {
+        const int d = std::abs(parts.rgba[i] - whole.rgba[i]);
+        worst = std::max(worst, d);
+        if (d > 1) ++differing;
+    }
+    EXPECT_LE(worst, 2) << differing << " channel values differ by more than 1";
+}
+
+// Plain and sampled triangles land in separate draws, yet overlapping ones keep
+// the order they were given: a plain square over a star over a disc over a plain panel.
+TEST_F(Offscreen, PlainAndSampledOverlaysKeepTheirOrderAndColours) {
+    Canvas* canvas = UiFactory::CreateCanvas("Stack");
+    canvas->sortingOrder = 100;
+    GameObject* root = canvas->gameObject();
+    auto add = [&](const char* sprite, float size, Color c) {
+        Image* img = UiFactory::Icon(root, sprite, UiRect::Center({size, size}), c);
+        if (!sprite[0]) img->sprite = nullptr;  // plain
+    };
+    add("", 600, UiPalette::accentRed);
+    add("Circle", 400, UiPalette::accentGreen);
+    add("Star", 160, Color::white());
+    add("", 30, UiPalette::accentBlue);
+    engine_->Frame(1.0 / 60);
+    const Shot s = Take();
+    const int cx = s.w / 2, cy = s.h / 2;
+    auto at = [&](float ux, float uy) { return s.At(cx + int(ux * s.h / 1080), cy + int(uy * s.h / 1080)); };
+    EXPECT_LT(ColorDistance(at(0, 0), UiPalette::accentBlue), 0.05f);     // the square on top
+    EXPECT_LT(ColorDistance(at(0, 50), Color::white()), 0.05f);           // the star's top point
+    EXPECT_LT(ColorDistance(at(150, 0), UiPalette::accentGreen), 0.05f);  // the disc's middle
+    EXPECT_LT(ColorDistance(at(190, 150), UiPalette::accentRed), 0.05f);  // the panel past the disc's rim
 }
 
 TEST(OffscreenTextures, LevelsWithoutSmoothTexturesShowTexelsUnblended) {

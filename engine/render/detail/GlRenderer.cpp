@@ -27,7 +27,8 @@ GlRenderer::~GlRenderer() {
         if (t.depth) glDeleteRenderbuffers(1, &t.depth);
     }
     for (auto& [v, p] : meshPrograms_) glDeleteProgram(p.id);
-    for (Program* p : {&shadowProgram_, &skyProgram_, &spriteProgram_, &overlayProgram_, &upscaleProgram_})
+    for (Program* p : {&shadowProgram_, &skyProgram_, &spriteProgram_, &overlayProgram_, &upscaleProgram_,
+                       &overlaySolidProgram_})
         glDeleteProgram(p->id);
     unsigned buffers[] = {instanceBuffer_, spriteVbo_, overlayVbo_, overlayIbo_};
     glDeleteBuffers(4, buffers);
@@ -126,6 +127,7 @@ bool GlRenderer::Init(std::string& error) {
         !Compile(skyProgram_, kSkyVertex, kSkyFragment, error) ||
         !Compile(spriteProgram_, kSpriteVertex, kSpriteFragment, error) ||
         !Compile(overlayProgram_, kOverlayVertex, kOverlayFragment, error) ||
+        !Compile(overlaySolidProgram_, kOverlayVertex, kOverlaySolidFragment, error) ||
         !Compile(upscaleProgram_, kUpscaleVertex, kUpscaleFragment, error))
         return false;
     // The variants every quality level uses; the others compile on first use.

@@ -145,6 +145,7 @@ private:
 
     std::unordered_map<unsigned, Program> meshPrograms_;
     Program shadowProgram_, skyProgram_, spriteProgram_, overlayProgram_, upscaleProgram_;
+    Program overlaySolidProgram_;  // the interface's plain-colour draws
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
     unsigned instanceBuffer_ = 0;

@@ -392,13 +392,14 @@ void GlRenderer::DrawOverlays(Camera* camera, int w, int h) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glViewport(0, 0, w, h);
-    glUseProgram(overlayProgram_.id);
-    glUniform2f(overlayProgram_.screen, static_cast<float>(w), static_cast<float>(h));
+    for (Program* p : {&overlayProgram_, &overlaySolidProgram_}) {
+        glUseProgram(p->id);
+        glUniform2f(p->screen, static_cast<float>(w), static_cast<float>(h));
+    }
     for (OverlaySource* s : sources) {
         overlay_.Clear();
         s->BuildOverlay(overlay_, w, h);
         if (overlay_.empty()) continue;
-        glUseProgram(overlayProgram_.id);
         glBindVertexArray(overlayVao_);
         glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
         glBufferData(GL_ARRAY_BUFFER,
@@ -409,8 +410,9 @@ void GlRenderer::DrawOverlays(Camera* camera, int w, int h) {
                      overlay_.indices().data(), GL_STREAM_DRAW);
         for (const auto& d : overlay_.draws()) {
             if (d.indexCount == 0) continue;
-            BindTexture(d.texture, 0);
-            glUseProgram(overlayProgram_.id);
+            // Binding may first set up a texture's storage, so the program and VAO are set after it.
+            if (d.texture) BindTexture(d.texture, 0);
+            glUseProgram(d.texture ? overlayProgram_.id : overlaySolidProgram_.id);
             glBindVertexArray(overlayVao_);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.indexCount), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(static_cast<uintptr_t>(d.firstIndex) * sizeof(uint32_t)));

@@ -287,4 +287,12 @@ out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTex, vUv); }
 )";
 
+// Plain-colour interface triangles: no texture fetch, the larger part of the interface's pixels.
+const char* const kOverlaySolidFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 }  // namespace engine::detail

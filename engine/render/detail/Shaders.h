@@ -27,5 +27,6 @@ extern const char* const kUpscaleVertex;  // a reduced-resolution scene stretche
 extern const char* const kUpscaleFragment;
 extern const char* const kOverlayVertex;  // the interface, in pixels
 extern const char* const kOverlayFragment;
+extern const char* const kOverlaySolidFragment;  // the interface's untextured triangles
 
 }  // namespace engine::detail
