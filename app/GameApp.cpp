@@ -19,6 +19,7 @@
 #include "engine/io/Web.h"
 #include "engine/sdk/Analytics.h"
 #include "game/data/GameSettings.h"
+#include "game/data/ProfileKeys.h"
 #include "game/vehicle/VehicleStandardInput.h"
 
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
@@ -91,6 +92,12 @@ int GameApp::Run() {
         first = *options_.scene;
         // Started past the splash: create what the first scene would have created.
         content::CreatePersistentServices();
+        // The level lists store the level to play before they open the level scene;
+        // opened directly on a profile that never chose one, it plays the first.
+        if (first == "StuntLevel" && ProfileKeys::CurrentLevel.Get() < 1) {
+            engine::Debug::Log("StuntLevel opened with no level chosen: playing level 1");
+            ProfileKeys::CurrentLevel.Set(1);
+        }
     } else {
         first = engine_->scenes().NameOfBuildIndex(0);
     }

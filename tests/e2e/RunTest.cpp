@@ -441,6 +441,21 @@ TEST(EndToEnd, HeldAcceleratorOnTheTestTrackReachesTopSpeed) {
     EXPECT_LE(top, 25.0 * 1.01);
 }
 
+// The level scene opened straight from the command line on a fresh profile, which
+// no level list has told what to play, plays the first level to its end.
+TEST(EndToEnd, TheLevelSceneOpenedOnAFreshProfilePlaysTheFirstLevel) {
+    TempDir d;
+    WithoutAds(d.path());
+    const fs::path log = d.path() / "out.txt";
+    ASSERT_EQ(RunTaxi({"--headless", "--scene", "StuntLevel", "--autoplay", "--seconds", "40", "--data-dir",
+                       d.path().string()},
+                      log),
+              0);
+    std::ifstream in(log);
+    const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(out.find("level 1 (stunt): complete"), std::string::npos) << out.substr(0, 2000);
+}
+
 // By day and by night, each its own entry.
 class CitiesFill : public ::testing::TestWithParam<const char*> {};
 
