@@ -72,19 +72,15 @@ void Image::Populate(detail::UiDrawContext& ctx) {
 void Image::DrawTrimmed(detail::UiDrawContext& ctx, Vector2 min, Vector2 max, uint32_t c) {
     const Sprite& s = *sprite;
     const detail::SpriteCoverage& cov = *s.coverage;
-    std::vector<Vector2> local, uv;
-    auto add = [&](const std::vector<Vector2>& piece, uint32_t color, const Texture* tex) {
-        local.clear();
-        uv.clear();
-        for (Vector2 t : piece) {
-            local.push_back(
-                {min.x + (max.x - min.x) * t.x / s.width, min.y + (max.y - min.y) * t.y / s.height});
-            uv.push_back(s.UvAt(t.x, t.y));
-        }
-        detail::AddPolygon(ctx, local.data(), uv.data(), static_cast<int>(piece.size()), color, tex);
+    auto local = [&](Vector2 t) {
+        return Vector2{min.x + (max.x - min.x) * t.x / s.width, min.y + (max.y - min.y) * t.y / s.height};
     };
-    for (const std::vector<Vector2>& piece : cov.plain) add(piece, PlainColor(c, cov.centreColor), nullptr);
-    for (const std::vector<Vector2>& piece : cov.sampled) add(piece, c, s.texture.get());
+    auto add = [&](const detail::SpriteCoverage::Rect& r, uint32_t color, const Texture* tex) {
+        detail::AddRect(ctx, local(r.min), local(r.max), s.UvAt(r.min.x, r.min.y), s.UvAt(r.max.x, r.max.y),
+                        color, tex);
+    };
+    for (const auto& r : cov.plain) add(r, PlainColor(c, cov.centreColor), nullptr);
+    for (const auto& r : cov.sampled) add(r, c, s.texture.get());
 }
 
 void Image::DrawSliced(detail::UiDrawContext& ctx, Vector2 min, Vector2 max, uint32_t c) {

@@ -62,9 +62,9 @@ void NearestUpscaler::Run(const uint32_t* src, int sw, int sh, uint32_t* dst, in
         for (int x = 0; x < dw; ++x) columns_[static_cast<size_t>(x)] = NearestSource(x, sw, dw);
         for (int y = 0; y < dh; ++y) rows_[static_cast<size_t>(y)] = NearestSource(y, sh, dh);
         mappedSw_ = sw, mappedSh_ = sh, mappedDw_ = dw, mappedDh_ = dh;
-        mappedSwap_ = !swapRedBlue;  // the shuffle masks below are made anew
+        masksValid_ = false;
     }
-    if (mappedSwap_ != swapRedBlue) {
+    if (!masksValid_ || masksSwap_ != swapRedBlue) {
         // A block of four output pixels can be shuffled out of one 16-byte load
         // while its pixels lie within four source pixels that stay inside the row.
         blockBases_.clear();
@@ -81,7 +81,8 @@ void NearestUpscaler::Run(const uint32_t* src, int sw, int sh, uint32_t* dst, in
                         static_cast<uint8_t>(from + (swapRedBlue ? kSwapped[c] : kStraight[c])));
             }
         }
-        mappedSwap_ = swapRedBlue;
+        masksSwap_ = swapRedBlue;
+        masksValid_ = true;
     }
     Job whole{src, dst, sw, dw, dh, 0, dh, swapRedBlue, flipRows};
     if (!worker_.joinable() || dh < 64) {

@@ -43,7 +43,7 @@ private:
     std::vector<int> columns_;  // source column of each output column
     std::vector<int> rows_;     // source row of each output row
     int mappedSw_ = 0, mappedSh_ = 0, mappedDw_ = 0, mappedDh_ = 0;
-    bool mappedSwap_ = false;
+    bool masksValid_ = false, masksSwap_ = false;  // the block masks below, and the swap they were made for
     // Leading output columns in blocks of four: each block's first source column
     // and its 16-byte shuffle (for CPUs with byte shuffles).
     std::vector<int> blockBases_;

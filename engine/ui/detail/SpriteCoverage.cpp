@@ -70,7 +70,7 @@ void Discs(const Texels& t, SpriteCoverage& c) {
     auto rect = [&](float x0, float y0, float x1, float y1) {
         x0 = std::max(centre.x + x0, 0.0f), x1 = std::min(centre.x + x1, static_cast<float>(t.w));
         y0 = std::max(centre.y + y0, 0.0f), y1 = std::min(centre.y + y1, static_cast<float>(t.h));
-        return std::vector<Vector2>{{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
+        return SpriteCoverage::Rect{{x0, y0}, {x1, y1}};
     };
     c.trimmed = true;
     c.plain.push_back(rect(-s, -s, s, s));

@@ -27,7 +27,10 @@ struct SpriteCoverage {
 
     // Simple: rectangles that together cover every texel the filter can see;
     // `plain` ones are all centreColor, `sampled` ones the rest.
-    std::vector<std::vector<Vector2>> plain, sampled;
+    struct Rect {
+        Vector2 min, max;
+    };
+    std::vector<Rect> plain, sampled;
     bool trimmed = false;  // the pieces leave something out or fill something plain
 
     static SpriteCoverage Of(const Sprite& sprite);
